@@ -1,0 +1,97 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <exception>
+
+namespace hb {
+namespace {
+
+// Waits end a hair early so that a fixed step of 1/60 s reaches whole seconds
+// on the frame a player would expect despite rounding.
+constexpr double kTimeEpsilon = 1e-6;
+
+bool WaitOver(Routine::promise_type& p) {
+  if (p.wait == Routine::WaitKind::None) return true;  // not started yet
+  if (Time::FrameCount() <= p.suspendedFrame) return false;
+  switch (p.wait) {
+    case Routine::WaitKind::None:
+    case Routine::WaitKind::NextFrame: return true;
+    case Routine::WaitKind::GameSeconds: return Time::GameTime() + kTimeEpsilon >= p.waitUntil;
+    case Routine::WaitKind::RealSeconds: return Time::RealTime() + kTimeEpsilon >= p.waitUntil;
+    case Routine::WaitKind::Until: return p.predicate();
+  }
+  return true;
+}
+
+void Suspend(Routine::Handle handle, Routine::WaitKind kind, double until) {
+  Routine::promise_type& p = handle.promise();
+  p.wait = kind;
+  p.waitUntil = until;
+  p.suspendedFrame = Time::FrameCount();
+  p.predicate = nullptr;
+}
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  failed = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error("Routine failed: {}", e.what());
+  } catch (...) {
+    Log::Error("Routine failed with an unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+bool Routine::Step(Handle handle) {
+  promise_type& p = handle.promise();
+  if (handle.done() || p.failed) return true;
+  if (p.child) {
+    if (!Step(p.child)) return false;
+    const bool childFailed = p.child.promise().failed;
+    p.child = {};
+    if (childFailed) {
+      // A failed routine ends the routines that await it.
+      p.failed = true;
+      return true;
+    }
+  } else if (!WaitOver(p)) {
+    return false;
+  }
+  p.wait = WaitKind::None;
+  handle.resume();
+  return handle.done();
+}
+
+bool Routine::Failed(Handle handle) { return handle.promise().failed; }
+
+void NextFrameWait::await_suspend(Routine::Handle handle) const noexcept {
+  Suspend(handle, Routine::WaitKind::NextFrame, 0);
+}
+
+void SecondsWait::await_suspend(Routine::Handle handle) const noexcept {
+  const double now = real ? Time::RealTime() : Time::GameTime();
+  Suspend(handle, real ? Routine::WaitKind::RealSeconds : Routine::WaitKind::GameSeconds, now + seconds);
+}
+
+void UntilWait::await_suspend(Routine::Handle handle) {
+  Suspend(handle, Routine::WaitKind::Until, 0);
+  handle.promise().predicate = std::move(predicate);
+}
+
+}  // namespace hb

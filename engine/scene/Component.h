@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/scene/Object.h"
+
+namespace hb {
+
+class Entity;
+class Transform;
+class Collider;
+
+// Behaviour attached to an entity. The scene calls the hooks:
+//   Awake      once, the first time the entity is active (at creation when it is)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, before its first Update
+//   Update, LateUpdate  every frame while active and enabled
+//   OnDisable  each time it stops being active and enabled
+//   OnDestroy  once, when destroyed (after OnDisable), if it was awoken
+//   OnTriggerEnter/Exit  after a physics step, when a trigger contact begins or ends
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  Entity& GetEntity() const { return *entity_; }
+  Transform& GetTransform() const;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active in the hierarchy and enabled.
+  bool IsActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+
+ private:
+  friend class Entity;
+  friend class Scene;
+
+  Entity* entity_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableDelivered_ = false;  // OnEnable called and OnDisable not yet
+  long bornInUpdatePass_ = -1;    // skips the Update pass during which it was created
+};
+
+}  // namespace hb

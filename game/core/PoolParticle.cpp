@@ -1,0 +1,17 @@
+#include "game/core/PoolParticle.h"
+
+#include "engine/scene/Transform.h"
+
+namespace hb {
+
+void PoolParticle::Play(const Vector3& position) {
+  GetTransform().SetPosition(position);
+  StartRoutine(IDisappear());
+}
+
+Routine PoolParticle::IDisappear() {
+  co_await Seconds(disappearTime);
+  Inactive();
+}
+
+}  // namespace hb

@@ -1,0 +1,89 @@
+#include "engine/core/Math.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace hb {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(MathTest, YawFacesSinCos) {
+  ExpectNear(Math::FromEuler({0, 0, 0}) * kForward, {0, 0, 1});
+  ExpectNear(Math::FromEuler({0, 90, 0}) * kForward, {1, 0, 0});
+  ExpectNear(Math::FromEuler({0, 180, 0}) * kForward, {0, 0, -1});
+  ExpectNear(Math::FromEuler({0, 90, 0}) * kRight, {0, 0, -1});
+  ExpectNear(Math::DirectionOfYaw(30), {0.5f, 0, 0.8660254f});
+  EXPECT_NEAR(Math::YawOf({1, 0, 0}), 90, 1e-4);
+  EXPECT_NEAR(Math::YawOf({-1, 0, 0}), 270, 1e-4);
+}
+
+TEST(MathTest, PositivePitchLooksDown) {
+  ExpectNear(Math::FromEuler({90, 0, 0}) * kForward, {0, -1, 0});
+  ExpectNear(Math::FromEuler({30, 0, 0}) * kForward, {0, -0.5f, 0.8660254f});
+}
+
+TEST(MathTest, EulerRoundTripsIntoZeroTo360) {
+  const Vector3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {0, 359, 0}, {45, 200, 10}, {350, 5, 355}};
+  for (const Vector3& angles : cases) {
+    const Vector3 back = Math::ToEuler(Math::FromEuler(angles));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(back[i], 0);
+      EXPECT_LT(back[i], 360);
+    }
+    const Quaternion a = Math::FromEuler(angles), b = Math::FromEuler(back);
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1, 1e-5) << angles.x << "," << angles.y << "," << angles.z;
+  }
+  ExpectNear(Math::ToEuler(Math::FromEuler({-10, -20, 0})), {350, 340, 0}, 1e-3f);
+}
+
+TEST(MathTest, DeltaAngleTakesTheShortWay) {
+  EXPECT_FLOAT_EQ(Math::DeltaAngle(350, 10), 20);
+  EXPECT_FLOAT_EQ(Math::DeltaAngle(10, 350), -20);
+  EXPECT_FLOAT_EQ(Math::DeltaAngle(0, 180), 180);
+}
+
+using TransformTest = test::EngineTest;
+
+TEST_F(TransformTest, ParentingKeepsOrResetsWorldPlacement) {
+  Entity& parent = ActiveScene().CreateEntity("parent");
+  parent.GetTransform().SetPosition({10, 0, 0});
+  parent.GetTransform().SetEulerAngles({0, 90, 0});
+  parent.GetTransform().SetLocalScale({2, 2, 2});
+
+  Entity& kept = ActiveScene().CreateEntity("kept");
+  kept.GetTransform().SetPosition({10, 0, 5});
+  kept.GetTransform().SetParent(&parent.GetTransform(), true);
+  ExpectNear(kept.GetTransform().Position(), {10, 0, 5});
+  ExpectNear(kept.GetTransform().LossyScale(), {1, 1, 1});
+  EXPECT_NEAR(kept.GetTransform().EulerAngles().y, 0, 1e-3);
+
+  Entity& reset = ActiveScene().CreateEntity("reset");
+  reset.GetTransform().SetLocalPosition({0, 0, 1});
+  reset.GetTransform().SetParent(&parent.GetTransform(), false);
+  ExpectNear(reset.GetTransform().LocalPosition(), {0, 0, 1});
+  // Local +z of a parent turned to +x with scale 2 lands 2 units along +x.
+  ExpectNear(reset.GetTransform().Position(), {12, 0, 0});
+  ExpectNear(reset.GetTransform().Forward(), {1, 0, 0});
+
+  ExpectNear(parent.GetTransform().InverseTransformPoint(reset.GetTransform().Position()), {0, 0, 1});
+}
+
+TEST_F(TransformTest, FindByPathAndLookAt) {
+  Entity& root = ActiveScene().CreateEntity("Canvas");
+  Entity& popup = ActiveScene().CreateEntity("Popup", &root);
+  Entity& button = ActiveScene().CreateEntity("Button", &popup);
+  EXPECT_EQ(ActiveScene().Find("Canvas/Popup/Button"), &button);
+  EXPECT_EQ(ActiveScene().Find("Canvas/Nope"), nullptr);
+  EXPECT_EQ(button.Path(), "Canvas/Popup/Button");
+
+  root.GetTransform().LookAt({-5, 0, 0});
+  EXPECT_NEAR(root.GetTransform().EulerAngles().y, 270, 1e-3);
+}
+
+}  // namespace
+}  // namespace hb
