@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <array>
+
+namespace hb {
+
+enum class Key {
+  Unknown,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Up, Down, Left, Right,
+  Space, Enter, Escape, Backspace, Tab, F11,
+  Count
+};
+
+// The primary pointer (mouse or first finger) and the keyboard, as read at the
+// start of the frame. Positions are window pixels, origin at the top left.
+//
+// A press that lands on an interface element is consumed by the interface:
+// PointerConsumed() stays true from its down to its up, and game controls such
+// as the joystick ignore it.
+class Input {
+ public:
+  static bool GetPointerDown() { return state_.pointerDown; }
+  static bool GetPointer() { return state_.pointerHeld; }
+  static bool GetPointerUp() { return state_.pointerUp; }
+  static Vector2 PointerPosition() { return state_.pointerPosition; }
+  static bool PointerConsumed() { return state_.pointerConsumed; }
+  static void ConsumePointer() { state_.pointerConsumed = true; }
+
+  static bool GetKeyDown(Key key) { return state_.keyDown[Index(key)]; }
+  static bool GetKey(Key key) { return state_.keyHeld[Index(key)]; }
+
+  // Backends (window, headless script) feed the state. BeginFrame clears the
+  // edges of the previous frame; feeds then set this frame's.
+  static void BeginFrame();
+  static void FeedPointer(bool held, const Vector2& position);
+  static void FeedPointerPosition(const Vector2& position) { state_.pointerPosition = position; }
+  static void FeedKey(Key key, bool held);
+  static void Reset() { state_ = {}; }
+
+ private:
+  static size_t Index(Key key) { return static_cast<size_t>(key); }
+
+  struct State {
+    bool pointerDown = false;
+    bool pointerHeld = false;
+    bool pointerUp = false;
+    bool pointerConsumed = false;
+    Vector2 pointerPosition{0, 0};
+    std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
+  };
+  static inline State state_;
+};
+
+}  // namespace hb
