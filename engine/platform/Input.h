@@ -15,6 +15,16 @@ enum class Key {
   Count
 };
 
+struct InputState {
+  bool pointerDown = false;
+  bool pointerHeld = false;
+  bool pointerUp = false;
+  bool pointerConsumed = false;
+  Vector2 pointerPosition{0, 0};
+  std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
+  std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
+};
+
 // The primary pointer (mouse or first finger) and the keyboard, as read at the
 // start of the frame. Positions are window pixels, origin at the top left.
 //
@@ -39,21 +49,12 @@ class Input {
   static void FeedPointer(bool held, const Vector2& position);
   static void FeedPointerPosition(const Vector2& position) { state_.pointerPosition = position; }
   static void FeedKey(Key key, bool held);
-  static void Reset() { state_ = {}; }
+  static void Reset() { state_ = InputState(); }
 
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
-  struct State {
-    bool pointerDown = false;
-    bool pointerHeld = false;
-    bool pointerUp = false;
-    bool pointerConsumed = false;
-    Vector2 pointerPosition{0, 0};
-    std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
-    std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
-  };
-  static inline State state_;
+  static inline InputState state_;
 };
 
 }  // namespace hb
