@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 
 #include <cassert>
 
@@ -15,6 +16,7 @@ Engine::Engine() {
   assert(current_ == nullptr && "one Engine at a time");
   current_ = this;
   Time::Reset();
+  Input::Reset();
   routines_ = std::make_unique<RoutineScheduler>();
   scenes_ = std::make_unique<SceneManager>(*routines_);
 }
@@ -34,6 +36,7 @@ Engine& Engine::Current() {
 
 void Engine::RunFrame(float realSeconds) {
   Time::Advance(realSeconds);
+  Input::BeginFrame();  // backends feed this frame's input in their BeginFrame
   for (auto& system : systems_) system->BeginFrame();
 
   fixedAccumulator_ += Time::DeltaTime();

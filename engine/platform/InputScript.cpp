@@ -1,0 +1,146 @@
+#include "engine/platform/InputScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace hb {
+namespace {
+
+struct KeyName {
+  const char* name;
+  Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},           {"Right", Key::Right},
+    {"Space", Key::Space},   {"Enter", Key::Enter}, {"Escape", Key::Escape},       {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},       {"F11", Key::F11},
+};
+
+}  // namespace
+
+std::optional<Key> InputScript::KeyFromName(const std::string& name) {
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+    return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<Key>(static_cast<int>(Key::Num0) + (name[0] - '0'));
+  for (const KeyName& k : kKeyNames)
+    if (name == k.name) return k.key;
+  return std::nullopt;
+}
+
+std::optional<std::vector<ScriptedInput>> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot open the input script";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string(), error);
+}
+
+std::optional<std::vector<ScriptedInput>> InputScript::Parse(const std::string& json, const std::string& sourceName,
+                                                             std::string& error) {
+  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+  if (root.is_discarded() || !root.is_array()) {
+    error = sourceName + ": expected a JSON list of timed inputs";
+    return std::nullopt;
+  }
+  std::vector<ScriptedInput> inputs;
+  double previous = 0;
+  for (size_t i = 0; i < root.size(); ++i) {
+    const nlohmann::json& entry = root[i];
+    const std::string where = sourceName + ": [" + std::to_string(i) + "]";
+    if (!entry.is_object() || !entry.contains("at") || !entry["at"].is_number() || entry["at"].get<double>() < 0) {
+      error = where + ".at: expected a time in seconds, zero or more";
+      return std::nullopt;
+    }
+    ScriptedInput input;
+    input.at = entry["at"].get<double>();
+    if (input.at < previous) {
+      error = where + ".at: expected times in order (" + std::to_string(input.at) + " comes after " +
+              std::to_string(previous) + ")";
+      return std::nullopt;
+    }
+    previous = input.at;
+
+    static const std::pair<const char*, ScriptedInput::Kind> kPointers[] = {
+        {"pointerDown", ScriptedInput::Kind::PointerDown},
+        {"pointerMove", ScriptedInput::Kind::PointerMove},
+        {"pointerUp", ScriptedInput::Kind::PointerUp}};
+    static const std::pair<const char*, ScriptedInput::Kind> kKeys[] = {{"keyDown", ScriptedInput::Kind::KeyDown},
+                                                                        {"keyUp", ScriptedInput::Kind::KeyUp},
+                                                                        {"key", ScriptedInput::Kind::KeyPress}};
+    bool found = false;
+    for (const auto& [name, kind] : kPointers) {
+      if (!entry.contains(name)) continue;
+      const nlohmann::json& p = entry[name];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+        error = where + "." + name + ": expected [x, y] in window pixels";
+        return std::nullopt;
+      }
+      input.kind = kind;
+      input.position = {p[0].get<float>(), p[1].get<float>()};
+      found = true;
+    }
+    for (const auto& [name, kind] : kKeys) {
+      if (found || !entry.contains(name)) continue;
+      const nlohmann::json& k = entry[name];
+      const std::optional<Key> key = k.is_string() ? KeyFromName(k.get<std::string>()) : std::nullopt;
+      if (!key) {
+        error = where + "." + name + ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F11)";
+        return std::nullopt;
+      }
+      input.kind = kind;
+      input.key = *key;
+      found = true;
+    }
+    if (!found && entry.contains("tap")) {
+      if (!entry["tap"].is_string() || entry["tap"].get<std::string>().empty()) {
+        error = where + ".tap: expected the entity path of a button";
+        return std::nullopt;
+      }
+      input.kind = ScriptedInput::Kind::Tap;
+      input.path = entry["tap"].get<std::string>();
+      found = true;
+    }
+    if (!found) {
+      error = where + ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap";
+      return std::nullopt;
+    }
+    inputs.push_back(std::move(input));
+  }
+  return inputs;
+}
+
+void InputScript::BeginFrame() {
+  if (startTime_ < 0) startTime_ = Time::RealTime() - Time::UnscaledDeltaTime();
+  for (Key key : releaseKeys_) Input::FeedKey(key, false);
+  releaseKeys_.clear();
+  const double now = Time::RealTime() - startTime_;
+  while (next_ < inputs_.size() && inputs_[next_].at <= now + 1e-9) {
+    const ScriptedInput& input = inputs_[next_++];
+    switch (input.kind) {
+      case ScriptedInput::Kind::PointerDown: Input::FeedPointer(true, input.position); break;
+      case ScriptedInput::Kind::PointerMove: Input::FeedPointerPosition(input.position); break;
+      case ScriptedInput::Kind::PointerUp: Input::FeedPointer(false, input.position); break;
+      case ScriptedInput::Kind::KeyDown: Input::FeedKey(input.key, true); break;
+      case ScriptedInput::Kind::KeyUp: Input::FeedKey(input.key, false); break;
+      case ScriptedInput::Kind::KeyPress:
+        Input::FeedKey(input.key, true);
+        releaseKeys_.push_back(input.key);
+        break;
+      case ScriptedInput::Kind::Tap:
+        if (!tapHandler_ || !tapHandler_(input.path)) Log::Error("Input script: no button at '{}'", input.path);
+        break;
+    }
+  }
+}
+
+}  // namespace hb
