@@ -1,0 +1,68 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioDecoders.h"
+#include "engine/core/Log.h"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+namespace hb {
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw audio::DecodeError("cannot open the file (missing or unreadable)");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw audio::DecodeError("reading the file failed");
+  return bytes;
+}
+
+bool StartsWith(std::span<const uint8_t> bytes, std::string_view magic, size_t at = 0) {
+  return bytes.size() >= at + magic.size() &&
+         std::string_view(reinterpret_cast<const char*>(bytes.data()) + at, magic.size()) == magic;
+}
+
+audio::Pcm Decode(std::span<const uint8_t> bytes) {
+  if (StartsWith(bytes, "RIFF")) return audio::DecodeWav(bytes);
+  if (StartsWith(bytes, "OggS")) return audio::DecodeOgg(bytes);
+  throw audio::DecodeError("neither a WAV (RIFF) nor an OGG Vorbis (OggS) file");
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name)
+    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+  try {
+    audio::Pcm pcm = Decode(ReadFile(file));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string()));
+  } catch (const audio::DecodeError& error) {
+    Log::Error("Sound '{}' not loaded: {}", file.string(), error.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels, int sampleRate,
+                                                  std::string name) {
+  std::string fault;
+  if (channels != 1 && channels != 2) {
+    fault = "channels must be 1 or 2";
+  } else if (sampleRate < audio::kMinSampleRate || sampleRate > audio::kMaxSampleRate) {
+    fault = fmt::format("sample rate must be {} to {} Hz", audio::kMinSampleRate, audio::kMaxSampleRate);
+  } else if (samples.empty()) {
+    fault = "no samples";
+  } else if (samples.size() % channels != 0) {
+    fault = "sample count is not a whole number of frames";
+  }
+  if (!fault.empty()) {
+    Log::Error("Sound '{}' not made: {} (channels {}, sample rate {}, {} samples)", name, fault, channels,
+               sampleRate, samples.size());
+    return nullptr;
+  }
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(samples), channels, sampleRate, std::move(name)));
+}
+
+}  // namespace hb
