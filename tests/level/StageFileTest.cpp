@@ -1,0 +1,148 @@
+#include "game/level/JsonWriter.h"
+#include "game/level/MissionDesigns.h"
+#include "game/level/StageFile.h"
+#include "game/level/StageGeneration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace hb {
+namespace {
+
+std::filesystem::path Fixture(const std::string& name) { return std::filesystem::path(HUSHBLADE_FIXTURES_DIR) / name; }
+
+struct LoadFailure {
+  const char* file;
+  const char* path;      // the JSON path the error must name
+  const char* expected;  // a fragment of what it says was expected
+};
+
+JsonError FailureOf(const std::function<void()>& load) {
+  try {
+    load();
+  } catch (const JsonError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "loading succeeded";
+  return JsonError("", "", "");
+}
+
+TEST(StageFile, MalformedTemplatesNameTheFileTheFieldAndTheExpectation) {
+  const LoadFailure cases[] = {
+      {"bad_interval.json", "guardSets[2].patrolPoints[0].interval", "expected a number, found a string \"long\""},
+      {"unknown_member.json", "guardSets[0].patrolPoints[1].isStopPiont", "unknown member; expected one of: position"},
+      {"bad_version.json", "version", "expected version 1"},
+      {"platform_index.json", "endPlatformIndex", "expected an integer from 0 to 1, found 3"},
+      {"negative_width.json", "environment.walls[1].width", "expected a number greater than 0, found -1"},
+      {"short_vector.json", "securityCameras[0].position", "expected an array of three numbers"},
+      {"syntax_error.json", "", "syntax error at line 7"},
+      {"missing.json", "", "cannot be opened"},
+  };
+  for (const LoadFailure& c : cases) {
+    const JsonError error = FailureOf([&] { LoadStageTemplate(Fixture(c.file)); });
+    EXPECT_EQ(std::filesystem::path(error.File()).filename(), c.file);
+    EXPECT_EQ(error.Path(), c.path) << c.file;
+    EXPECT_NE(error.Problem().find(c.expected), std::string::npos) << c.file << ": " << error.what();
+    EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << error.what();
+  }
+}
+
+TEST(StageFile, TheNameMustBeTheFileName) {
+  const nlohmann::json document = JsonReader::ParseFile(Fixture("tiny_stage.json"));
+  const JsonError error = FailureOf([&] { ReadStageTemplate(JsonReader(document, "renamed.json"), "renamed"); });
+  EXPECT_EQ(error.Path(), "name");
+  EXPECT_NE(error.Problem().find("expected \"renamed\" (the file's name), found \"tiny_stage\""), std::string::npos);
+}
+
+TEST(StageFile, ReadsEveryFieldOfTheSets) {
+  const StageTemplate stage = LoadStageTemplate(Fixture("tiny_stage.json"));
+  EXPECT_EQ(stage.name, "tiny_stage");
+  EXPECT_EQ(stage.EndPlatform().rect.z, 18);
+  ASSERT_EQ(stage.guardSets.size(), 1u);
+  const PatrolPointData& stop = stage.guardSets[0].patrolPoints[1];
+  EXPECT_TRUE(stop.isStopPoint);
+  EXPECT_FALSE(stop.isSpawnPoint);
+  EXPECT_FALSE(stop.isClockwiseFirst);
+  EXPECT_FLOAT_EQ(stop.interval, 1.5f);
+  EXPECT_EQ(stop.turns, 2);
+  EXPECT_FLOAT_EQ(stop.angle1, -30);
+  EXPECT_EQ(stage.guardSets[0].PointPosition(1), (Vector3{4, 0, 10}));
+  EXPECT_FLOAT_EQ(stage.guardSets[0].guardYaw, 90);
+  ASSERT_EQ(stage.machineGunSets.size(), 1u);
+  EXPECT_FLOAT_EQ(stage.machineGunSets[0].StartingRotation(), 120);
+  EXPECT_FLOAT_EQ(stage.machineGunSets[0].RotationArc(), 60);
+  ASSERT_EQ(stage.securityCameras.size(), 1u);
+  EXPECT_FLOAT_EQ(stage.securityCameras[0].rotationSpeed, 25);
+  EXPECT_FLOAT_EQ(stage.securityCameras[0].rotationSpeedAlert, SecurityCameraData{}.rotationSpeedAlert);
+  EXPECT_FLOAT_EQ(stage.environment.walls[1].height, 0.8f);
+  ASSERT_TRUE(stage.HasGirl());
+  EXPECT_FLOAT_EQ(stage.environment.girl->yaw, 180);
+}
+
+TEST(StageFile, RegeneratingTwiceChangesNothing) {
+  StageTemplate stage = LoadStageTemplate(Fixture("tiny_stage.json"));
+  RegenerateStage(stage);
+  const std::string once = StageTemplateText(stage);
+  EXPECT_FALSE(stage.environment.treeSetup.trees.empty());
+  EXPECT_FALSE(stage.environment.platforms[0].borderColliders.empty());
+
+  // Read back what was written, as the tool does on its next run.
+  StageTemplate again = ReadStageTemplate(JsonReader(JsonReader::ParseText(once, "once.json"), "once.json"));
+  EXPECT_EQ(StageTemplateText(again), once) << "reading and writing must not move anything";
+  RegenerateStage(again);
+  EXPECT_EQ(StageTemplateText(again), once);
+  EXPECT_EQ(GeneratedPartsToJson(again), GeneratedPartsToJson(stage));
+}
+
+TEST(StageFile, TheBridgeRegeneratesToTheSameText) {
+  BridgeTemplate bridge;
+  bridge.name = "bridge";
+  bridge.sideColliders = {BoxData{"RailL", {-1.35f, 0.6f, 0}, {0.2f, 1.2f, 10}}};
+  RegenerateBridge(bridge);
+  const std::string once = BridgeTemplateText(bridge);
+  BridgeTemplate again = ReadBridgeTemplate(JsonReader(JsonReader::ParseText(once, "bridge.json"), "bridge.json"));
+  RegenerateBridge(again);
+  EXPECT_EQ(BridgeTemplateText(again), once);
+}
+
+TEST(JsonWriter, PrintsNumbersShortAndStable) {
+  EXPECT_EQ(FormatJsonNumber(0.1f), "0.1");
+  EXPECT_EQ(FormatJsonNumber(2.0), "2");
+  EXPECT_EQ(FormatJsonNumber(-0.0004), "0");
+  EXPECT_EQ(FormatJsonNumber(1.23456), "1.235");
+  EXPECT_EQ(FormatJsonNumber(-7.5), "-7.5");
+  nlohmann::ordered_json short_array = nlohmann::ordered_json::array({1.5, 2.0, 3.25});
+  EXPECT_EQ(WriteJsonText(short_array), "[1.5, 2, 3.25]\n");
+}
+
+TEST(MissionDesigns, ReadsDesignsAndProfiles) {
+  const MissionDesigns designs = LoadMissionDesigns(Fixture("missions_ok.json"));
+  ASSERT_EQ(designs.levelSetups.size(), 6u);
+  EXPECT_EQ(designs.levelSetups[1].stageSetups, (std::vector<std::string>{"a", "tiny_stage"}));
+  ASSERT_EQ(designs.levelColorProfiles.size(), 1u);
+  const LevelColorProfile& profile = designs.levelColorProfiles[0];
+  EXPECT_EQ(profile.treeMesh, 1);
+  EXPECT_EQ(profile.platformMat.texture, "grass");
+  EXPECT_NEAR(profile.waterMat.color.x, 0x3A / 255.0f, 1e-6f);
+  EXPECT_NEAR(profile.wallMat.color.w, 0x80 / 255.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(profile.floorMat.color.w, 1);
+}
+
+TEST(MissionDesigns, MalformedFilesNameTheFileTheFieldAndTheExpectation) {
+  const LoadFailure cases[] = {
+      {"missions_too_few.json", "missions", "expected at least 6 mission designs"},
+      {"missions_bad_color.json", "colorProfiles[1].wallMat.color", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345\""},
+      {"missions_bad_tree.json", "colorProfiles[0].treeMesh", "expected a tree shape (Round, Pine, Palm, Bare, Snowy), found \"Oak\""},
+      {"missions_empty_design.json", "missions[3].stageSetups", "expected at least one stage template name"},
+  };
+  for (const LoadFailure& c : cases) {
+    const JsonError error = FailureOf([&] { LoadMissionDesigns(Fixture(c.file)); });
+    EXPECT_EQ(error.Path(), c.path) << c.file;
+    EXPECT_NE(error.Problem().find(c.expected), std::string::npos) << c.file << ": " << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace hb
