@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "game/core/SceneSingleton.h"
+#include "game/services/RemoteConfigSource.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hb {
+
+class AnalyticsManager;
+class RemoteConfigManager;
+
+// Starts analytics and remote configuration once the service family's
+// dependency check has passed, and offers one static entry point per
+// analytics event. The check, the start of both services and the fetch run on
+// one worker thread; its log lines are written out by this component's Update.
+class CloudServicesManager : public SceneSingleton<CloudServicesManager> {
+ public:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Starts the dependency check on the worker thread (once).
+  void Init();
+  // Worker thread: after a successful check.
+  void InitializeServices();
+
+  // Each does nothing without a CloudServicesManager in the loaded scenes and
+  // otherwise forwards its arguments unchanged to analyticsManager.
+  static void SendLevelStartEvent(int level, int stage, int enemyCount, int killableEnemyCount,
+                                  const std::string& usedSkinName, bool isRetryUsed);
+  static void SendLevelEndEvent(bool won, int level, int stage, int kills, int stealthPass, int enemyCount,
+                                int killableEnemyCount, int moneyCollected, const std::string& usedSkinName,
+                                bool detected, int64_t duration, bool isRetryUsed, bool isReviveUsed);
+  static void SendItemPurchaseEvent(int vehicleIndex, int cost);
+  static void SendReviveClickedEvent(int level, int stage, int kills, int stealthPass, int enemyCount,
+                                     int killableEnemyCount, int moneyCollected);
+  static void SendLevelWinEvent(int level);
+  static void SendMidLevelShopReportEvent(int level, const std::vector<std::string>& consumedRw,
+                                          const std::vector<std::string>& consumedMoney,
+                                          const std::vector<std::string>& notConsumed);
+
+  Ref<AnalyticsManager> analyticsManager;
+  Ref<RemoteConfigManager> remoteConfigManager;
+  bool enableRemoteConfig = true;
+  bool enableAnalytics = true;
+  std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
+
+ private:
+  void RunStartUp(RemoteConfigSource* source);
+  void FinishStartUp();
+
+  std::jthread worker;
+  std::vector<LogLine> workerLog;  // written by the worker until workerDone
+  std::atomic<bool> workerDone{false};
+};
+
+}  // namespace hb
