@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/render/CpuTexture.h"
+#include "engine/ui/UiGeometry.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hb {
+
+// A font file that cannot be read or is not a TrueType font.
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A TrueType font baked into one atlas at a few pixel sizes. Metrics are in
+// em units (multiply by the font size, which is the em height); layout uses
+// the font's own advances and kerning, so widths do not depend on the baked
+// size picked for drawing.
+//
+// The atlas holds white RGB with the glyph coverage in alpha. Baked: printable
+// ASCII and the symbols in kExtraCodepoints; any other character draws as '?'.
+class Font {
+ public:
+  // Pixel sizes (em heights) baked; drawing picks the closest one at or above
+  // the size on screen.
+  static constexpr std::array<int, 3> kBakedSizes{32, 64, 128};
+  // × € £ ¥ • … – — ‘ ’ “ ” © ° ± ÷ and the no-break space.
+  static constexpr std::array<char32_t, 17> kExtraCodepoints{
+      0x00D7, 0x20AC, 0x00A3, 0x00A5, 0x2022, 0x2026, 0x2013, 0x2014, 0x2018,
+      0x2019, 0x201C, 0x201D, 0x00A9, 0x00B0, 0x00B1, 0x00F7, 0x00A0};
+
+  // A glyph's ink box relative to the pen on the baseline (em units, y up),
+  // and where it lies in the atlas.
+  struct Quad {
+    UiRect box;
+    UiRect uv;
+    bool visible = false;  // false for blanks (space)
+  };
+
+  static std::unique_ptr<Font> Load(const std::filesystem::path& path);
+  // `name` names the source in errors.
+  static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& Name() const { return name_; }
+  const CpuTexture& Atlas() const { return atlas_; }
+
+  // Vertical metrics, em units: ascent above the baseline (positive), descent
+  // below it (negative), and the baseline-to-baseline distance.
+  float Ascent() const { return ascent_; }
+  float Descent() const { return descent_; }
+  float LineHeight() const { return lineHeight_; }
+
+  // Glyph slot of a character: '?' for one not baked, -1 for a control
+  // character (or when even '?' is missing).
+  int Slot(char32_t codepoint) const;
+  float Advance(int slot) const { return glyphs_[slot].advance; }
+  // Kerning between two slots, em units (usually negative or zero).
+  float Kerning(int left, int right) const;
+  const Quad& GlyphQuad(int slot, int sizeIndex) const { return quads_[sizeIndex * glyphs_.size() + slot]; }
+
+  // Index into kBakedSizes for text drawn `pixelSize` pixels per em.
+  static int SizeIndexFor(float pixelSize);
+
+  // Width of the widest line of UTF-8 `text` at `fontSize`, in the same units.
+  float MeasureWidth(std::string_view text, float fontSize) const;
+
+ private:
+  struct Glyph {
+    char32_t codepoint;
+    int fontGlyph;  // glyph index in the font file
+    float advance;  // em units
+  };
+  struct Parser;
+
+  Font() = default;
+  void Bake();
+
+  std::string name_;
+  std::vector<uint8_t> ttf_;
+  std::unique_ptr<Parser> parser_;
+  std::vector<Glyph> glyphs_;  // sorted by codepoint
+  std::vector<Quad> quads_;    // per baked size, per glyph
+  CpuTexture atlas_;
+  float ascent_ = 0;
+  float descent_ = 0;
+  float lineHeight_ = 0;
+  int fallbackSlot_ = -1;
+};
+
+// Next character of UTF-8 text starting at byte `i`, which moves past it.
+// Malformed bytes read as U+FFFD.
+char32_t NextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace hb

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/UiGeometry.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hb {
+
+class Button;
+class Canvas;
+class Entity;
+class Font;
+class Graphic;
+
+// The interface's frame work. Add it after the window (or scripted input)
+// system, so that its BeginFrame sees this frame's pointer:
+//   BeginFrame: the pointer is tested against the raycast targets of the
+//     active canvases, top-most first; a press that lands on one is consumed
+//     (Input::ConsumePointer) and never reaches game controls; button presses
+//     and taps are dispatched here, before any Update.
+//   EndFrame: every active canvas is turned into one UiDrawList (canvases in
+//     sortOrder, each in tree order) and handed to the sink. With no sink
+//     nothing is built.
+class UiSystem : public EngineSystem {
+ public:
+  static constexpr const char* kDefaultFontFile = "assets/fonts/Quicksand-Bold.ttf";
+
+  // `assetRoot` holds assets/ (the source tree by default).
+  UiSystem();
+  explicit UiSystem(std::filesystem::path assetRoot);
+  ~UiSystem() override;
+
+  // The engine's interface system, or nullptr when there is none.
+  static UiSystem* Get();
+
+  // The renderer; may be nullptr (headless).
+  void SetSink(UiSink* sink) { sink_ = sink; }
+  // The list built in the last EndFrame that had a sink.
+  const UiDrawList& DrawList() const { return drawList_; }
+
+  // assets/fonts/Quicksand-Bold.ttf, loaded on first use. Throws FontError
+  // naming the path when it is missing or damaged.
+  const Font& DefaultFont();
+
+  // A texture made once by `make` and kept for the engine's life under `key`
+  // (the procedural panel and button pictures).
+  const CpuTexture& SharedTexture(const std::string& key, const std::function<CpuTexture()>& make);
+
+  // The top-most raycast target under a window point, or nullptr.
+  Graphic* Raycast(const Vector2& windowPoint);
+  // The Button a touch on `graphic` goes to: the nearest one at or above it.
+  static Button* ButtonFor(const Graphic& graphic);
+
+  // Taps the button at an entity path (active scene, then persistent) as a
+  // finger would at its centre: it must exist, be interactable and not be
+  // covered. Returns whether it was tapped; logs why not.
+  bool TapButton(std::string_view path);
+
+  void BeginFrame() override;
+  void EndFrame() override;
+
+  // Canvases register while active and enabled.
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+
+ private:
+  struct NodeState {
+    UiPlacement placement;
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+  };
+
+  // Active top-level canvases in draw order, into sorted_.
+  void SortCanvases();
+  // Visits the graphics under `entity` in draw order: visit(graphic, state).
+  template <typename Visit>
+  void Walk(Entity& entity, const NodeState& parent, Visit& visit);
+  void DispatchPointer();
+
+  std::filesystem::path assetRoot_;
+  UiSink* sink_ = nullptr;
+  UiDrawList drawList_;
+  std::unique_ptr<Font> defaultFont_;
+  std::map<std::string, std::unique_ptr<CpuTexture>> sharedTextures_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> sorted_;
+  uint64_t nextEnableOrder_ = 1;
+  bool scanned_ = false;
+  Ref<Button> pressed_;
+};
+
+}  // namespace hb
