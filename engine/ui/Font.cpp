@@ -80,7 +80,7 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::stri
   if (!stbtt_InitFont(&info, font->ttf_.data(), 0))
     throw FontError(fmt::format("Font file '{}' is damaged: a required table (cmap, head, hhea, hmtx) is missing", name));
 
-  const float em = stbtt_ScaleForMappingEmToPixels(&info, 1);
+  const float em = font->emPerFontUnit_ = stbtt_ScaleForMappingEmToPixels(&info, 1);
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
   font->ascent_ = ascent * em;
@@ -169,8 +169,7 @@ int Font::Slot(char32_t codepoint) const {
 }
 
 float Font::Kerning(int left, int right) const {
-  const float em = stbtt_ScaleForMappingEmToPixels(&parser_->info, 1);
-  return stbtt_GetGlyphKernAdvance(&parser_->info, glyphs_[left].fontGlyph, glyphs_[right].fontGlyph) * em;
+  return stbtt_GetGlyphKernAdvance(&parser_->info, glyphs_[left].fontGlyph, glyphs_[right].fontGlyph) * emPerFontUnit_;
 }
 
 int Font::SizeIndexFor(float pixelSize) {

@@ -92,6 +92,7 @@ class Font {
   std::vector<Glyph> glyphs_;  // sorted by codepoint
   std::vector<Quad> quads_;    // per baked size, per glyph
   CpuTexture atlas_;
+  float emPerFontUnit_ = 0;
   float ascent_ = 0;
   float descent_ = 0;
   float lineHeight_ = 0;

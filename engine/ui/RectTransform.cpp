@@ -42,11 +42,11 @@ Vector2 RectTransform::PivotIn(const UiRect& parentRect) const {
   return boxMin + (boxMax - boxMin) * pivot + anchoredPosition;
 }
 
-UiPlacement RectTransform::PlaceIn(const UiPlacement& parent) const {
+UiPlacement RectTransform::PlaceIn(const UiPlacement& parent, bool withFeedbackScale) const {
   const Vector2 box = (anchorMax - anchorMin) * parent.rect.Size();
   const Vector2 size = box + sizeDelta;
   const Transform& transform = GetTransform();
-  const Vector2 scale = Vector2(transform.LocalScale()) * feedbackScale_;
+  const Vector2 scale = Vector2(transform.LocalScale()) * (withFeedbackScale ? feedbackScale_ : 1.0f);
   const UiMatrix local = UiMatrix::TranslateRotateScale(PivotIn(parent.rect), RotationZ(transform), scale);
 
   UiPlacement placement;

@@ -29,8 +29,10 @@ class RectTransform : public Component {
   // Fills the parent, inset by `inset` on every side.
   void Stretch(float inset = 0);
 
-  // Placement inside a parent's placement.
-  UiPlacement PlaceIn(const UiPlacement& parent) const;
+  // Placement inside a parent's placement. Touches test the resting rect,
+  // without the pressed look's scale, so a held button never slips away
+  // from under a finger near its edge.
+  UiPlacement PlaceIn(const UiPlacement& parent, bool withFeedbackScale = true) const;
   // Placement from the canvas down, computed now.
   UiPlacement Placement() const;
 

@@ -81,7 +81,7 @@ void UiSystem::SortCanvases() {
 }
 
 template <typename Visit>
-void UiSystem::Walk(Entity& entity, const NodeState& parent, Visit& visit) {
+void UiSystem::Walk(Entity& entity, const NodeState& parent, WalkFor purpose, Visit& visit) {
   if (entity.IsDestroyed() || !entity.ActiveSelf()) return;
   NodeState node = parent;
   const RectTransform* rect = nullptr;
@@ -103,12 +103,13 @@ void UiSystem::Walk(Entity& entity, const NodeState& parent, Visit& visit) {
       isCanvas = true;
     }
   }
-  // The pressed scale is part of this node's placement, so the look comes first.
-  if (button != nullptr) button->ApplyLook(node.interactable);
+  const bool drawing = purpose == WalkFor::Drawing;
+  // The pressed scale is part of this node's drawn placement, so the look comes first.
+  if (drawing && button != nullptr) button->ApplyLook(node.interactable);
   if (isCanvas) {
     node.placement = CanvasPlacement();
   } else if (rect != nullptr) {
-    node.placement = rect->PlaceIn(parent.placement);
+    node.placement = rect->PlaceIn(parent.placement, drawing);
   }
   if (node.placement.IsDegenerate()) return;  // scaled to nothing: invisible and untouchable
 
@@ -116,7 +117,7 @@ void UiSystem::Walk(Entity& entity, const NodeState& parent, Visit& visit) {
     if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic != nullptr && graphic->Enabled() && !graphic->IsDestroyed())
       visit(*graphic, node);
   const auto& children = entity.Children();
-  for (size_t i = 0; i < children.size(); ++i) Walk(*children[i], node, visit);
+  for (size_t i = 0; i < children.size(); ++i) Walk(*children[i], node, purpose, visit);
 }
 
 Graphic* UiSystem::Raycast(const Vector2& windowPoint) {
@@ -128,7 +129,7 @@ Graphic* UiSystem::Raycast(const Vector2& windowPoint) {
     auto visit = [&](Graphic& graphic, const NodeState& state) {
       if (graphic.raycastTarget && state.blocksRaycasts && state.placement.Contains(point)) hit = &graphic;
     };
-    Walk((*it)->GetEntity(), NodeState{}, visit);
+    Walk((*it)->GetEntity(), NodeState{}, WalkFor::Touch, visit);
     if (hit != nullptr) return hit;
   }
   return nullptr;
@@ -147,6 +148,8 @@ void UiSystem::BeginFrame() { DispatchPointer(); }
 void UiSystem::DispatchPointer() {
   const Vector2 pointer = Input::PointerPosition();
   if (Input::GetPointerDown()) {
+    // A press whose release never came (focus lost) ends here.
+    if (Button* stale = pressed_.Get()) stale->SetPressed(false);
     pressed_ = nullptr;
     if (Graphic* hit = Raycast(pointer)) {
       Input::ConsumePointer();
@@ -209,7 +212,7 @@ void UiSystem::EndFrame() {
     mesh.SetPlacement(state.placement.toCanvas);
     graphic.Build(mesh, state.placement.rect, modulate);
   };
-  for (Canvas* canvas : sorted_) Walk(canvas->GetEntity(), NodeState{}, visit);
+  for (Canvas* canvas : sorted_) Walk(canvas->GetEntity(), NodeState{}, WalkFor::Drawing, visit);
   sink_->SubmitUi(drawList_);
 }
 

@@ -82,9 +82,11 @@ class UiSystem : public EngineSystem {
 
   // Active top-level canvases in draw order, into sorted_.
   void SortCanvases();
+  enum class WalkFor { Touch, Drawing };
   // Visits the graphics under `entity` in draw order: visit(graphic, state).
+  // Drawing also brings the buttons' pressed and disabled looks up to date.
   template <typename Visit>
-  void Walk(Entity& entity, const NodeState& parent, Visit& visit);
+  void Walk(Entity& entity, const NodeState& parent, WalkFor purpose, Visit& visit);
   void DispatchPointer();
 
   std::filesystem::path assetRoot_;

@@ -177,6 +177,15 @@ TEST_F(InteractionTest, AHeldButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
   EXPECT_NEAR(imageQuad().Width(), normal.Width(), 1e-3f);
   EXPECT_EQ(clicks, 1);
 
+  // Near the edge, outside the shrunk drawing but on the button: it stays pressed.
+  const Vector2 nearEdge{221, 480};
+  for (int frame = 0; frame < 3; ++frame) {
+    PointerFrame(true, nearEdge);
+    EXPECT_TRUE(button.IsPressed()) << frame;
+  }
+  PointerFrame(false, nearEdge);
+  EXPECT_EQ(clicks, 2);
+
   button.interactable = false;
   Frames(1);
   EXPECT_NEAR(imageColor().y, 0.5f * button.disabledTint.y, 1e-5f);
