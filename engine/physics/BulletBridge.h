@@ -1,0 +1,109 @@
+#pragma once
+
+// Internal to engine/physics (and its tests): the Bullet side of the physics
+// components. Game code never includes this header.
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace hb {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBt(const Quaternion& rotation, const Vector3& position) {
+  return btTransform(ToBt(rotation), ToBt(position));
+}
+inline Vector3 ToVector3(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline Quaternion ToQuaternion(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// A Bullet shape of the given world-unit size, centred on its origin.
+std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeSize& size);
+
+struct ColliderState {
+  std::uint64_t serial = 0;  // order of joining the world: orders contacts and results
+  ShapeSize size;            // what `shape` was built from
+  std::unique_ptr<btCollisionShape> shape;
+  // At the collider's world pose. It is in the Bullet world only for a static
+  // solid; otherwise it serves the exact trigger tests.
+  btCollisionObject object;
+  Pose pose;                 // the entity's pose at the last sync
+  Vector3 center{0, 0, 0};   // Collider::center at the last sync
+  WorldShape world;
+  int layer = 0;
+  bool isTrigger = false;
+  float friction = 0.5f;
+  int gridId = -1;
+  Rigidbody* body = nullptr;  // the body it moves with
+  btTransform inBody = btTransform::getIdentity();  // solid on a body: placement in the body's frame
+  bool inWorld = false;
+  // Trigger on a continuous body: where the last contact test saw it.
+  bool hasSweepStart = false;
+  btTransform sweepStart = btTransform::getIdentity();
+  Aabb sweepStartBounds;
+};
+
+// The Rigidbody fields a rebuild of the Bullet body depends on.
+struct BodySettings {
+  float mass = 1;
+  bool isKinematic = false;
+  bool useGravity = true;
+  float drag = 0;
+  float angularDrag = 0;
+  bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+  std::optional<Vector3> centerOfMass;
+  bool continuousCollision = false;
+
+  bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyState {
+  std::uint64_t serial = 0;
+  btDefaultMotionState motion;
+  btEmptyShape emptyShape;  // the shape of a body without solid colliders
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<Collider*> colliders;  // solid and trigger colliders moving with it, in joining order
+  BodySettings applied;
+  // Centre of mass from the entity's origin, in the entity's rotated frame, world units.
+  Vector3 comOffset{0, 0, 0};
+  Pose pose;                  // the entity's pose at the last sync or write-back
+  int version = 0;            // counts rebuilds: joints re-anchor after one
+  bool inWorld = false;
+};
+
+struct JointSettings {
+  Vector3 anchor{0, 0, 0};
+  Vector3 axis{0, 0, 0};
+  Vector3 connectedAnchor{0, 0, 0};
+  bool useLimits = false;
+  JointLimits limits;
+  const Rigidbody* own = nullptr;
+  const Rigidbody* other = nullptr;
+  int ownVersion = -1;
+  int otherVersion = -1;
+
+  bool operator==(const JointSettings&) const = default;
+};
+
+struct JointState {
+  std::unique_ptr<btHingeConstraint> constraint;
+  JointSettings applied;
+  // Rotation of the hinge frame on the other side (world, or the other
+  // body's frame), kept from when the joint was first made so the angle's
+  // zero survives re-anchoring.
+  std::optional<Quaternion> otherFrame;
+  bool reportedMissingBody = false;
+};
+
+const ColliderState* StateOf(const Collider& collider);
+
+}  // namespace hb
