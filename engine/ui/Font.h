@@ -29,8 +29,8 @@ class FontError : public std::runtime_error {
 // ASCII and the symbols in kExtraCodepoints; any other character draws as '?'.
 class Font {
  public:
-  // Pixel sizes (em heights) baked; drawing picks the closest one at or above
-  // the size on screen.
+  // Pixel sizes (em heights) baked; drawing picks the smallest one that is at
+  // most 10 % below the size on screen.
   static constexpr std::array<int, 3> kBakedSizes{32, 64, 128};
   // × € £ ¥ • … – — ‘ ’ “ ” © ° ± ÷ and the no-break space.
   static constexpr std::array<char32_t, 17> kExtraCodepoints{
@@ -45,8 +45,9 @@ class Font {
     bool visible = false;  // false for blanks (space)
   };
 
+  // Both throw FontError, naming the file, when it is missing, not a
+  // TrueType font or damaged. `name` names the source in errors.
   static std::unique_ptr<Font> Load(const std::filesystem::path& path);
-  // `name` names the source in errors.
   static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name);
   ~Font();
   Font(const Font&) = delete;
