@@ -65,13 +65,7 @@ bool NavAgent::SetDestination(const Vector3& target) {
 
 bool NavAgent::Warp(const Vector3& point) {
   NavigationSystem* navigation = NavigationSystem::Current();
-  if (navigation == nullptr || !navigation->mesh_) return false;
-  dtPolyRef ref = 0;
-  Vector3 onMesh;
-  if (!navigation->mesh_->FindNearest(point, navigation->QueryExtents(), ref, onMesh)) return false;
-  motion_->corridor.reset(ref, Ptr(onMesh));
-  motion_->generation = navigation->Generation();
-  GetTransform().SetPosition(onMesh);
+  if (navigation == nullptr || !PlaceOnMesh(*navigation, point)) return false;
   ResetPath();
   return true;
 }
@@ -91,33 +85,32 @@ void NavAgent::Update() {
     Stand();
     return;
   }
-  const float dt = Time::DeltaTime();
-  if (!hasPath_ || dt <= 0) {
-    if (!hasPath_) Stand();
+  if (!hasPath_) {
+    Stand();
     return;
   }
-  Steer(*navigation, dt);
+  if (const float dt = Time::DeltaTime(); dt > 0) Steer(*navigation, dt);
 }
 
 void NavAgent::OnDisable() { ResetPath(); }
 
 bool NavAgent::Anchor(NavigationSystem& navigation) {
-  NavigationSystem::Mesh* mesh = navigation.mesh_.get();
-  if (mesh == nullptr) {
-    motion_->generation = -1;
-    return false;
-  }
   const Vector3 at = GetTransform().Position();
-  if (motion_->generation == navigation.Generation() &&
+  if (navigation.mesh_ && motion_->generation == navigation.Generation() &&
       glm::distance(at, motion_->Position()) <= kOutsideMoveTolerance)
     return true;
-
-  dtPolyRef ref = 0;
-  Vector3 onMesh;
-  if (!mesh->FindNearest(at, navigation.QueryExtents(), ref, onMesh)) {
+  if (!PlaceOnMesh(navigation, at)) {
     motion_->generation = -1;
     return false;
   }
+  if (hasPath_ && !Plan(navigation, destination_)) ResetPath();
+  return true;
+}
+
+bool NavAgent::PlaceOnMesh(NavigationSystem& navigation, const Vector3& point) {
+  dtPolyRef ref = 0;
+  Vector3 onMesh;
+  if (!navigation.mesh_ || !navigation.mesh_->FindNearest(point, navigation.QueryExtents(), ref, onMesh)) return false;
   motion_->corridor.reset(ref, Ptr(onMesh));
   motion_->generation = navigation.Generation();
   GetTransform().SetPosition(onMesh);
@@ -126,7 +119,6 @@ bool NavAgent::Anchor(NavigationSystem& navigation) {
     Log::Warning("NavAgent '{}': radius {} is wider than the {} the navigation mesh was built for; it may brush walls",
                  GetEntity().Name(), radius, navigation.Settings().agentRadius);
   }
-  if (hasPath_ && !Plan(navigation, destination_)) ResetPath();
   return true;
 }
 
@@ -160,7 +152,7 @@ void NavAgent::Steer(NavigationSystem& navigation, float dt) {
   if (!isStopped && toNextLength > 1e-6f) {
     // Brake in time: the speed from which `acceleration` stops within toStop.
     const float brakingSpeed = std::sqrt(2 * std::max(acceleration, 0.0f) * toStop);
-    desired = toNext * (std::min(speed, brakingSpeed) / toNextLength);
+    desired = toNext * (std::min(std::max(speed, 0.0f), brakingSpeed) / toNextLength);
   }
   Vector3 horizontal = Horizontal(velocity_);
   Vector3 change = desired - horizontal;
@@ -194,7 +186,8 @@ void NavAgent::Turn(float dt) {
   if (!updateRotation || glm::length(heading) < 1e-3f) return;
   Transform& transform = GetTransform();
   const float yaw = transform.EulerAngles().y;
-  const float turn = Math::Clamp(Math::DeltaAngle(yaw, Math::YawOf(heading)), -angularSpeed * dt, angularSpeed * dt);
+  const float maxTurn = std::max(angularSpeed, 0.0f) * dt;
+  const float turn = Math::Clamp(Math::DeltaAngle(yaw, Math::YawOf(heading)), -maxTurn, maxTurn);
   transform.SetEulerAngles({0, yaw + turn, 0});
 }
 

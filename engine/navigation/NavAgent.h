@@ -57,9 +57,6 @@ class NavAgent : public Component {
 
   bool HasPath() const { return hasPath_; }
   NavPathStatus PathStatus() const { return pathStatus_; }
-  // The destination passed to SetDestination; where the path really ends
-  // (on the mesh) may differ.
-  const Vector3& Destination() const { return destination_; }
   // Distance along the path to its end, as of the last update; 0 without a
   // path, at most stoppingDistance once arrived.
   float RemainingDistance() const { return remainingDistance_; }
@@ -77,6 +74,8 @@ class NavAgent : public Component {
   // first use or an outside move it re-anchors on the nearest polygon (and
   // re-plans its path). False when it cannot.
   bool Anchor(NavigationSystem& navigation);
+  // Puts the agent on the mesh point nearest to `point`; false when none is near.
+  bool PlaceOnMesh(NavigationSystem& navigation, const Vector3& point);
   bool Plan(NavigationSystem& navigation, const Vector3& target);
   void Steer(NavigationSystem& navigation, float dt);
   void Turn(float dt);

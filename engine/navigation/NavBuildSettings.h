@@ -21,7 +21,8 @@ struct NavBuildSettings {
   float cellHeight = 0.1f;
 
   // Radius of the agents: the walkable area is shrunk by it from every wall
-  // and edge, so an agent's centre on the mesh keeps its body off them.
+  // and edge (open edges lose one cell more), so an agent's centre on the
+  // mesh keeps its body off them.
   float agentRadius = 0.4f;
   // Clearance an agent needs under anything overhead.
   float agentHeight = 1.8f;
@@ -38,7 +39,8 @@ struct NavBuildSettings {
 
   // Longest polygon edge along a wall or edge (0: no limit).
   float edgeMaxLength = 12.0f;
-  // How far a simplified wall outline may stray from the voxel outline.
+  // How far a simplified wall outline may stray from the voxel outline; at
+  // wall corners paths may come this much closer than agentRadius.
   float edgeMaxError = 0.25f;
 
   // Spacing of the height samples of the detail mesh (0: polygon corners only).

@@ -191,6 +191,19 @@ TEST_F(NavAgentTest, KeepsItsRotationWhenNotUpdatingIt) {
   EXPECT_NEAR(Yaw(), 200, 1e-3f);
 }
 
+TEST_F(NavAgentTest, AgentWiderThanTheMeshIsWarnedAboutOnce) {
+  LogCapture log;
+  agent->radius = settings.agentRadius + 0.2f;
+  guard->GetTransform().SetPosition({0, 0, 3});  // an outside move: the agent re-anchors
+  Frames(1);
+  ASSERT_TRUE(agent->SetDestination({-4, 0, 1}));
+  EXPECT_EQ(log.Count("wider than the 0.4 the navigation mesh was built for"), 1);
+  agent->radius = settings.agentRadius;
+  ASSERT_TRUE(Build());
+  Frames(1);
+  EXPECT_EQ(log.Count("wider than"), 1);
+}
+
 // Island A (z 0..10) and island B (z 14..24), no bridge at first.
 class NavAgentIslandsTest : public NavigationTest {
  protected:
