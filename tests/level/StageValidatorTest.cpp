@@ -1,5 +1,6 @@
 #include "game/level/StageFile.h"
 #include "game/level/StageGeneration.h"
+#include "game/level/StageNavigation.h"
 #include "game/level/StageValidator.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,27 @@ TEST(StageValidator, WithNavigationChecksPointsOnTheMeshAndTheWayThrough) {
   issues = Validate(stage, &walkability);
   EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& i) {
     return i.path == "endPlatformIndex" && i.problem.find("found no complete path") != std::string::npos;
+  })) << Describe(issues);
+}
+
+TEST(StageValidator, OnTheRealNavigationMeshAWallAcrossTheStageCutsTheWay) {
+  StageTemplate stage = TinyStage();
+  {
+    const StageNavMesh mesh(stage);
+    ASSERT_TRUE(mesh.Built());
+    const std::vector<ValidationIssue> issues = Validate(stage, &mesh);
+    EXPECT_TRUE(issues.empty()) << Describe(issues);
+    // The guard's route goes round the crate between its points.
+    EXPECT_GT(mesh.PathCorners(stage.guardSets[0].PointPosition(0), {4, 0, 7}).size(), 2u);
+  }
+  stage.environment.walls.push_back({GroundRect{0, 12.5f, 16, 1}, 2.5f});
+  const StageNavMesh mesh(stage);
+  const std::vector<ValidationIssue> issues = Validate(stage, &mesh);
+  EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& i) {
+    return i.path == "endPlatformIndex" && i.problem.find("found no complete path") != std::string::npos;
+  })) << Describe(issues);
+  EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& i) {
+    return i.path == "guardSets[0].patrolPoints[0].position" && i.problem.find("cut off") != std::string::npos;
   })) << Describe(issues);
 }
 

@@ -1,9 +1,11 @@
 #include "tools/stagegen/Commands.h"
 
+#include "engine/core/Log.h"
 #include "game/level/JsonReader.h"
 #include "game/level/MissionDesigns.h"
 #include "game/level/StageFile.h"
 #include "game/level/StageGeneration.h"
+#include "game/level/StageNavigation.h"
 #include "game/level/StageValidator.h"
 #include "tools/stagegen/StageMap.h"
 
@@ -74,6 +76,13 @@ Regenerated RegenerateFile(const fs::path& file) {
     result.canonicalText = StageTemplateText(stage);
   }
   return result;
+}
+
+// The last warning or error a log capture saw.
+std::string LastError(const LogCapture& log) {
+  for (auto it = log.Lines().rbegin(); it != log.Lines().rend(); ++it)
+    if (it->level != LogLevel::Info) return it->text;
+  return "no reason given";
 }
 
 }  // namespace
@@ -154,7 +163,12 @@ int Validate(const std::vector<std::string>& paths, const std::string& missionsF
         continue;
       }
       auto stage = std::make_unique<StageTemplate>(ReadStageTemplate(root, file.stem().string()));
-      ValidateStage(*stage, file.string(), issues);
+      const LogCapture navigationLog;
+      const StageNavMesh navMesh(*stage);
+      if (!navMesh.Built())
+        issues.push_back({file.string(), "environment.platforms",
+                          fmt::format("expected platforms a navigation mesh can be built on: {}", LastError(navigationLog))});
+      ValidateStage(*stage, file.string(), issues, navMesh.Built() ? &navMesh : nullptr);
       byName[stage->name] = stage.get();
       stages.push_back(std::move(stage));
     } catch (const std::exception& error) {
@@ -197,8 +211,9 @@ int Map(const std::string& templateFile, const std::string& pngFile, float pixel
         std::ostream& err) {
   try {
     const StageTemplate stage = LoadStageTemplate(templateFile);
-    const RouteCorners straight = [](const Vector3& from, const Vector3& to) { return std::vector<Vector3>{from, to}; };
-    const Canvas canvas = DrawStageMap(stage, pixelsPerUnit, straight);
+    const StageNavMesh navMesh(stage);
+    const RouteCorners route = [&](const Vector3& from, const Vector3& to) { return navMesh.PathCorners(from, to); };
+    const Canvas canvas = DrawStageMap(stage, pixelsPerUnit, route);
     if (!canvas.WritePng(pngFile)) {
       fmt::print(err, "{}: cannot be written\n", pngFile);
       return kExitFailed;

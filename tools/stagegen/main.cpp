@@ -1,4 +1,5 @@
 // hushblade-stagegen: prepares, checks and draws the stage templates.
+#include "engine/core/Log.h"
 #include "tools/stagegen/Commands.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   map->add_option("output", mapOutput, "PNG file to write")->required();
   map->add_option("--scale", scale, "Pixels per world unit")->check(CLI::Range(2.0f, 64.0f));
 
+  // The engine's progress lines (mesh builds) would drown the report; failures
+  // are caught and reported with the file they belong to.
+  hb::Log::SetConsoleEnabled(false);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
