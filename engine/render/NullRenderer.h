@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace hb {
+
+// The headless renderer: components register and the interface submits as
+// with the real one, but nothing is drawn and there is no picture to capture.
+class NullRenderer : public Renderer {
+ public:
+  void SubmitUi(const UiDrawList& list) override { submittedUiTriangles_ = list.indices.size() / 3; }
+  bool CaptureScreenshot(const std::string& path) override;
+
+  // Triangles in the last submitted interface list (scripts and tests can
+  // see that the interface drew something).
+  size_t SubmittedUiTriangles() const { return submittedUiTriangles_; }
+
+ private:
+  size_t submittedUiTriangles_ = 0;
+};
+
+}  // namespace hb
