@@ -33,7 +33,8 @@ std::vector<int16_t> SwordSlash() {
   return Finish(s, 0.75);
 }
 
-// Throw: a broader, lower whoosh with a little body under it.
+// The second slash variant (sword and throw alike): a broader, lower whoosh
+// with a little body under it.
 std::vector<int16_t> Whoosh() {
   Signal s(0.4, kCut);
   AddNoise(s, 0,
