@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/services/AdPresenter.h"
 #include "engine/services/ServiceSettings.h"
 
 #include <memory>
 
 namespace hb {
 
-class AdPresenter;
 class Engine;
 class HouseAdNetwork;
 class LocalAnalyticsSink;

@@ -15,6 +15,34 @@ constexpr double kInterstitialCheckSeconds = 0.5;  // six checks over 3 s
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
+// What the two full-screen unit kinds log; they differ only in wording.
+struct UnitLines {
+  const char* loaded;
+  const char* retrySeparator;  // between the failure and the retry of "Load failed: ..."
+  const char* loadFailed;      // followed by the error code's name
+  const char* displayFailed;   // followed by the error code's name
+  const char* dismissed;
+  const char* revenuePaid;     // followed by the revenue
+};
+
+constexpr UnitLines kInterstitialLines{
+    "Interstitial loaded",
+    "  ",
+    "Interstitial failed to load with error code: ",
+    "Interstitial failed to display with error code: ",
+    "Interstitial dismissed",
+    "Interstitial revenue paid  ",
+};
+
+constexpr UnitLines kRewardedLines{
+    "Rewarded ad loaded",
+    "\n",
+    "Rewarded ad failed to load with error code: ",
+    "Rewarded ad failed to display with error code: ",
+    "Rewarded ad dismissed",
+    "Rewarded ad revenue paid  ",
+};
+
 }  // namespace
 
 int AdMediationHelper::RetryDelay(int failures) { return 1 << std::clamp(failures, 1, 6); }
@@ -36,16 +64,14 @@ void AdMediationHelper::OnDestroy() {
   if (network != nullptr) network->SetListener(nullptr);
 }
 
+// The listener already hears every unit, so setting up the interstitial and
+// rewarded units is loading them.
 void AdMediationHelper::OnSdkInitialized() {
   Log::Info("Ad mediation SDK initialised");
-  InitializeInterstitialAds();
-  InitializeRewardedAds();
+  LoadInterstitial();
+  LoadRewardedAd();
   InitializeBannerAds();
 }
-
-void AdMediationHelper::InitializeInterstitialAds() { LoadInterstitial(); }
-
-void AdMediationHelper::InitializeRewardedAds() { LoadRewardedAd(); }
 
 void AdMediationHelper::InitializeBannerAds() {
   const std::string& unit = SDKManager::account.bannerAdUnitId;
@@ -163,6 +189,10 @@ void AdMediationHelper::LoadAfter(AdFormat format, int seconds) { StartRoutine(I
 
 Routine AdMediationHelper::ILoadAfter(AdFormat format, int seconds) {
   co_await Seconds(seconds);
+  Load(format);
+}
+
+void AdMediationHelper::Load(AdFormat format) {
   if (format == AdFormat::Rewarded) {
     LoadRewardedAd();
   } else {
@@ -170,87 +200,63 @@ Routine AdMediationHelper::ILoadAfter(AdFormat format, int seconds) {
   }
 }
 
-void AdMediationHelper::OnAdNotification(const AdNotification& notification) {
-  switch (notification.format) {
-    case AdFormat::Interstitial: OnInterstitialNotification(notification); break;
-    case AdFormat::Rewarded: OnRewardedNotification(notification); break;
-    case AdFormat::Banner: break;  // the banner's notifications change nothing
-  }
-}
-
-void AdMediationHelper::OnInterstitialNotification(const AdNotification& n) {
+void AdMediationHelper::OnAdNotification(const AdNotification& n) {
+  if (n.format == AdFormat::Banner) return;  // the banner's notifications change nothing
+  const bool rewarded = n.format == AdFormat::Rewarded;
+  const UnitLines& lines = rewarded ? kRewardedLines : kInterstitialLines;
+  int32_t& retryAttempt = rewarded ? rewardedRetryAttempt : interstitialRetryAttempt;
   const std::string_view error = AdErrorCodeName(n.errorCode);
   switch (n.event) {
     case AdEvent::Loaded:
-      Log::Info("Interstitial loaded");
-      interstitialRetryAttempt = 0;
+      Log::Info("{}", lines.loaded);
+      retryAttempt = 0;
       break;
     case AdEvent::LoadFailed: {
-      ++interstitialRetryAttempt;
-      const int delay = RetryDelay(interstitialRetryAttempt);
-      Log::Info("Load failed: {}  Retrying in {}s...", error, delay);
-      Log::Info("Interstitial failed to load with error code: {}", error);
-      LoadAfter(AdFormat::Interstitial, delay);
+      ++retryAttempt;
+      const int delay = RetryDelay(retryAttempt);
+      Log::Info("Load failed: {}{}Retrying in {}s...", error, lines.retrySeparator, delay);
+      Log::Info("{}{}", lines.loadFailed, error);
+      LoadAfter(n.format, delay);
       break;
     }
     case AdEvent::DisplayFailed:
-      Log::Info("Interstitial failed to display with error code: {}", error);
-      LoadInterstitial();
+      Log::Info("{}{}", lines.displayFailed, error);
+      Load(n.format);
+      break;
+    case AdEvent::Hidden:
+      Log::Info("{}", lines.dismissed);
+      Load(n.format);
+      break;
+    case AdEvent::RevenuePaid:
+      Log::Info("{}{}", lines.revenuePaid, n.revenue);
+      QuerySdkConfiguration();
       break;
     case AdEvent::Displayed:
-      Log::Error("InterstitialAdDisplayed Hit : {}", TrueFalse(IsShowingInterstitial));
-      if (IsShowingInterstitial) {
-        IsShowingInterstitial = false;
-        if (InterstitialCompleted) InterstitialCompleted(true);
+      if (rewarded) {
+        OnRewardedDisplayed();
+      } else {
+        OnInterstitialDisplayed();
       }
       break;
-    case AdEvent::Hidden:
-      Log::Info("Interstitial dismissed");
-      LoadInterstitial();
-      break;
-    case AdEvent::RevenuePaid:
-      Log::Info("Interstitial revenue paid  {}", n.revenue);
-      QuerySdkConfiguration();
-      break;
     case AdEvent::Clicked:
-    case AdEvent::RewardReceived: break;
+      if (rewarded) Log::Info("Rewarded ad clicked");
+      break;
+    case AdEvent::RewardReceived:
+      if (rewarded) Log::Info("Rewarded ad received reward");
+      break;
   }
 }
 
-void AdMediationHelper::OnRewardedNotification(const AdNotification& n) {
-  const std::string_view error = AdErrorCodeName(n.errorCode);
-  switch (n.event) {
-    case AdEvent::Loaded:
-      Log::Info("Rewarded ad loaded");
-      rewardedRetryAttempt = 0;
-      break;
-    case AdEvent::LoadFailed: {
-      ++rewardedRetryAttempt;
-      const int delay = RetryDelay(rewardedRetryAttempt);
-      Log::Info("Load failed: {}\nRetrying in {}s...", error, delay);
-      Log::Info("Rewarded ad failed to load with error code: {}", error);
-      LoadAfter(AdFormat::Rewarded, delay);
-      break;
-    }
-    case AdEvent::DisplayFailed:
-      Log::Info("Rewarded ad failed to display with error code: {}", error);
-      LoadRewardedAd();
-      break;
-    case AdEvent::Displayed:
-      Log::Info("Rewarded ad displayed");
-      if (adSuccessAction) adSuccessAction();
-      break;
-    case AdEvent::Clicked: Log::Info("Rewarded ad clicked"); break;
-    case AdEvent::Hidden:
-      Log::Info("Rewarded ad dismissed");
-      LoadRewardedAd();
-      break;
-    case AdEvent::RewardReceived: Log::Info("Rewarded ad received reward"); break;
-    case AdEvent::RevenuePaid:
-      Log::Info("Rewarded ad revenue paid  {}", n.revenue);
-      QuerySdkConfiguration();
-      break;
-  }
+void AdMediationHelper::OnRewardedDisplayed() {
+  Log::Info("Rewarded ad displayed");
+  if (adSuccessAction) adSuccessAction();
+}
+
+void AdMediationHelper::OnInterstitialDisplayed() {
+  Log::Error("InterstitialAdDisplayed Hit : {}", TrueFalse(IsShowingInterstitial));
+  if (!IsShowingInterstitial) return;
+  IsShowingInterstitial = false;
+  if (InterstitialCompleted) InterstitialCompleted(true);
 }
 
 void AdMediationHelper::QuerySdkConfiguration() const {

@@ -47,11 +47,10 @@ class AdMediationHelper : public SceneSingleton<AdMediationHelper>, public AdNet
   bool bannerAvail = false;            // the banner has been created
 
  private:
-  void InitializeInterstitialAds();
-  void InitializeRewardedAds();
   void InitializeBannerAds();
-  void OnInterstitialNotification(const AdNotification& notification);
-  void OnRewardedNotification(const AdNotification& notification);
+  void OnRewardedDisplayed();
+  void OnInterstitialDisplayed();
+  void Load(AdFormat format);
   void QuerySdkConfiguration() const;
   void ShowRewardedAd();
   void ShowInterstitialAd();

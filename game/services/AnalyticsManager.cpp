@@ -70,6 +70,20 @@ std::string JoinLowerCase(const std::vector<std::string>& names) {
 
 std::string Text(const char* text) { return std::string(text); }
 
+// The stage's counts, shared by "level_end" and "revive_clicked" in this order.
+void AppendStageCounts(AnalyticsManager::EventDictionary& para, int level, int stage, int kills, int stealthPass,
+                       int enemyCount, int killableEnemyCount, int moneyCollected) {
+  para.insert(para.end(), {
+                              {"map_number", level},
+                              {"zone_number", stage},
+                              {"kills", kills},
+                              {"stealth_pass", stealthPass},
+                              {"enemy_count", enemyCount},
+                              {"killable_enemy_count", killableEnemyCount},
+                              {"money_collected", moneyCollected},
+                          });
+}
+
 }  // namespace
 
 void AnalyticsManager::Awake() { sink = Engine::Current().GetSystem<AnalyticsSink>(); }
@@ -147,21 +161,16 @@ void AnalyticsManager::SendLevelEndEvent(bool won, int level, int stage, int kil
                                          bool isRetryUsed, bool isReviveUsed) {
   const char* result = won ? "win" : "loss";
   Log::Info("Sending level_end event (result = {}", result);
-  LogEvent("level_end", EventDictionary{
-                            {"result", Text(result)},
-                            {"map_number", level},
-                            {"zone_number", stage},
-                            {"kills", kills},
-                            {"stealth_pass", stealthPass},
-                            {"enemy_count", enemyCount},
-                            {"killable_enemy_count", killableEnemyCount},
-                            {"money_collected", moneyCollected},
-                            {"skin", usedSkinName},
-                            {"detected", detected},
-                            {"duration", duration},
-                            {"type", Text(isRetryUsed ? "retry" : "start")},
-                            {"revive", Text(isReviveUsed ? "yes" : "no")},
-                        });
+  EventDictionary para{{"result", Text(result)}};
+  AppendStageCounts(para, level, stage, kills, stealthPass, enemyCount, killableEnemyCount, moneyCollected);
+  para.insert(para.end(), {
+                              {"skin", usedSkinName},
+                              {"detected", detected},
+                              {"duration", duration},
+                              {"type", Text(isRetryUsed ? "retry" : "start")},
+                              {"revive", Text(isReviveUsed ? "yes" : "no")},
+                          });
+  LogEvent("level_end", para);
 }
 
 void AnalyticsManager::SendItemPurchaseEvent(int vehicleIndex, int cost) {
@@ -171,15 +180,9 @@ void AnalyticsManager::SendItemPurchaseEvent(int vehicleIndex, int cost) {
 
 void AnalyticsManager::SendReviveClickedEvent(int level, int stage, int kills, int stealthPass, int enemyCount,
                                               int killableEnemyCount, int moneyCollected) {
-  LogEvent("revive_clicked", EventDictionary{
-                                 {"map_number", level},
-                                 {"zone_number", stage},
-                                 {"kills", kills},
-                                 {"stealth_pass", stealthPass},
-                                 {"enemy_count", enemyCount},
-                                 {"killable_enemy_count", killableEnemyCount},
-                                 {"money_collected", moneyCollected},
-                             });
+  EventDictionary para;
+  AppendStageCounts(para, level, stage, kills, stealthPass, enemyCount, killableEnemyCount, moneyCollected);
+  LogEvent("revive_clicked", para);
 }
 
 void AnalyticsManager::SendLevelWinEvent(int level) { LogEvent("level_" + std::to_string(level) + "_win"); }

@@ -9,10 +9,7 @@ namespace {
 
 class AdMediationTest : public test::ServicesTest {
  protected:
-  AdMediationTest() {
-    auto fake = std::make_unique<test::FakeAdNetwork>();
-    network = fake.get();
-    engine.AddSystem<AdNetwork>(std::move(fake));
+  AdMediationTest() : network(&test::InstallFakeAdNetwork(engine)) {
     Entity& services = ActiveScene().CreateEntity("Services");
     services.AddComponent<AdManager>();
     helper = &services.AddComponent<AdMediationHelper>();

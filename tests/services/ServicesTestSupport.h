@@ -115,4 +115,11 @@ class FakeAdNetwork final : public AdNetwork {
   std::string bannerParameter;
 };
 
+inline FakeAdNetwork& InstallFakeAdNetwork(Engine& engine) {
+  auto fake = std::make_unique<FakeAdNetwork>();
+  FakeAdNetwork& installed = *fake;
+  engine.AddSystem<AdNetwork>(std::move(fake));
+  return installed;
+}
+
 }  // namespace hb::test
