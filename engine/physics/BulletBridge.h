@@ -3,17 +3,17 @@
 // Internal to engine/physics (and its tests): the Bullet side of the physics
 // components. Game code never includes this header.
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/Geometry.h"
-#include "engine/physics/HingeJoint.h"
-#include "engine/physics/Rigidbody.h"
-
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace hb {
 
@@ -35,14 +35,14 @@ struct ColliderState {
   // At the collider's world pose. It is in the Bullet world only for a static
   // solid; otherwise it serves the exact trigger tests.
   btCollisionObject object;
-  Pose pose;                 // the entity's pose at the last sync
-  Vector3 center{0, 0, 0};   // Collider::center at the last sync
+  Pose pose;                // the entity's pose at the last sync
+  Vector3 center{0, 0, 0};  // Collider::center at the last sync
   WorldShape world;
   int layer = 0;
   bool isTrigger = false;
   float friction = 0.5f;
   int gridId = -1;
-  Rigidbody* body = nullptr;  // the body it moves with
+  Rigidbody* body = nullptr;                        // the body it moves with
   btTransform inBody = btTransform::getIdentity();  // solid on a body: placement in the body's frame
   bool inWorld = false;
   // Trigger on a continuous body: where the last contact test saw it.
@@ -75,8 +75,8 @@ struct BodyState {
   BodySettings applied;
   // Centre of mass from the entity's origin, in the entity's rotated frame, world units.
   Vector3 comOffset{0, 0, 0};
-  Pose pose;                  // the entity's pose at the last sync or write-back
-  int version = 0;            // counts rebuilds: joints re-anchor after one
+  Pose pose;        // the entity's pose at the last sync or write-back
+  int version = 0;  // counts rebuilds: joints re-anchor after one
   bool inWorld = false;
 };
 
@@ -101,6 +101,7 @@ struct JointState {
   // body's frame), kept from when the joint was first made so the angle's
   // zero survives re-anchoring.
   std::optional<Quaternion> otherFrame;
+  bool anchorConfigured = false;  // autoConfigureConnectedAnchor has been applied
   bool reportedMissingBody = false;
 };
 

@@ -1,10 +1,10 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/BulletBridge.h"
-#include "engine/physics/PhysicsWorld.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace hb {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/physics/Geometry.h"
 #include "engine/scene/Component.h"
-
-#include <memory>
 
 namespace hb {
 

@@ -1,10 +1,10 @@
 #include "engine/physics/Geometry.h"
 
-#include "engine/scene/Transform.h"
-
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "engine/scene/Transform.h"
 
 namespace hb {
 namespace {
@@ -47,8 +47,8 @@ bool RayBox(const Vector3& origin, const Vector3& direction, float maxDistance, 
   return true;
 }
 
-bool RaySphere(const Vector3& origin, const Vector3& direction, float maxDistance, const Vector3& center,
-               float radius, RayContact& contact) {
+bool RaySphere(const Vector3& origin, const Vector3& direction, float maxDistance, const Vector3& center, float radius,
+               RayContact& contact) {
   const Vector3 m = origin - center;
   const float b = glm::dot(m, direction);
   const float c = glm::dot(m, m) - radius * radius;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <cstdint>
+
+#include "engine/core/Math.h"
 
 namespace hb {
 

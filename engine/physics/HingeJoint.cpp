@@ -17,8 +17,7 @@ void HingeJoint::OnDisable() {
 
 float HingeJoint::Angle() const {
   if (!state_ || !state_->constraint) return 0;
-  // Bullet's hinge angle turns the other way round from a rotation about the axis.
-  return -state_->constraint->getHingeAngle() * Math::kRad2Deg;
+  return state_->constraint->getHingeAngle() * Math::kRad2Deg;
 }
 
 }  // namespace hb

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-
-#include <memory>
 
 namespace hb {
 
@@ -32,8 +32,9 @@ class HingeJoint final : public Component {
   Vector3 anchor{0, 0, 0};
   // Hinge axis in this entity's local space.
   Vector3 axis{1, 0, 0};
-  // When set, `connectedAnchor` is computed as the joint is enabled so the
-  // body stays where it stands.
+  // When set, `connectedAnchor` is computed once, at the first physics sync
+  // after enabling (when the joint is first made), so the body stays where it
+  // stands then; a value written before that is replaced.
   bool autoConfigureConnectedAnchor = true;
   // The hinge point on the other side: a world position when hinged to the
   // world (moving it moves the hinge), else in the connected body's local space.

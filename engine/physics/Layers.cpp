@@ -4,8 +4,8 @@
 
 namespace hb {
 namespace {
-constexpr std::array<std::string_view, 8> kNames = {"Default", "Ground",     "Bush",  "Obstacle",
-                                                    "Player",  "Enemy", "Projectile", "Pickup"};
+constexpr std::array<std::string_view, 8> kNames = {"Default", "Ground", "Bush",       "Obstacle",
+                                                    "Player",  "Enemy",  "Projectile", "Pickup"};
 }  // namespace
 
 std::string_view LayerName(int layer) {

@@ -18,13 +18,13 @@ inline constexpr LayerMask kNoLayers = 0;
 // switch between Default while carried and Obstacle once set down.
 namespace Layers {
 inline constexpr int Default = 0;
-inline constexpr int Ground = 1;     // platforms and bridges the hero walks on
-inline constexpr int Bush = 2;       // bush trigger volumes
-inline constexpr int Obstacle = 3;   // walls and placed movable walls: block sight and slashes
-inline constexpr int Player = 4;     // the hero
-inline constexpr int Enemy = 5;      // guards, cameras, machine guns
-inline constexpr int Projectile = 6; // bullets and thrown weapons
-inline constexpr int Pickup = 7;     // sword pickups, skin models, the merchant
+inline constexpr int Ground = 1;      // platforms and bridges the hero walks on
+inline constexpr int Bush = 2;        // bush trigger volumes
+inline constexpr int Obstacle = 3;    // walls and placed movable walls: block sight and slashes
+inline constexpr int Player = 4;      // the hero
+inline constexpr int Enemy = 5;       // guards, cameras, machine guns
+inline constexpr int Projectile = 6;  // bullets and thrown weapons
+inline constexpr int Pickup = 7;      // sword pickups, skin models, the merchant
 }  // namespace Layers
 
 // The mask holding just `layer`; empty for a layer outside 0..31.

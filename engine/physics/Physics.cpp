@@ -31,8 +31,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return results;
 }
 
-void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
-                            LayerMask layerMask, bool hitTriggers) {
+void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, LayerMask layerMask,
+                            bool hitTriggers) {
   results.clear();
   if (PhysicsWorld* world = PhysicsWorld::Current())
     world->OverlapSphere(center, radius, layerMask, hitTriggers, results);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/physics/Layers.h"
-
 #include <limits>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Layers.h"
 
 namespace hb {
 

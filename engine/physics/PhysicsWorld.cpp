@@ -1,18 +1,18 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/physics/BulletBridge.h"
-#include "engine/physics/QueryGrid.h"
-#include "engine/physics/TriggerContacts.h"
-#include "engine/scene/Entity.h"
-
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/QueryGrid.h"
+#include "engine/physics/TriggerContacts.h"
+#include "engine/scene/Entity.h"
 
 namespace hb {
 namespace {
@@ -82,9 +82,8 @@ struct SweepTest : btCollisionWorld::ConvexResultCallback {
 };
 
 BodySettings SettingsOf(const Rigidbody& rb) {
-  return {std::max(rb.mass, kMinMass), rb.isKinematic,     rb.useGravity,      rb.drag,
-          rb.angularDrag,              rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ,
-          rb.centerOfMass,             rb.continuousCollision};
+  return {std::max(rb.mass, kMinMass), rb.isKinematic,     rb.useGravity,      rb.drag,         rb.angularDrag,
+          rb.freezeRotationX,          rb.freezeRotationY, rb.freezeRotationZ, rb.centerOfMass, rb.continuousCollision};
 }
 
 }  // namespace
@@ -306,7 +305,14 @@ struct PhysicsWorld::Impl {
         compound->calculateLocalInertia(mass, inertia);
       }
     }
-    btCollisionShape* shape = solids.empty() ? static_cast<btCollisionShape*>(&bs.emptyShape) : compound.get();
+    // One collider centred on the centre of mass needs no compound, and Bullet
+    // sweeps only convex bodies (continuousCollision).
+    btCollisionShape* shape = compound.get();
+    if (solids.empty()) {
+      shape = &bs.emptyShape;
+    } else if (solids.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity()) {
+      shape = solids[0]->shape.get();
+    }
     bs.body->setCollisionShape(shape);
     bs.compound = std::move(compound);
 
@@ -338,7 +344,7 @@ struct PhysicsWorld::Impl {
 
     // A body without volume collides with nothing but still moves.
     const int group = settings.isKinematic ? kKinematicGroup : kDynamicGroup;
-    const int mask = solids.empty() ? 0
+    const int mask = solids.empty()         ? 0
                      : settings.isKinematic ? kDynamicGroup
                                             : kDynamicGroup | kStaticGroup | kKinematicGroup;
     world.addRigidBody(bs.body.get(), group, mask);
@@ -418,9 +424,8 @@ struct PhysicsWorld::Impl {
   }
 
   static void ApplyLimits(btHingeConstraint& constraint, const JointSettings& settings) {
-    // Bullet's hinge angle turns the other way round from a rotation about the axis.
     if (settings.useLimits) {
-      constraint.setLimit(-settings.limits.max * Math::kDeg2Rad, -settings.limits.min * Math::kDeg2Rad);
+      constraint.setLimit(settings.limits.min * Math::kDeg2Rad, settings.limits.max * Math::kDeg2Rad);
     } else {
       constraint.setLimit(1, -1);  // lower above upper: free
     }
@@ -439,17 +444,27 @@ struct PhysicsWorld::Impl {
     // Bullet hinges about the frames' z axes.
     const Quaternion hingeInA = Math::LookRotation(axis, std::abs(axis.y) < 0.99f ? kUp : kForward);
     const btTransform frameA = ToBt(hingeInA, a.pose.scale * settings.anchor - a.comOffset);
-    const bool sameSides = js.applied.own == settings.own && js.applied.other == settings.other &&
-                           js.applied.axis == settings.axis;
+    const bool sameSides =
+        js.applied.own == settings.own && js.applied.other == settings.other && js.applied.axis == settings.axis;
     if (!js.otherFrame || !sameSides) {
       const Quaternion world = a.pose.rotation * hingeInA;
       js.otherFrame = settings.other == nullptr ? world : glm::inverse(settings.other->state_->pose.rotation) * world;
     }
-    btRigidBody& other =
-        settings.other == nullptr ? btTypedConstraint::getFixedBody() : *settings.other->state_->body;
+    btRigidBody& other = settings.other == nullptr ? btTypedConstraint::getFixedBody() : *settings.other->state_->body;
     js.constraint = std::make_unique<btHingeConstraint>(*a.body, other, frameA, OtherFrame(js, settings), false);
     ApplyLimits(*js.constraint, settings);
     world.addConstraint(js.constraint.get(), true);
+  }
+
+  // Puts the connected anchor where the anchor stands now, so the body starts at rest.
+  static void ConfigureConnectedAnchor(HingeJoint& joint, const Rigidbody* other) {
+    const Vector3 worldAnchor = WorldPose(joint.GetTransform()).TransformPoint(joint.anchor);
+    if (other == nullptr) {
+      joint.connectedAnchor = worldAnchor;
+      return;
+    }
+    const Pose pose = WorldPose(other->GetTransform());
+    joint.connectedAnchor = glm::inverse(pose.rotation) * (worldAnchor - pose.position) / pose.scale;
   }
 
   void SyncJoints() {
@@ -465,9 +480,16 @@ struct PhysicsWorld::Impl {
         RemoveConstraint(js);
         continue;
       }
-      const JointSettings settings{joint->anchor,   joint->axis,   joint->connectedAnchor,
-                                   joint->useLimits, joint->limits, own,
-                                   other,            own->state_->version,
+      if (joint->autoConfigureConnectedAnchor && !js.anchorConfigured) ConfigureConnectedAnchor(*joint, other);
+      js.anchorConfigured = true;
+      const JointSettings settings{joint->anchor,
+                                   joint->axis,
+                                   joint->connectedAnchor,
+                                   joint->useLimits,
+                                   joint->limits,
+                                   own,
+                                   other,
+                                   own->state_->version,
                                    other != nullptr ? other->state_->version : -1};
       if (js.constraint && settings == js.applied) continue;
       JointSettings structural = settings;
@@ -514,8 +536,13 @@ struct PhysicsWorld::Impl {
       const Rigidbody* body = c.state_->body;
       return body != nullptr && &body->GetEntity() != &c.GetEntity() ? &body->GetEntity() : nullptr;
     };
-    return {a->state_->serial, b->state_->serial, Ref<Collider>(a), Ref<Collider>(b), Ref<Entity>(bodyEntity(*a)),
-            Ref<Entity>(bodyEntity(*b)), false};
+    return {a->state_->serial,
+            b->state_->serial,
+            Ref<Collider>(a),
+            Ref<Collider>(b),
+            Ref<Entity>(bodyEntity(*a)),
+            Ref<Entity>(bodyEntity(*b)),
+            false};
   }
 
   // Every trigger against the colliders its bounds (swept, for a continuous body) overlap.
@@ -667,15 +694,6 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 
 void PhysicsWorld::Register(HingeJoint& joint) {
   joint.state_ = std::make_unique<JointState>();
-  if (joint.autoConfigureConnectedAnchor) {
-    const Vector3 worldAnchor = WorldPose(joint.GetTransform()).TransformPoint(joint.anchor);
-    if (const Rigidbody* other = joint.connectedBody.Get()) {
-      const Pose pose = WorldPose(other->GetTransform());
-      joint.connectedAnchor = glm::inverse(pose.rotation) * (worldAnchor - pose.position) / pose.scale;
-    } else {
-      joint.connectedAnchor = worldAnchor;
-    }
-  }
   impl_->joints.push_back(&joint);
 }
 
@@ -729,7 +747,8 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
   for (int id : w.candidates) {
     const QueryGrid::Entry& entry = w.grid.Get(id);
     if ((entry.layerBit & mask) == 0 || (entry.isTrigger && !hitTriggers)) continue;
-    if (SphereOverlapsShape(center, radius, entry.shape)) w.overlaps.emplace_back(entry.collider->state_->serial, entry.collider);
+    if (SphereOverlapsShape(center, radius, entry.shape))
+      w.overlaps.emplace_back(entry.collider->state_->serial, entry.collider);
   }
   std::sort(w.overlaps.begin(), w.overlaps.end());
   for (const auto& [serial, collider] : w.overlaps) results.push_back(collider);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/physics/Physics.h"
-
 #include <memory>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 
 namespace hb {
 
@@ -47,8 +47,8 @@ class PhysicsWorld final : public EngineSystem {
 
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, LayerMask mask,
                bool hitTriggers);
-  void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                  bool hitTriggers, std::vector<RaycastHit>& hits);
+  void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
+                  std::vector<RaycastHit>& hits);
   void OverlapSphere(const Vector3& center, float radius, LayerMask mask, bool hitTriggers,
                      std::vector<Collider*>& results);
 

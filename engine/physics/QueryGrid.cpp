@@ -22,9 +22,7 @@ int ToCell(float coordinate, float inverseCellSize) {
   return cell < kCellLimit ? static_cast<int>(cell) : static_cast<int>(kCellLimit);
 }
 
-std::int64_t KeyOf(int x, int z) {
-  return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
-}
+std::int64_t KeyOf(int x, int z) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); }
 
 size_t HashOf(std::int64_t key, size_t mask) {
   return static_cast<size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;

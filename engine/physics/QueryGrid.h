@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/physics/Geometry.h"
-#include "engine/physics/Layers.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/physics/Geometry.h"
+#include "engine/physics/Layers.h"
 
 namespace hb {
 
@@ -44,15 +44,15 @@ class QueryGrid {
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
                RayHit& hit);
   // Every hit along the ray, nearest first, appended to `hits` (cleared first).
-  void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                  bool hitTriggers, std::vector<RayHit>& hits);
+  void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
+                  std::vector<RayHit>& hits);
   // Ids of the entries whose bounds overlap `box` (each once, in grid order), appended to `ids` (cleared first).
   void QueryBounds(const Aabb& box, std::vector<int>& ids);
 
  private:
   struct Slot {
     Entry entry;
-    std::uint32_t stamp = 0;  // query that last visited it
+    std::uint32_t stamp = 0;               // query that last visited it
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cells it is listed in
     bool large = false;
     bool used = false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/scene/Component.h"
-
 #include <memory>
 #include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
 
 namespace hb {
 

@@ -1,9 +1,9 @@
 #include "engine/physics/TriggerContacts.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
-
-#include <algorithm>
 
 namespace hb {
 namespace {

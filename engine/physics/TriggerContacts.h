@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/scene/Object.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/scene/Object.h"
 
 namespace hb {
 

@@ -1,6 +1,6 @@
-#include "PhysicsFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
 
 namespace hb {
 namespace {

@@ -1,9 +1,9 @@
-#include "PhysicsFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "PhysicsFixture.h"
 
 namespace hb {
 namespace {
@@ -13,7 +13,7 @@ using test::PhysicsTest;
 class QueryTest : public PhysicsTest {};
 
 TEST_F(QueryTest, WallBlocksTheRayAndALowObstacleDoesNot) {
-  BoxCollider& wall = MakeBox("Wall", {0, 2, 5}, {4, 5, 0.5f});     // crosses the ray's height
+  BoxCollider& wall = MakeBox("Wall", {0, 2, 5}, {4, 5, 0.5f});       // crosses the ray's height
   BoxCollider& low = MakeBox("Low", {0, 0.25f, 2}, {4, 0.5f, 0.5f});  // top at 0.5
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, kForward, hit, 6, LayerBit(Layers::Obstacle)));

@@ -1,10 +1,9 @@
-#include "PhysicsFixture.h"
-
-#include "engine/core/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Time.h"
 
 namespace hb {
 namespace {

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Time.h"
+#include "engine/physics/HingeJoint.h"
+
+namespace hb {
+namespace {
+
+using test::PhysicsTest;
+
+// Sets its body's velocity every frame, as the hero's movement does.
+class Driver : public Component {
+ public:
+  explicit Driver(Vector3 velocity) : velocity(velocity) {}
+  void Update() override { GetComponent<Rigidbody>()->velocity = velocity; }
+  Vector3 velocity;
+};
+
+class BodyTest : public PhysicsTest {
+ protected:
+  void MakeGround() { MakeBox("Ground", {0, -0.5f, 0}, {60, 1, 60}, Layers::Ground); }
+
+  // The hero's shape: a capsule standing on the entity's origin, rotation locked.
+  Rigidbody& MakeHero(const Vector3& position, const Vector3& velocity) {
+    Entity& hero = MakeEntity("Hero", position, Layers::Player);
+    CapsuleCollider& capsule = hero.AddComponent<CapsuleCollider>();
+    capsule.center = {0, 1, 0};
+    Rigidbody& rb = hero.AddComponent<Rigidbody>();
+    rb.freezeRotationX = rb.freezeRotationY = rb.freezeRotationZ = true;
+    hero.AddComponent<Driver>(velocity);
+    return rb;
+  }
+
+  // A 2 × 2 door in the x-y plane at `position`, hinged on its left edge about the vertical.
+  HingeJoint& MakeDoor(const Vector3& position, Entity* parent = nullptr) {
+    Entity& door = MakeEntity("Door", position, Layers::Obstacle, parent);
+    door.AddComponent<BoxCollider>().size = {2, 2, 0.1f};
+    door.AddComponent<Rigidbody>().useGravity = false;
+    HingeJoint& hinge = door.AddComponent<HingeJoint>();
+    hinge.anchor = {-1, 0, 0};
+    hinge.axis = {0, 1, 0};
+    return hinge;
+  }
+};
+
+TEST_F(BodyTest, CapsuleMovedByVelocitySlidesAlongAWall) {
+  MakeGround();
+  MakeBox("Wall", {2.1f, 1, 0}, {0.2f, 4, 60});  // inner face at x = 2
+  Rigidbody& hero = MakeHero({0, 0, 0}, Vector3(1, 0, 1) * 3.0f);
+  float furthestX = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    furthestX = std::max(furthestX, hero.GetTransform().Position().x);
+  }
+  // Contacts settle a few centimetres deep while the capsule keeps pressing.
+  EXPECT_LT(furthestX, 2 - 0.5f + 0.06f) << "the capsule stays out of the wall";
+  EXPECT_GT(furthestX, 1.4f) << "it reached the wall";
+  EXPECT_GT(hero.GetTransform().Position().z, 4) << "and slid along it";
+  EXPECT_NEAR(hero.GetTransform().Position().y, 0, 0.05f) << "standing on the ground";
+  EXPECT_EQ(hero.GetTransform().Rotation(), Quaternion(1, 0, 0, 0)) << "rotation locked";
+}
+
+TEST_F(BodyTest, ContinuousBodyStopsAtAThinWall) {
+  for (const bool continuous : {true, false}) {
+    MakeBox("Wall", {0, 0, 5}, {4, 4, 0.1f});
+    SphereCollider& ball = MakeSphere("Ball", {0, 0, 0}, 0.1f);
+    Rigidbody& rb = ball.GetEntity().AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    rb.continuousCollision = continuous;
+    rb.velocity = {0, 0, 150};  // 2.5 units a step
+    Frames(10);
+    if (continuous) {
+      EXPECT_LT(ball.GetTransform().Position().z, 5) << "stopped at the wall";
+    } else {
+      EXPECT_GT(ball.GetTransform().Position().z, 5) << "without sweeping it passes through";
+    }
+    ActiveScene().DestroyAll();
+    Frames(1);
+  }
+}
+
+TEST_F(BodyTest, DoorSwingsWhenPushedWithinItsLimits) {
+  struct Case {
+    bool useLimits;
+    float lowest;  // the furthest the door may turn, degrees
+  };
+  for (const Case c : {Case{false, -180}, Case{true, -30}}) {
+    HingeJoint& hinge = MakeDoor({0, 1, 5});
+    hinge.useLimits = c.useLimits;
+    hinge.limits = {-30, 30};
+    Rigidbody& hero = MakeHero({0.5f, 0, 0}, {0, 0, 2});
+    hero.useGravity = false;
+    Transform& door = hinge.GetTransform();
+    float lowest = 0;
+    for (int frame = 0; frame < 260; ++frame) {
+      Frames(1);
+      lowest = std::min(lowest, hinge.Angle());
+      // The angle turns the same way as the door's yaw.
+      ASSERT_NEAR(hinge.Angle(), Math::DeltaAngle(0, door.EulerAngles().y), 1) << "frame " << frame;
+      ASSERT_LT(glm::length(door.TransformPoint(hinge.anchor) - Vector3(-1, 1, 5)), 0.05f)
+          << "stays on its hinge, frame " << frame;
+    }
+    if (c.useLimits) {
+      EXPECT_NEAR(lowest, -30, 3) << "pushed against its limit";
+    } else {
+      EXPECT_LT(lowest, -60) << "swung wide open";
+    }
+    ActiveScene().DestroyAll();
+    Frames(1);
+  }
+}
+
+TEST_F(BodyTest, DoorFollowsItsMovedStageWithTheConnectedAnchor) {
+  Entity& stage = MakeEntity("Stage", {0, 0, 0});
+  HingeJoint& hinge = MakeDoor({0, 1, 5}, &stage);
+  Frames(2);
+  EXPECT_EQ(hinge.connectedAnchor, Vector3(-1, 1, 5));
+  // The level builder places the stage and moves every hinge's world anchor with it.
+  stage.GetTransform().SetPosition({10, 0, 30});
+  hinge.connectedAnchor += Vector3(10, 0, 30);
+  Frames(60);
+  EXPECT_LT(glm::length(hinge.GetTransform().Position() - Vector3(10, 1, 35)), 1e-3f);
+  EXPECT_NEAR(hinge.Angle(), 0, 0.1f);
+}
+
+TEST_F(BodyTest, KinematicBodyPushesADynamicOne) {
+  MakeGround();
+  BoxCollider& crate = MakeBox("Crate", {0, 0.5f, 3}, {1, 1, 1}, Layers::Default);
+  crate.GetEntity().AddComponent<Rigidbody>();
+  BoxCollider& pusher = MakeBox("Pusher", {0, 0.5f, 0}, {1, 1, 1}, Layers::Default);
+  pusher.GetEntity().AddComponent<Rigidbody>().isKinematic = true;
+  for (int frame = 0; frame < 120; ++frame) {
+    pusher.GetTransform().Translate({0, 0, 3 * Time::kFixedDeltaTime});
+    Frames(1);
+  }
+  EXPECT_NEAR(pusher.GetTransform().Position().z, 6, 1e-3f) << "kinematic bodies go where they are put";
+  EXPECT_GT(crate.GetTransform().Position().z, 6.4f) << "the crate was pushed ahead";
+}
+
+TEST_F(BodyTest, FieldsDriveTheSimulation) {
+  Physics::SetGravity({0, -10, 0});
+  auto makeBall = [&](const Vector3& position) -> Rigidbody& {
+    return MakeSphere("Ball", position, 0.5f).GetEntity().AddComponent<Rigidbody>();
+  };
+  Rigidbody& falling = makeBall({0, 0, 0});
+  Rigidbody& floating = makeBall({10, 0, 0});
+  floating.useGravity = false;
+  Rigidbody& dragged = makeBall({20, 0, 0});
+  dragged.useGravity = false;
+  dragged.drag = 1;
+  dragged.velocity = {6, 0, 0};
+  Rigidbody& spinning = makeBall({30, 0, 0});
+  spinning.useGravity = false;
+  spinning.angularVelocity = {0, 1, 0};
+  spinning.angularDrag = 0;
+  Rigidbody& locked = makeBall({40, 0, 0});
+  locked.useGravity = false;
+  locked.freezeRotationY = true;
+  locked.angularVelocity = {0, 1, 0};
+
+  Frames(60);
+  EXPECT_NEAR(falling.velocity.y, -10, 1e-3f);
+  EXPECT_NEAR(falling.GetTransform().Position().y, -5, 0.1f);
+  EXPECT_EQ(floating.GetTransform().Position(), Vector3(10, 0, 0));
+  EXPECT_NEAR(dragged.velocity.x, 6 * std::pow(1 - 1.0f / 60, 60), 1e-3f);
+  EXPECT_NEAR(glm::angle(spinning.GetTransform().Rotation()), 1, 0.01f);
+  EXPECT_EQ(locked.angularVelocity, Vector3(0, 0, 0));
+  EXPECT_EQ(locked.GetTransform().Rotation(), Quaternion(1, 0, 0, 0));
+}
+
+TEST_F(BodyTest, TransformMovesTeleportAndKeepTheVelocity) {
+  Rigidbody& ball = MakeSphere("Ball", {0, 0, 0}, 0.5f).GetEntity().AddComponent<Rigidbody>();
+  ball.useGravity = false;
+  ball.velocity = {6, 0, 0};
+  Frames(10);
+  EXPECT_NEAR(ball.GetTransform().Position().x, 1, 1e-4f);
+  ball.GetTransform().SetPosition({0, 0, 10});
+  Frames(10);
+  EXPECT_LT(glm::length(ball.GetTransform().Position() - Vector3(1, 0, 10)), 1e-4f);
+}
+
+TEST_F(BodyTest, CentreOfMass) {
+  Entity& box = MakeEntity("Box", {5, 0, 0});
+  box.AddComponent<BoxCollider>().center = {0, 1, 0};
+  Rigidbody& rb = box.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  Frames(1);
+  EXPECT_LT(glm::length(rb.WorldCenterOfMass() - Vector3(5, 1, 0)), 1e-5f) << "from the colliders";
+  rb.centerOfMass = Vector3(1, 0, 0);
+  Frames(1);
+  EXPECT_LT(glm::length(rb.WorldCenterOfMass() - Vector3(6, 0, 0)), 1e-5f) << "as set";
+  EXPECT_LT(glm::length(box.GetTransform().Position() - Vector3(5, 0, 0)), 1e-5f) << "the entity stays put";
+}
+
+// The same scene built in two fresh engines: every body ends bit for bit in the same place.
+std::vector<Vector3> RunPileScene() {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
+  Scene& scene = engine.Scenes().ActiveScene();
+  scene.CreateEntity("Ground").AddComponent<BoxCollider>().size = {40, 1, 40};
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 12; ++i) {
+    Entity& crate = scene.CreateEntity("Crate");
+    crate.GetTransform().SetPosition({0.3f * (i % 3), 1 + 1.1f * i, 0.2f * (i % 4)});
+    crate.GetTransform().SetEulerAngles({7.0f * i, 13.0f * i, 0});
+    crate.AddComponent<BoxCollider>();
+    bodies.push_back(&crate.AddComponent<Rigidbody>());
+  }
+  Entity& hero = scene.CreateEntity("Hero");
+  hero.GetTransform().SetPosition({-4, 0.5f, 0});
+  hero.AddComponent<CapsuleCollider>().center = {0, 1, 0};
+  Rigidbody& rb = hero.AddComponent<Rigidbody>();
+  rb.freezeRotationX = rb.freezeRotationY = rb.freezeRotationZ = true;
+  hero.AddComponent<Driver>(Vector3(2, 0, 0.1f));
+  bodies.push_back(&rb);
+  engine.RunFixedFrames(240);
+  std::vector<Vector3> positions;
+  for (Rigidbody* body : bodies) positions.push_back(body->GetTransform().Position());
+  Log::SetConsoleEnabled(true);
+  return positions;
+}
+
+TEST(PhysicsDeterminism, TwoHeadlessRunsEndTheSame) {
+  const std::vector<Vector3> first = RunPileScene();
+  const std::vector<Vector3> second = RunPileScene();
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "body " << i;
+  EXPECT_GT(first.back().x, 0) << "the hero walked into the pile";
+}
+
+}  // namespace
+}  // namespace hb
