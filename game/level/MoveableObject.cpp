@@ -1,5 +1,7 @@
 #include "game/level/MoveableObject.h"
 
+#include "engine/animation/Animator.h"
+
 namespace hb {
 
 void MoveableObject::ToggleHintParticle(bool toggle) {

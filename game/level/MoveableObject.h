@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 
 namespace hb {
+
+class Animator;
 
 // Something the hero carries: a movable wall (tag "MoveableWall") or the girl
 // (tag "Girl", with her animation player).

@@ -13,7 +13,7 @@ NavBox WallNavBox(const WallData& wall) {
 }
 
 NavBox MoveableWallNavBox(const MoveableWallData& wall) {
-  const Vector3 center = wall.position + Vector3(0, wall.size.y * 0.5f, 0);
+  const Vector3 center{wall.position.x, wall.posY + wall.size.y * 0.5f, wall.position.z};
   return NavBox::FromCenterSize(center, wall.size, Math::FromEuler({0, wall.yaw, 0}));
 }
 

@@ -67,7 +67,7 @@ struct BushData {
 
 // A wall the hero picks up and sets down elsewhere (tag "MoveableWall").
 struct MoveableWallData {
-  Vector3 position{0, 0, 0};
+  Vector3 position{0, 0, 0};  // x and z; it stands at height posY
   float yaw = 0;
   Vector3 size{2, 2, 0.4f};
   // Its local pose in the hero's arms and its height when set down.
@@ -110,7 +110,7 @@ struct MarkerData {
 
 // The tied-up girl of a rescue stage (tag "Girl").
 struct GirlData {
-  Vector3 position{0, 0, 0};
+  Vector3 position{0, 0, 0};  // x and z; she sits at height posY
   float yaw = 0;
   Vector3 holdingPosition{0, 1, 0.6f};
   Vector3 holdingEulers{0, 90, 0};

@@ -1,0 +1,93 @@
+#include "game/level/StageLibrary.h"
+
+#include "engine/scene/Entity.h"
+#include "game/level/JsonReader.h"
+#include "game/level/StageFile.h"
+#include "game/level/StagePrefabs.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace hb {
+
+namespace fs = std::filesystem;
+
+StageAsset::StageAsset(StageTemplate data)
+    : data_(std::move(data)),
+      environment_(data_.name, [this](Entity& root) { BuildEnvironment(root, data_); }),
+      setup_(data_.name + " Setup", [this](Entity& root) { BuildStageSetup(root, *this); }) {
+  const EnvironmentData& env = data_.environment;
+  for (size_t i = 0; i < env.moveableWalls.size(); ++i) {
+    const MoveableWallData* wall = &env.moveableWalls[i];
+    moveables_.push_back(std::make_unique<Prefab>(fmt::format("MoveableWall{}", i),
+                                                  [wall](Entity& root) { BuildMoveableWall(root, *wall); }));
+  }
+  if (env.girl) {
+    const GirlData* girl = &*env.girl;
+    moveables_.push_back(std::make_unique<Prefab>("Girl", [girl](Entity& root) { BuildGirl(root, *girl); }));
+  }
+}
+
+BridgeAsset::BridgeAsset(BridgeTemplate data)
+    : data_(std::move(data)), prefab_(data_.name, [this](Entity& root) { BuildBridge(root, data_); }) {}
+
+fs::path StageLibrary::DefaultAssetRoot() { return fs::path(HUSHBLADE_SOURCE_DIR) / "assets"; }
+
+std::unique_ptr<StageLibrary> StageLibrary::Load(const fs::path& assetRoot) {
+  std::unique_ptr<StageLibrary> library(new StageLibrary());
+  const fs::path stagesFolder = assetRoot / "stages";
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(stagesFolder, error))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  if (error) throw JsonError(stagesFolder.string(), "", fmt::format("cannot be listed: {}", error.message()));
+  std::sort(files.begin(), files.end());
+
+  for (const fs::path& file : files) {
+    const nlohmann::json document = JsonReader::ParseFile(file);
+    const JsonReader root(document, file.string());
+    const std::string name = file.stem().string();
+    if (ReadTemplateKind(root) == TemplateKind::Bridge) {
+      if (library->bridge_)
+        throw JsonError(file.string(), "format",
+                        fmt::format("expected one bridge template in {}, found a second one", stagesFolder.string()));
+      library->bridge_ = std::make_unique<BridgeAsset>(ReadBridgeTemplate(root, name));
+      continue;
+    }
+    library->stages_[name] = std::make_unique<StageAsset>(ReadStageTemplate(root, name));
+  }
+  if (!library->bridge_)
+    throw JsonError(stagesFolder.string(), "", fmt::format("expected a bridge template (\"format\": \"{}\"), found none", kBridgeFormat));
+
+  const fs::path missionsFile = assetRoot / "missions.json";
+  library->designs_ = LoadMissionDesigns(missionsFile);
+  const std::vector<LevelSetup>& setups = library->designs_.levelSetups;
+  for (size_t m = 0; m < setups.size(); ++m) {
+    for (size_t s = 0; s < setups[m].stageSetups.size(); ++s) {
+      const std::string& name = setups[m].stageSetups[s];
+      if (library->FindStage(name) == nullptr)
+        throw JsonError(missionsFile.string(), fmt::format("missions[{}].stageSetups[{}]", m, s),
+                        fmt::format("expected the name of a stage template in {}, found \"{}\"", stagesFolder.string(), name));
+    }
+  }
+  return library;
+}
+
+const StageAsset* StageLibrary::FindStage(std::string_view name) const {
+  const auto it = stages_.find(name);
+  return it != stages_.end() ? it->second.get() : nullptr;
+}
+
+std::vector<const StageAsset*> StageLibrary::GetStageSetupPrefabsDec(int level) const {
+  std::vector<const StageAsset*> stages;
+  for (const std::string& name : hb::GetStageSetupPrefabsDec(designs_.levelSetups, level).stageSetups)
+    stages.push_back(FindStage(name));
+  return stages;
+}
+
+const LevelColorProfile& StageLibrary::GetLevelColorProfile(int level) const {
+  return hb::GetLevelColorProfile(designs_.levelColorProfiles, level);
+}
+
+}  // namespace hb
