@@ -1,6 +1,6 @@
-// A stage-sized frame at 1080 x 1920 offscreen: about 2,000 low-poly objects,
-// 12 view cones rebuilt every frame, water, blob shadows, particles, lines and
-// 50 interface quads. Run it under Mesa's llvmpipe (no GPU needed);
+// A stage-sized frame at 1080 x 1920 offscreen: a level of about 2,000
+// low-poly objects, 12 view cones rebuilt every frame, water, blob shadows,
+// particles, lines and 50 interface quads. Run it under Mesa's llvmpipe (no GPU needed);
 // LP_NUM_THREADS sets how many cores the software rasterizer uses;
 // HUSHBLADE_BENCH_CAPTURE=picture.png saves one frame of the scene.
 #include "engine/core/Engine.h"
@@ -52,19 +52,32 @@ struct StageScene {
   UiDrawList ui;
 };
 
+// Appends one interface quad; a null texture draws plain colour.
+void AddQuad(UiDrawList& ui, float x, float y, float width, float height, const Vector4& color, const CpuTexture* texture) {
+  const auto base = static_cast<uint32_t>(ui.vertices.size());
+  ui.vertices.push_back({{x, y}, {0, 0}, color});
+  ui.vertices.push_back({{x + width, y}, {1, 0}, color});
+  ui.vertices.push_back({{x + width, y + height}, {1, 1}, color});
+  ui.vertices.push_back({{x, y + height}, {0, 1}, color});
+  ui.batches.push_back({texture, static_cast<uint32_t>(ui.indices.size()), 6});
+  ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// A level of six stages along +z, each of 3 x 3 islands with walls, a forest
+// on both banks, props and guards, on water; the camera frames the first.
 void BuildStage(Scene& scene, StageScene& stage) {
   Random::Seed(1);
   Entity& cameraEntity = scene.CreateEntity("Camera");
-  cameraEntity.GetTransform().SetPosition({0, 16, -6});
-  cameraEntity.GetTransform().SetEulerAngles({55, 0, 0});
-  cameraEntity.AddComponent<Camera>().fieldOfView = 37;
+  cameraEntity.GetTransform().SetPosition({0, 30.6f, -17.7f});
+  cameraEntity.GetTransform().SetEulerAngles({50, 0, 0});
+  cameraEntity.AddComponent<Camera>().fieldOfView = 30;
   Entity& sun = scene.CreateEntity("Sun");
   sun.GetTransform().SetEulerAngles({50, 30, 0});
   sun.AddComponent<DirectionalLight>();
 
   const auto tree = std::make_shared<Mesh>(Shapes::Merge({
       {Shapes::Cylinder(0.12f, 0.8f, 6), Shapes::Place({0, 0.4f, 0}), {0.45f, 0.3f, 0.2f, 1}},
-      {Shapes::Cone(0.6f, 1.4f, 7), Shapes::Place({0, 1.4f, 0}), {0.25f, 0.6f, 0.3f, 1}},
+      {Shapes::Cone(0.7f, 1.6f, 7), Shapes::Place({0, 1.5f, 0}), {0.25f, 0.6f, 0.3f, 1}},
   }, "Tree"));
   const auto guard = std::make_shared<Mesh>(Shapes::Merge({
       {Shapes::Capsule(0.3f, 1.1f, 8, 4), Shapes::Place({0, 0.55f, 0}), Vector4(1)},
@@ -72,49 +85,56 @@ void BuildStage(Scene& scene, StageScene& stage) {
   }, "Guard"));
   const auto crate = std::make_shared<Mesh>(Shapes::Box(Vector3(0.8f)));
   const auto wall = std::make_shared<Mesh>(Shapes::Box({2, 1.2f, 0.3f}));
-  const auto rock = std::make_shared<Mesh>(Shapes::Sphere(0.4f, 6, 4));
+  const auto rock = std::make_shared<Mesh>(Shapes::Sphere(0.35f, 6, 4));
   const auto pillar = std::make_shared<Mesh>(Shapes::Cylinder(0.25f, 1.5f, 8));
-  const auto bush = std::make_shared<Mesh>(Shapes::Sphere(0.5f, 7, 4));
-  const auto platform = std::make_shared<Mesh>(Shapes::Box({6, 0.6f, 6}));
-  const auto water = std::make_shared<Mesh>(Shapes::Plane(60, 120, 40, 80));
+  const auto bush = std::make_shared<Mesh>(Shapes::Sphere(0.45f, 7, 4));
+  const auto platform = std::make_shared<Mesh>(Shapes::Box({5.5f, 0.6f, 5.5f}));
+  const auto water = std::make_shared<Mesh>(Shapes::Plane(80, 160, 40, 80));
 
-  const std::shared_ptr<Mesh> props[] = {tree, crate, wall, rock, pillar, bush};
-  const std::shared_ptr<Material> paints[] = {Paint({1, 1, 1, 1}), Paint({0.8f, 0.6f, 0.4f, 1}),
-                                              Paint({0.85f, 0.82f, 0.75f, 1}), Paint({0.6f, 0.6f, 0.62f, 1}),
-                                              Paint({0.9f, 0.9f, 0.85f, 1}), Paint({0.3f, 0.65f, 0.35f, 1})};
+  const auto white = Paint({1, 1, 1, 1});
+  const auto wood = Paint({0.8f, 0.6f, 0.4f, 1});
+  const auto plaster = Paint({0.85f, 0.82f, 0.75f, 1});
+  const auto stone = Paint({0.6f, 0.6f, 0.62f, 1});
+  const auto leaves = Paint({0.3f, 0.65f, 0.35f, 1});
   const auto ground = Paint({0.62f, 0.7f, 0.5f, 1});
   const auto guardPaint = Paint({0.25f, 0.3f, 0.45f, 1});
-  auto waterPaint = Paint({0.2f, 0.55f, 0.8f, 1}, Shading::Water);
 
-  const auto place = [&scene](const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+  const auto place = [&scene](const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
                               const Vector3& position, float yaw) -> Entity& {
-    Entity& entity = scene.CreateEntity(name);
+    Entity& entity = scene.CreateEntity(mesh->name.empty() ? "Prop" : mesh->name);
     entity.GetTransform().SetPosition(position);
     entity.GetTransform().SetEulerAngles({0, yaw, 0});
     entity.AddComponent<MeshRenderer>(mesh, material);
     return entity;
   };
+  const auto onIslands = [](float z0) { return Vector3(Random::Range(-8.5f, 8.5f), 0, z0 + Random::Range(-2.5f, 14.5f)); };
 
-  place("Water", water, waterPaint, {0, -0.4f, 20}, 0);
-  // Islands: a 3 x 6 grid of platforms, the stage seen from above at an angle.
-  for (int x = -1; x <= 1; ++x)
-    for (int z = 0; z < 6; ++z) place("Platform", platform, ground, {x * 6.5f, -0.3f, z * 6.5f}, 0);
-  // Props scattered over the islands: 1,900 of them.
-  for (int i = 0; i < 1900; ++i) {
-    const int kind = i % 6;
-    const Vector3 p{Random::Range(-9.5f, 9.5f), 0, Random::Range(-3.0f, 35.5f)};
-    place("Prop", props[kind], paints[kind], p + Vector3(0, kind == 1 ? 0.4f : kind == 2 ? 0.6f : 0, 0),
-          Random::Range(0.0f, 360.0f));
-  }
-  // Guards with blob shadows, each with a view cone.
-  for (int i = 0; i < 60; ++i) {
-    Entity& figure = scene.CreateEntity("Guard");
-    figure.GetTransform().SetPosition({Random::Range(-9.0f, 9.0f), 0, Random::Range(-2.0f, 34.0f)});
-    figure.GetTransform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
-    figure.AddComponent<BlobShadow>().radius = 0.45f;
-    Entity& body = scene.CreateEntity("Body", &figure);
-    body.AddComponent<MeshRenderer>(guard, guardPaint);
-    if (i < 12) {
+  place(water, Paint({0.2f, 0.55f, 0.8f, 1}, Shading::Water), {0, -0.4f, 60}, 0);
+  for (int s = 0; s < 6; ++s) {
+    const float z0 = static_cast<float>(s) * 22;
+    for (int x = -1; x <= 1; ++x)
+      for (int z = 0; z < 3; ++z) place(platform, ground, {x * 6.0f, -0.3f, z0 + z * 6.0f}, 0);
+    for (int i = 0; i < 20; ++i) {
+      const bool alongX = i % 2 == 0;
+      place(wall, plaster, {Random::Range(-8.0f, 8.0f), 0.6f, z0 + Random::Range(-2.0f, 14.0f)}, alongX ? 0.0f : 90.0f);
+    }
+    for (int i = 0; i < 120; ++i) {
+      const float side = i % 2 == 0 ? -1.0f : 1.0f;
+      place(tree, white, {side * Random::Range(9.5f, 14.0f), 0, z0 + Random::Range(-4.0f, 18.0f)}, Random::Range(0.0f, 360.0f));
+    }
+    for (int i = 0; i < 30; ++i) place(crate, wood, onIslands(z0) + Vector3(0, 0.4f, 0), Random::Range(0.0f, 360.0f));
+    for (int i = 0; i < 40; ++i) place(rock, stone, onIslands(z0), Random::Range(0.0f, 360.0f));
+    for (int i = 0; i < 60; ++i) place(bush, leaves, onIslands(z0), Random::Range(0.0f, 360.0f));
+    for (int i = 0; i < 20; ++i) place(pillar, plaster, onIslands(z0) + Vector3(0, 0.75f, 0), 0);
+    // Guards with blob shadows; those of the first stage watch with view cones.
+    for (int i = 0; i < 12; ++i) {
+      Entity& figure = scene.CreateEntity("Guard");
+      figure.GetTransform().SetPosition(onIslands(z0));
+      figure.GetTransform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+      figure.AddComponent<BlobShadow>().radius = 0.45f;
+      Entity& body = scene.CreateEntity("Body", &figure);
+      body.AddComponent<MeshRenderer>(guard, guardPaint);
+      if (s > 0) continue;
       auto cone = std::make_shared<Mesh>("ViewCone");
       BuildCone(*cone, 0, i);
       auto coneMaterial = Paint({0.3f, 1, 0.3f, 0.35f}, Shading::Unlit);
@@ -139,25 +159,27 @@ void BuildStage(Scene& scene, StageScene& stage) {
   }
   for (int i = 0; i < 4; ++i) {
     LineRenderer& line = scene.CreateEntity("Path").AddComponent<LineRenderer>();
-    for (int k = 0; k <= 16; ++k) line.positions.push_back({-8 + k * 1.0f, 0.1f, 4.0f + i * 7 + std::sin(k * 0.5f)});
+    for (int k = 0; k <= 16; ++k) line.positions.push_back({-8 + k * 1.0f, 0.1f, 2.0f + i * 3.5f + std::sin(k * 0.5f)});
     line.color = {1, 0.3f, 0.3f, 0.8f};
   }
 
-  // Interface: 50 quads, half from a 256 x 256 atlas, half plain.
+  // Interface, 50 quads as a play screen has them: a top bar with a progress
+  // bar, money and level text from a glyph atlas, skill buttons, the joystick.
   stage.atlas.width = stage.atlas.height = 256;
   stage.atlas.rgba.assign(256 * 256 * 4, 255);
-  for (int i = 0; i < 50; ++i) {
-    const float x = 40.0f + (i % 5) * 200.0f;
-    const float y = 60.0f + (i / 5) * 180.0f;
-    const auto base = static_cast<uint32_t>(stage.ui.vertices.size());
-    const Vector4 color{1, 1, 1, 0.9f};
-    stage.ui.vertices.push_back({{x, y}, {0, 0}, color});
-    stage.ui.vertices.push_back({{x + 160, y}, {1, 0}, color});
-    stage.ui.vertices.push_back({{x + 160, y + 120}, {1, 1}, color});
-    stage.ui.vertices.push_back({{x, y + 120}, {0, 1}, color});
-    stage.ui.batches.push_back({i % 2 == 0 ? &stage.atlas : nullptr, static_cast<uint32_t>(stage.ui.indices.size()), 6});
-    stage.ui.indices.insert(stage.ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  }
+  const CpuTexture* atlas = &stage.atlas;
+  UiDrawList& ui = stage.ui;
+  AddQuad(ui, 0, 0, 1080, 170, {0, 0, 0, 0.35f}, nullptr);
+  AddQuad(ui, 240, 120, 600, 30, {0.2f, 0.2f, 0.2f, 0.8f}, nullptr);
+  AddQuad(ui, 240, 120, 380, 30, {1, 0.8f, 0.2f, 1}, nullptr);
+  AddQuad(ui, 30, 30, 96, 96, Vector4(1), atlas);
+  AddQuad(ui, 960, 30, 90, 90, Vector4(1), atlas);
+  for (int i = 0; i < 26; ++i) AddQuad(ui, 140.0f + i * 30.0f, 40, 40, 56, Vector4(1), atlas);
+  for (int i = 0; i < 5; ++i) AddQuad(ui, 930, 520.0f + i * 170.0f, 130, 150, Vector4(1), atlas);
+  for (int i = 0; i < 5; ++i) AddQuad(ui, 960, 600.0f + i * 170.0f, 48, 48, {1, 0.3f, 0.3f, 1}, nullptr);
+  for (int i = 0; i < 6; ++i) AddQuad(ui, 60.0f + i * 70.0f, 230, 50, 50, Vector4(1), atlas);
+  AddQuad(ui, 380, 1480, 320, 320, {1, 1, 1, 0.5f}, atlas);
+  AddQuad(ui, 470, 1570, 140, 140, Vector4(1), atlas);
 }
 
 void RenderStage(benchmark::State& state, bool present) {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -168,6 +169,7 @@ struct GlRenderer::Impl {
 
   UiDrawList ui;
   bool uiProblemReported = false;
+  std::set<GLenum> reportedErrors;
   RenderStats stats;
   FramePacer pacer;
   long frame = 0;
@@ -594,6 +596,13 @@ void GlRenderer::Impl::DrawFrame(bool presenting) {
     glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   WriteCaptures();
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    // Reported once per kind; a driver that rejects one call usually rejects it every frame.
+    if (reportedErrors.insert(error).second) Log::Error("OpenGL error 0x{:04x} while drawing frame {}", error, frame);
+    ++stats.glErrors;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
   if (frame % kSweepInterval == 0) {
     meshes.Sweep();
     textures.Sweep(frame);

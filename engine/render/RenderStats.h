@@ -14,6 +14,7 @@ struct RenderStats {
   int64_t bufferAllocations = 0;  // glBufferData calls that (re)size a buffer, total
   int64_t bufferUpdates = 0;      // glBufferSubData calls, total
   int64_t textureUploads = 0;     // texture (re)uploads, total
+  int64_t glErrors = 0;           // frames that ended with an OpenGL error, total
 };
 
 }  // namespace hb

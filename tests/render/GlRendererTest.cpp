@@ -11,6 +11,7 @@
 #include "engine/window/Platform.h"
 #include "support/TestEngine.h"
 
+#include <SDL2/SDL.h>
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -230,6 +231,7 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
   EXPECT_LT(cyan.r, 60) << cyan;
 
   EXPECT_GE(renderer->Stats().instances, 4);
+  EXPECT_EQ(renderer->Stats().glErrors, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, PictureTest,
@@ -310,6 +312,19 @@ TEST_F(GlRendererTest, AScreenshotThatCannotBeWrittenNamesItsFile) {
   EXPECT_TRUE(renderer->CaptureScreenshot("/nonexistent-folder/shot.png"));
   Frames(1);
   EXPECT_TRUE(log.Contains("'/nonexistent-folder/shot.png' not written"));
+}
+
+TEST_F(GlRendererTest, ClosingTheWindowAsksTheEngineToQuit) {
+  Open(GraphicsApi::OpenGL);
+  Frames(1);
+  EXPECT_FALSE(engine.QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  Frames(1);
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(Screen::Width(), 240);
+  EXPECT_EQ(Screen::Height(), 400);
 }
 
 TEST_F(GlRendererTest, ABrokenInterfaceListIsDroppedWithAReason) {
