@@ -42,6 +42,9 @@ struct ColliderState {
   bool isTrigger = false;
   float friction = 0.5f;
   int gridId = -1;
+  // The contact pass during or after which its placement, shape or role last
+  // changed: pairs of colliders unchanged since the previous pass keep its result.
+  std::uint64_t changedInPass = 0;
   Rigidbody* body = nullptr;                        // the body it moves with
   btTransform inBody = btTransform::getIdentity();  // solid on a body: placement in the body's frame
   bool inWorld = false;

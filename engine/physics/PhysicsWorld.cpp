@@ -126,6 +126,7 @@ struct PhysicsWorld::Impl {
   // query, so a collider added and sized in the same frame is seen sized.
   std::vector<Collider*> fresh;
   std::uint64_t nextSerial = 1;
+  std::uint64_t contactPass = 0;  // contact passes begun
 
   std::vector<int> candidates;
   std::vector<TriggerPair> touching;
@@ -228,6 +229,7 @@ struct PhysicsWorld::Impl {
       s.object.setCollisionShape(s.shape.get());
     }
     if (moved) Place(collider, pose);
+    if (moved || roleChanged) s.changedInPass = contactPass;
     s.layer = collider.GetEntity().Layer();
     s.friction = collider.friction;
     s.object.setFriction(s.friction);
@@ -548,6 +550,7 @@ struct PhysicsWorld::Impl {
   // Every trigger against the colliders its bounds (swept, for a continuous body) overlap.
   void FindTouching() {
     touching.clear();
+    const std::uint64_t previousPass = contactPass++;
     for (Collider* trigger : colliders) {
       ColliderState& s = *trigger->state_;
       if (!s.isTrigger) continue;
@@ -560,7 +563,10 @@ struct PhysicsWorld::Impl {
         ColliderState& o = *other->state_;
         if (other == trigger || &other->GetEntity() == &trigger->GetEntity()) continue;
         if (s.body != nullptr && s.body == o.body) continue;
-        if (Touching(s, o) || (sweep && SweptInto(s, o))) touching.push_back(PairOf(*trigger, *other));
+        const bool unchanged = s.changedInPass < previousPass && o.changedInPass < previousPass;
+        const bool touches = unchanged ? contacts.Contains(std::min(s.serial, o.serial), std::max(s.serial, o.serial))
+                                       : Touching(s, o) || (sweep && SweptInto(s, o));
+        if (touches) touching.push_back(PairOf(*trigger, *other));
       }
       s.sweepStart = s.object.getWorldTransform();
       s.sweepStartBounds = bounds;
@@ -640,6 +646,7 @@ void PhysicsWorld::Register(Collider& collider) {
     Log::Error("Collider on '{}' is on layer {}, outside 0..31: no query will see it", collider.GetEntity().Path(),
                s.layer);
   s.gridId = w.grid.Add(w.GridEntryOf(collider));
+  s.changedInPass = w.contactPass;
   w.colliders.push_back(&collider);
   w.fresh.push_back(&collider);
   s.body = w.FindBody(collider);

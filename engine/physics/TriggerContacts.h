@@ -33,6 +33,8 @@ class TriggerContacts {
   // The collider numbered `serial` left the world: its contacts end now and
   // their exits are queued for the next Update.
   void Forget(std::uint64_t serial);
+  // Whether the pair is in the current set.
+  bool Contains(std::uint64_t first, std::uint64_t second) const;
 
  private:
   struct Event {

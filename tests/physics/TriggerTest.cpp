@@ -126,6 +126,21 @@ TEST_F(TriggerTest, DeactivatedOrDisabledVolumeEndsItsContactsAtTheNextStep) {
   EXPECT_TRUE(journal.empty()) << "a destroyed partner counts as absent";
 }
 
+TEST_F(TriggerTest, StaticPairsFollowEitherSideMoving) {
+  BoxCollider& bush = MakeBox("Bush", {0, 0, 0}, {2, 2, 2}, Layers::Bush);
+  bush.isTrigger = true;
+  Listening(bush);
+  BoxCollider& wall = MakeBox("Wall", {1.5f, 0, 0}, {2, 2, 2});
+  Frames(3);
+  EXPECT_EQ(journal, Journal{"Bush enter Wall"});
+  wall.GetTransform().SetPosition({4, 0, 0});  // the untouched trigger must notice
+  Frames(3);
+  EXPECT_EQ(journal, (Journal{"Bush enter Wall", "Bush exit Wall"}));
+  wall.size = {6, 2, 2};  // grows back into the bush
+  Frames(3);
+  EXPECT_EQ(journal, (Journal{"Bush enter Wall", "Bush exit Wall", "Bush enter Wall"}));
+}
+
 TEST_F(TriggerTest, HandlerLeavingTheWorldCancelsItsOtherNewContacts) {
   BoxCollider& wall = MakeBox("Wall", {0, 0, 0}, {2, 2, 2});
   wall.GetEntity().SetTag("Obstacle");
