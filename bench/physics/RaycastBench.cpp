@@ -102,9 +102,10 @@ class Stage {
     engine_.RunFixedFrames(1);
   }
 
-  // The same rays through Bullet's generic ray test over the same shapes.
+  // The same rays through Bullet's generic ray test over the same shapes
+  // (whose rounded box edges let a few more rays slip by).
+  void BuildBulletWorld() { bullet_ = std::make_unique<BulletWorld>(engine_); }
   int CastConesWithBullet() {
-    if (!bullet_) bullet_ = std::make_unique<BulletWorld>(engine_);
     int hits = 0;
     for (int cone = 0; cone < kCones; ++cone)
       for (int i = 0; i < kRaysPerCone; ++i) {
@@ -158,28 +159,19 @@ class Stage {
   Rigidbody* hero_ = nullptr;
 };
 
-void Report(benchmark::State& state, int hits) {
+// One iteration is one sight check: 12 cones × 100 rays, through our grid or
+// through Bullet's generic ray test over the same shapes.
+void BM_ViewCones(benchmark::State& state, bool bulletRayTest) {
+  Stage stage(static_cast<float>(state.range(0)));
+  if (bulletRayTest) stage.BuildBulletWorld();
+  int hits = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(hits = bulletRayTest ? stage.CastConesWithBullet() : stage.CastCones());
   const double rays = static_cast<double>(state.iterations()) * kCones * kRaysPerCone;
   state.counters["rays/s"] = benchmark::Counter(rays, benchmark::Counter::kIsRate);
   state.counters["hit share"] = static_cast<double>(hits) / (kCones * kRaysPerCone);
 }
-
-// One iteration is one sight check: 12 cones × 100 rays.
-void BM_ViewCones(benchmark::State& state) {
-  Stage stage(static_cast<float>(state.range(0)));
-  int hits = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(hits = stage.CastCones());
-  Report(state, hits);
-}
-BENCHMARK(BM_ViewCones)->Arg(6)->Arg(30)->Unit(benchmark::kMicrosecond);
-
-void BM_ViewConesBulletRayTest(benchmark::State& state) {
-  Stage stage(static_cast<float>(state.range(0)));
-  int hits = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(hits = stage.CastConesWithBullet());
-  Report(state, hits);
-}
-BENCHMARK(BM_ViewConesBulletRayTest)->Arg(6)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ViewCones, grid, false)->Arg(6)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ViewCones, bulletRayTest, true)->Arg(6)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // A whole frame with the physics step over the stage: sync of 300 static
 // colliders, one dynamic capsule, eleven triggers.
