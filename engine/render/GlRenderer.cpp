@@ -59,6 +59,7 @@ struct DrawItem {
   const gl::GpuMesh* gpu;
   float depth;   // distance along the view, for sorting
   float radius;  // of the bounding sphere, metres
+  bool mirrored; // a negative scale turns the winding around
   Matrix4 model;
 };
 
@@ -67,6 +68,7 @@ struct Batch {
   size_t first;
   size_t count;
   float radius;  // largest item's
+  bool mirrored;
 };
 
 ShaderKind KindOf(const Material& material) {
@@ -337,20 +339,21 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
     if (gpu == nullptr) continue;
     const Material& material = item->material ? *item->material : kDefaultMaterial;
     const float depth = (view * Vector4(centre, 1)).z;
-    (material.transparent ? transparent : opaque).push_back({KindOf(material), &material, gpu, depth, radius, model});
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    (material.transparent ? transparent : opaque).push_back({KindOf(material), &material, gpu, depth, radius, mirrored, model});
   }
   // Opaque: grouped by shader, material and mesh so each group is one
   // instanced draw. Transparent: farthest first.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return std::tie(a.kind, a.material, a.gpu) < std::tie(b.kind, b.material, b.gpu);
+    return std::tie(a.kind, a.material, a.gpu, a.mirrored) < std::tie(b.kind, b.material, b.gpu, b.mirrored);
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
   opaqueBatches.clear();
   for (size_t i = 0; i < opaque.size();) {
-    Batch batch{i, 1, opaque[i].radius};
+    Batch batch{i, 1, opaque[i].radius, opaque[i].mirrored};
     while (i + batch.count < opaque.size() && opaque[i + batch.count].material == opaque[i].material &&
-           opaque[i + batch.count].gpu == opaque[i].gpu) {
+           opaque[i + batch.count].gpu == opaque[i].gpu && opaque[i + batch.count].mirrored == opaque[i].mirrored) {
       batch.radius = std::max(batch.radius, opaque[i + batch.count].radius);
       ++batch.count;
     }
@@ -362,7 +365,8 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
   // to the depth test before any shading.
   std::stable_sort(opaqueBatches.begin(), opaqueBatches.end(), [](const Batch& a, const Batch& b) { return a.radius < b.radius; });
   transparentBatches.clear();
-  for (size_t i = 0; i < transparent.size(); ++i) transparentBatches.push_back({i, 1, transparent[i].radius});
+  for (size_t i = 0; i < transparent.size(); ++i)
+    transparentBatches.push_back({i, 1, transparent[i].radius, transparent[i].mirrored});
 
   instanceData.clear();
   for (const std::vector<DrawItem>* list : {&opaque, &transparent}) {
@@ -386,6 +390,7 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std:
     if (program.id == 0) continue;
     UseProgram(item.kind);
     SetMaterial(program, *item.material);
+    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
     BindInstances(*item.gpu, firstInstance + run.first);
     glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
@@ -661,9 +666,15 @@ void GlRenderer::SubmitUi(const UiDrawList& list) {
     return;
   }
   r.uiProblemReported = false;
-  r.ui.vertices = list.vertices;
-  r.ui.indices = list.indices;
-  r.ui.batches = list.batches;
+  // Lists submitted in one frame are drawn one after the other.
+  const auto vertexBase = static_cast<uint32_t>(r.ui.vertices.size());
+  const auto indexBase = static_cast<uint32_t>(r.ui.indices.size());
+  r.ui.vertices.insert(r.ui.vertices.end(), list.vertices.begin(), list.vertices.end());
+  for (uint32_t index : list.indices) r.ui.indices.push_back(index + vertexBase);
+  for (UiBatch batch : list.batches) {
+    batch.firstIndex += indexBase;
+    r.ui.batches.push_back(batch);
+  }
 }
 
 bool GlRenderer::CaptureScreenshot(const std::string& path) {

@@ -29,8 +29,9 @@ class GlRenderer : public Renderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void EndFrame() override;
-  // Copies the list; it is drawn over the scene at the next EndFrame. Submit
-  // before the renderer's EndFrame (from LateUpdate or an earlier system).
+  // Copies the list; it is drawn over the scene at the next EndFrame, after
+  // any list submitted before it in the same frame. Submit before the
+  // renderer's EndFrame (from LateUpdate or an earlier system).
   void SubmitUi(const UiDrawList& list) override;
   bool CaptureScreenshot(const std::string& path) override;
   void ForgetTexture(const CpuTexture* texture) override;

@@ -8,14 +8,19 @@ namespace hb {
 // with the real one, but nothing is drawn and there is no picture to capture.
 class NullRenderer : public Renderer {
  public:
-  void SubmitUi(const UiDrawList& list) override { submittedUiTriangles_ = list.indices.size() / 3; }
+  void SubmitUi(const UiDrawList& list) override { pendingUiTriangles_ += list.indices.size() / 3; }
+  void EndFrame() override {
+    submittedUiTriangles_ = pendingUiTriangles_;
+    pendingUiTriangles_ = 0;
+  }
   bool CaptureScreenshot(const std::string& path) override;
 
-  // Triangles in the last submitted interface list (scripts and tests can
-  // see that the interface drew something).
+  // Interface triangles submitted during the last frame (scripts and tests
+  // can see that the interface drew something).
   size_t SubmittedUiTriangles() const { return submittedUiTriangles_; }
 
  private:
+  size_t pendingUiTriangles_ = 0;
   size_t submittedUiTriangles_ = 0;
 };
 

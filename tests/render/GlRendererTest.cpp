@@ -146,7 +146,8 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
   blob.radius = 1.1f;
   blob.opacity = 0.5f;
   AddMesh("Body", cube, Colour({0.9f, 0.15f, 0.1f, 1}), {0, 0.6f, 0}, &crate);
-  AddMesh("Blue", cube, Colour({0.15f, 0.3f, 0.9f, 1}), {-1.6f, 0.6f, 0.5f});
+  // Mirrored: a negative scale must not turn the box inside out.
+  AddMesh("Blue", cube, Colour({0.15f, 0.3f, 0.9f, 1}), {-1.6f, 0.6f, 0.5f}).GetTransform().SetLocalScale({-1, 1, 1});
 
   auto fanMaterial = Colour({1, 0.9f, 0.1f, 0.5f});
   fanMaterial->shading = Shading::Unlit;
@@ -164,8 +165,8 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
   picture.width = picture.height = 2;
   picture.smooth = false;
   picture.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-  UiDrawList ui;
-  const auto quad = [&ui](float x0, float y0, float x1, float y1, const Vector4& color, const CpuTexture* texture) {
+  UiDrawList ui, overlay;  // two lists in one frame: both drawn
+  const auto quad = [](UiDrawList& ui, float x0, float y0, float x1, float y1, const Vector4& color, const CpuTexture* texture) {
     const auto base = static_cast<uint32_t>(ui.vertices.size());
     ui.vertices.push_back({{x0, y0}, {0, 0}, color});
     ui.vertices.push_back({{x1, y0}, {1, 0}, color});
@@ -174,13 +175,14 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
     ui.batches.push_back({texture, static_cast<uint32_t>(ui.indices.size()), 6});
     ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   };
-  quad(10, 10, 70, 70, Vector4(1), &picture);
-  quad(180, 10, 230, 60, {1, 0, 1, 1}, nullptr);
+  quad(ui, 10, 10, 70, 70, Vector4(1), &picture);
+  quad(overlay, 180, 10, 230, 60, {1, 0, 1, 1}, nullptr);
 
   const std::string path = OutputPath(std::string("picture_") + GetParam().name);
   std::filesystem::remove(path);
   for (int i = 0; i < 3; ++i) {
     renderer->SubmitUi(ui);
+    renderer->SubmitUi(overlay);
     if (i == 2) {
       ASSERT_TRUE(renderer->CaptureScreenshot(path));
     }
@@ -212,6 +214,8 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
   // Flat shading: the top face, facing the light more, is brighter than the front.
   const Rgb redFront = shot.At(camera.WorldToScreenPoint({1.6f, 0.6f, -0.1f}));
   EXPECT_GT(red.r, redFront.r + 15) << red << " vs " << redFront;
+  const Rgb blueFront = shot.At(camera.WorldToScreenPoint({-1.6f, 0.6f, -0.1f}));
+  EXPECT_GT(blue.b, blueFront.b + 15) << blue << " vs " << blueFront;
 
   // The blob darkens the floor beside the red box; nothing does beside the blue one.
   const Rgb shaded = shot.At(camera.WorldToScreenPoint({0.95f, 0, 0.5f}));

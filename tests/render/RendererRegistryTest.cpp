@@ -50,7 +50,11 @@ TEST_F(RendererRegistryTest, HeadlessTwinsKeepTheScreenAndDrawNothing) {
   list.indices = {0, 1, 2, 0, 2, 3};
   list.batches.push_back({nullptr, 0, 6});
   renderer.SubmitUi(list);
-  EXPECT_EQ(static_cast<NullRenderer&>(renderer).SubmittedUiTriangles(), 2u);
+  renderer.SubmitUi(list);
+  Frames(1);
+  EXPECT_EQ(static_cast<NullRenderer&>(renderer).SubmittedUiTriangles(), 4u);
+  Frames(1);
+  EXPECT_EQ(static_cast<NullRenderer&>(renderer).SubmittedUiTriangles(), 0u);
   LogCapture log;
   EXPECT_FALSE(renderer.CaptureScreenshot("/tmp/never.png"));
   EXPECT_TRUE(log.Contains("headless"));
