@@ -126,6 +126,43 @@ TEST_F(BodyTest, DoorFollowsItsMovedStageWithTheConnectedAnchor) {
   EXPECT_NEAR(hinge.Angle(), 0, 0.1f);
 }
 
+TEST_F(BodyTest, HingeBetweenTwoBodiesKeepsTheirAnchorsTogether) {
+  BoxCollider& carrier = MakeBox("Carrier", {0, 0, 0}, {1, 1, 1}, Layers::Default);
+  Rigidbody& carrierBody = carrier.GetEntity().AddComponent<Rigidbody>();
+  carrierBody.isKinematic = true;
+  HingeJoint& lid = MakeDoor({1.5f, 0, 0});
+  lid.GetComponent<Rigidbody>()->useGravity = true;
+  lid.anchor = {-1, 0, 0};  // the lid's left edge on the carrier's right face
+  lid.axis = {0, 0, 1};
+  lid.connectedBody = &carrierBody;
+  Frames(1);
+  EXPECT_LT(glm::length(lid.connectedAnchor - Vector3(0.5f, 0, 0)), 1e-5f) << "in the carrier's space";
+  for (int frame = 0; frame < 90; ++frame) {
+    carrier.GetTransform().Translate({0, 0, 2 * Time::kFixedDeltaTime});
+    Frames(1);
+  }
+  const Vector3 hinge = carrier.GetTransform().TransformPoint({0.5f, 0, 0});
+  EXPECT_LT(glm::length(lid.GetTransform().TransformPoint(lid.anchor) - hinge), 0.05f) << "carried along";
+  EXPECT_LT(lid.Angle(), -30) << "and swung down under gravity";
+}
+
+TEST_F(BodyTest, ColliderParentedUnderABodyJoinsIt) {
+  MakeBox("Wall", {6.5f, 0, 0}, {1, 4, 4});  // face at x = 6
+  Rigidbody& ball = MakeSphere("Ball", {0, 0, 0}, 0.5f).GetEntity().AddComponent<Rigidbody>();
+  ball.useGravity = false;
+  BoxCollider& plank = MakeBox("Plank", {3, 0, 0}, {4, 0.2f, 1}, Layers::Default);  // reaches x = 5
+  Frames(1);
+  EXPECT_EQ(plank.AttachedRigidbody(), nullptr);
+  plank.GetEntity().SetParent(&ball.GetEntity());
+  for (int frame = 0; frame < 120; ++frame) {
+    ball.velocity = {2, 0, 0};
+    Frames(1);
+  }
+  EXPECT_EQ(plank.AttachedRigidbody(), &ball);
+  EXPECT_NEAR(plank.Bounds().max.x, 6, 0.06f) << "the plank's end stopped at the wall";
+  EXPECT_NEAR(ball.GetTransform().Position().x, 1, 0.06f) << "holding the ball back";
+}
+
 TEST_F(BodyTest, KinematicBodyPushesADynamicOne) {
   MakeGround();
   BoxCollider& crate = MakeBox("Crate", {0, 0.5f, 3}, {1, 1, 1}, Layers::Default);
