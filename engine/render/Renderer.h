@@ -56,9 +56,6 @@ class Renderer : public EngineSystem, public UiSink {
   // when this backend draws no picture; a file that cannot be written is
   // logged with its path then.
   virtual bool CaptureScreenshot(const std::string& path) = 0;
-  // The owner of a CpuTexture handed over in a UiDrawList calls this before
-  // destroying it, so the GPU copy goes too (see docs/rendering.md).
-  virtual void ForgetTexture(const CpuTexture* /*texture*/) {}
 
   // Frames per second the frame loop is held to (0: as fast as possible).
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = std::max(framesPerSecond, 0); }

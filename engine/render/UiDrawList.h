@@ -40,6 +40,10 @@ class UiSink {
  public:
   virtual ~UiSink() = default;
   virtual void SubmitUi(const UiDrawList& list) = 0;
+  // The owner of a CpuTexture used in batches calls this before destroying
+  // it, so the GPU copy goes with it (a later picture at the same address
+  // must not show the old pixels).
+  virtual void ForgetTexture(const CpuTexture* /*texture*/) {}
 };
 
 }  // namespace hb
