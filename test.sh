@@ -2,19 +2,20 @@
 # Installs what is missing, builds the test configuration (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) and runs the whole suite through CTest, then
 # builds the threaded remote-configuration test with ThreadSanitizer and runs it.
+# Unoptimised with light debug info: the suite is quick, so compile time is what counts.
 # Extra arguments go to the first ctest run (e.g. -R Save).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUSHBLADE_SANITIZE=ON -DHUSHBLADE_BENCH=OFF > /dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DHUSHBLADE_SANITIZE=ON -DHUSHBLADE_BENCH=OFF > /dev/null
 cmake --build build/test -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 ctest --test-dir build/test --output-on-failure -j"$jobs" "$@"
 
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUSHBLADE_TSAN=ON -DHUSHBLADE_BENCH=OFF > /dev/null
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DHUSHBLADE_TSAN=ON -DHUSHBLADE_BENCH=OFF > /dev/null
 cmake --build build/tsan -j"$jobs" --target services_tsan_tests
 ctest --test-dir build/tsan -R RemoteConfigThread --output-on-failure
