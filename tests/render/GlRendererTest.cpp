@@ -318,6 +318,32 @@ TEST_F(GlRendererTest, AScreenshotThatCannotBeWrittenNamesItsFile) {
   EXPECT_TRUE(log.Contains("'/nonexistent-folder/shot.png' not written"));
 }
 
+TEST_F(GlRendererTest, ScaledAndMultisampledFramesKeepTheirPicture) {
+  Open(GraphicsApi::OpenGL, false);
+  AddCamera({0, 3, -5}, {30, 0, 0}).clearColor = {0, 0, 1, 1};
+  AddMesh("Box", std::make_shared<Mesh>(Shapes::Box(Vector3(1))), Colour({1, 0, 0, 1}), {0, 0, 0});
+  UiDrawList ui;
+  ui.vertices = {{{0, 0}, {0, 0}, {0, 1, 0, 1}}, {{240, 0}, {1, 0}, {0, 1, 0, 1}}, {{240, 40}, {1, 1}, {0, 1, 0, 1}},
+                 {{0, 40}, {0, 1}, {0, 1, 0, 1}}};
+  ui.indices = {0, 1, 2, 0, 2, 3};
+  ui.batches = {{nullptr, 0, 6}};
+  renderer->SetRenderScale(0.5f);
+  renderer->SetAntiAliasing(4);
+  const std::string path = OutputPath("scaled");
+  renderer->SubmitUi(ui);
+  renderer->CaptureScreenshot(path);
+  Frames(1);
+  const Picture shot(path);
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_EQ(shot.Width(), 120);
+  EXPECT_EQ(shot.Height(), 200);
+  ExpectNear(shot.At(60, 5), {0, 255, 0}, 4, "interface, in window pixels over a smaller picture");
+  ExpectNear(shot.At(5, 190), {0, 0, 255}, 4, "clear colour");
+  const Rgb box = shot.At(60, 100);
+  EXPECT_GT(box.r, 100) << box;
+  EXPECT_EQ(renderer->Stats().glErrors, 0);
+}
+
 TEST_F(GlRendererTest, ClosingTheWindowAsksTheEngineToQuit) {
   Open(GraphicsApi::OpenGL);
   Frames(1);
