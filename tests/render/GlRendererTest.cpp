@@ -357,6 +357,19 @@ TEST_F(GlRendererTest, ClosingTheWindowAsksTheEngineToQuit) {
   EXPECT_EQ(Screen::Height(), 400);
 }
 
+TEST(WindowSystemTest, NoVideoDriverIsAClearError) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  try {
+    WindowSystem window(WindowOptions{});
+    ADD_FAILURE() << "a window opened without a video driver";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("Cannot start the video system"), std::string::npos) << error.what();
+  }
+  previous != nullptr ? setenv("SDL_VIDEODRIVER", saved.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST_F(GlRendererTest, ABrokenInterfaceListIsDroppedWithAReason) {
   Open(GraphicsApi::OpenGL);
   LogCapture log;
