@@ -21,6 +21,10 @@ class EnvironmentSetup : public SceneSingleton<EnvironmentSetup> {
   int treeMeshIndex = 0;
   std::vector<Ref<Entity>> weaponPlacementTransfs;  // where sword pickups go
   Ref<Entity> stageCam;                             // marks the camera position for this stage
+
+  void ChangeTreeMeshToFitTheme(const std::shared_ptr<Mesh>& mesh) {
+    if (treeSetup) treeSetup->ChangeTreeMeshToFitTheme(mesh);
+  }
 };
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace hb {
@@ -22,6 +23,12 @@ MaterialData ReadMaterial(const JsonReader& r) {
   MaterialData material;
   material.color = ReadColor(r["color"]);
   material.texture = r.String("texture", "");
+  if (!material.texture.empty() &&
+      std::find(kStageTextureNames.begin(), kStageTextureNames.end(), material.texture) == kStageTextureNames.end()) {
+    std::string names;
+    for (std::string_view name : kStageTextureNames) names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
+    r["texture"].Fail(fmt::format("expected a texture name ({}), found \"{}\"", names, material.texture));
+  }
   return material;
 }
 

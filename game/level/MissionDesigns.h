@@ -3,8 +3,10 @@
 #include "engine/core/Math.h"
 #include "game/level/JsonReader.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The mission designs and colour profiles of assets/missions.json
@@ -18,6 +20,9 @@ struct LevelSetup {
   std::string name;
   std::vector<std::string> stageSetups;
 };
+
+// The pictures a material may name: procedural, made by StageModels.
+inline constexpr std::array<std::string_view, 2> kStageTextureNames = {"tiles", "speckle"};
 
 // A material as data: a colour and, optionally, the name of a texture.
 struct MaterialData {

@@ -13,15 +13,16 @@ namespace hb {
 
 namespace fs = std::filesystem;
 
-StageAsset::StageAsset(StageTemplate data)
+StageAsset::StageAsset(StageTemplate data, const StageModels& models)
     : data_(std::move(data)),
-      environment_(data_.name, [this](Entity& root) { BuildEnvironment(root, data_); }),
+      models_(models),
+      environment_(data_.name, [this](Entity& root) { BuildEnvironment(root, data_, models_); }),
       setup_(data_.name + " Setup", [this](Entity& root) { BuildStageSetup(root, *this); }) {
   const EnvironmentData& env = data_.environment;
   for (size_t i = 0; i < env.moveableWalls.size(); ++i) {
     const MoveableWallData* wall = &env.moveableWalls[i];
     moveables_.push_back(std::make_unique<Prefab>(fmt::format("MoveableWall{}", i),
-                                                  [wall](Entity& root) { BuildMoveableWall(root, *wall); }));
+                                                  [wall, this](Entity& root) { BuildMoveableWall(root, *wall, models_); }));
   }
   if (env.girl) {
     const GirlData* girl = &*env.girl;
@@ -29,8 +30,8 @@ StageAsset::StageAsset(StageTemplate data)
   }
 }
 
-BridgeAsset::BridgeAsset(BridgeTemplate data)
-    : data_(std::move(data)), prefab_(data_.name, [this](Entity& root) { BuildBridge(root, data_); }) {}
+BridgeAsset::BridgeAsset(BridgeTemplate data, const StageModels& models)
+    : data_(std::move(data)), prefab_(data_.name, [this, &models](Entity& root) { BuildBridge(root, data_, models); }) {}
 
 fs::path StageLibrary::DefaultAssetRoot() { return fs::path(HUSHBLADE_SOURCE_DIR) / "assets"; }
 
@@ -52,10 +53,10 @@ std::unique_ptr<StageLibrary> StageLibrary::Load(const fs::path& assetRoot) {
       if (library->bridge_)
         throw JsonError(file.string(), "format",
                         fmt::format("expected one bridge template in {}, found a second one", stagesFolder.string()));
-      library->bridge_ = std::make_unique<BridgeAsset>(ReadBridgeTemplate(root, name));
+      library->bridge_ = std::make_unique<BridgeAsset>(ReadBridgeTemplate(root, name), library->models_);
       continue;
     }
-    library->stages_[name] = std::make_unique<StageAsset>(ReadStageTemplate(root, name));
+    library->stages_[name] = std::make_unique<StageAsset>(ReadStageTemplate(root, name), library->models_);
   }
   if (!library->bridge_)
     throw JsonError(stagesFolder.string(), "", fmt::format("expected a bridge template (\"format\": \"{}\"), found none", kBridgeFormat));

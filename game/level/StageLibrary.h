@@ -2,6 +2,7 @@
 
 #include "engine/scene/Prefab.h"
 #include "game/level/MissionDesigns.h"
+#include "game/level/StageModels.h"
 #include "game/level/StageTemplate.h"
 
 #include <filesystem>
@@ -18,12 +19,14 @@ namespace hb {
 // EnvironmentPrefab() for each stage it lays out.
 class StageAsset {
  public:
-  explicit StageAsset(StageTemplate data);
+  // `models` must outlive the asset.
+  StageAsset(StageTemplate data, const StageModels& models);
   StageAsset(const StageAsset&) = delete;
   StageAsset& operator=(const StageAsset&) = delete;
 
   const StageTemplate& Data() const { return data_; }
   const std::string& Name() const { return data_.name; }
+  const StageModels& Models() const { return models_; }
   // The stage's environment, rooted on its EnvironmentSetup.
   const Prefab& EnvironmentPrefab() const { return environment_; }
   // The whole template, rooted on its StageSetup (for viewing a template alone).
@@ -34,6 +37,7 @@ class StageAsset {
 
  private:
   StageTemplate data_;
+  const StageModels& models_;
   Prefab environment_;
   Prefab setup_;
   std::vector<std::unique_ptr<Prefab>> moveables_;
@@ -42,7 +46,7 @@ class StageAsset {
 // The bridge laid between stages; its length is the level's bridgeLength.
 class BridgeAsset {
  public:
-  explicit BridgeAsset(BridgeTemplate data);
+  BridgeAsset(BridgeTemplate data, const StageModels& models);
   BridgeAsset(const BridgeAsset&) = delete;
   BridgeAsset& operator=(const BridgeAsset&) = delete;
 
@@ -67,6 +71,9 @@ class StageLibrary {
 
   const StageAsset* FindStage(std::string_view name) const;
   const BridgeAsset& Bridge() const { return *bridge_; }
+  // The shared meshes and materials of the stage pieces (tree shapes for the
+  // theme, materials made from colour profiles).
+  const StageModels& Models() const { return models_; }
   const MissionDesigns& Designs() const { return designs_; }
 
   // The stage templates of mission `level`, in walking order (the last one is
@@ -77,6 +84,7 @@ class StageLibrary {
  private:
   StageLibrary() = default;
 
+  StageModels models_;
   std::map<std::string, std::unique_ptr<StageAsset>, std::less<>> stages_;
   std::unique_ptr<BridgeAsset> bridge_;
   MissionDesigns designs_;

@@ -15,9 +15,11 @@
 #include "game/level/RotatingObject.h"
 #include "game/level/SecuritySets.h"
 #include "game/level/StageLibrary.h"
+#include "game/level/StageModels.h"
 #include "game/level/StageNavigation.h"
 #include "game/level/StageSetup.h"
 #include "game/level/StageSurfaces.h"
+#include "game/level/StageVisuals.h"
 #include "game/level/TreeSetup.h"
 
 #include <fmt/format.h>
@@ -97,26 +99,28 @@ void AddGeneratedWall(Entity& parent, const BoxData& box, const Vector3& parentP
   AddWallCollider(wall, carve);
 }
 
-Entity& AddPlatform(Entity& group, const PlatformData& data, size_t index) {
+Entity& AddPlatform(Entity& group, const PlatformData& data, size_t index, const StageModels& models) {
   const Vector3 position{data.rect.x, -kPlatformThickness * 0.5f, data.rect.z};
   const Vector3 scale{data.rect.width, kPlatformThickness, data.rect.length};
   Entity& entity = ScaledBox(group, fmt::format("Platform{}", index), position, scale);
   entity.AddComponent<Platform>();
   AddPlatformCollider(entity);
+  AddPlatformVisual(entity, models);
   // The border walls stand outside the platform, where no guard walks.
   for (const BoxData& wall : data.borderColliders) AddGeneratedWall(entity, wall, position, scale, false);
   return entity;
 }
 
-Entity& AddWall(Entity& group, const WallData& data, size_t index) {
+Entity& AddWall(Entity& group, const WallData& data, size_t index, const StageModels& models) {
   Entity& entity = ScaledBox(group, fmt::format("Wall{}", index), {data.rect.x, data.height * 0.5f, data.rect.z},
                              {data.rect.width, data.height, data.rect.length});
   entity.AddComponent<Wall>();
   AddWallCollider(entity, true);
+  AddWallVisual(entity, models);
   return entity;
 }
 
-void AddDoor(Entity& group, const DoorData& data, size_t index) {
+void AddDoor(Entity& group, const DoorData& data, size_t index, const StageModels& models) {
   Entity& entity = Child(group, fmt::format("Door{}", index), data.position, data.yaw);
   entity.SetLayer(Layers::Obstacle);
   entity.SetTag("Obstacle");
@@ -136,35 +140,42 @@ void AddDoor(Entity& group, const DoorData& data, size_t index) {
   hinge.connectedAnchor = data.hingeAnchor;
   hinge.useLimits = true;
   hinge.limits = JointLimits{data.limitMin, data.limitMax};
+  AddDoorVisual(entity, data.size, models);
 }
 
-void AddRotatingObject(Entity& group, const RotatingObjectData& data, size_t index) {
+void AddRotatingObject(Entity& group, const RotatingObjectData& data, size_t index, const StageModels& models) {
   Entity& entity = Child(group, fmt::format("RotatingObject{}", index), data.position);
   entity.GetTransform().SetLocalEulerAngles(data.eulers);
   RotatingObject& rotating = entity.AddComponent<RotatingObject>();
   rotating.axis = data.axis;
   rotating.clockwise = data.clockwise;
   rotating.rotationSpeed = data.rotationSpeed;
+  AddRotatingObjectVisual(entity, data, models);
 }
 
 Entity& AddMarker(Entity& parent, const char* name, const MarkerData& marker) {
   return Child(parent, name, marker.position, marker.yaw);
 }
 
-void AddTrees(Entity& root, EnvironmentSetup& setup, const TreeSetupData& data, int treeMeshIndex) {
+void AddTrees(Entity& root, EnvironmentSetup& setup, const TreeSetupData& data, int treeMeshIndex,
+              const StageModels& models) {
   Entity& entity = Child(root, "Trees");
   TreeSetup& trees = entity.AddComponent<TreeSetup>();
   trees.minD = data.minD;
   trees.platformBorder = data.platformBorder;
   trees.treeMeshIndex = treeMeshIndex;
-  for (const TreeData& tree : data.trees) trees.treeObjs.emplace_back(&Child(entity, tree.name, {tree.x, 0, tree.z}));
+  for (const TreeData& tree : data.trees) {
+    Entity& treeEntity = Child(entity, tree.name, {tree.x, 0, tree.z});
+    AddTreeVisual(treeEntity, tree.mesh, models);
+    trees.treeObjs.emplace_back(&treeEntity);
+  }
   for (const BoxData& wall : data.colliders) AddGeneratedWall(entity, wall, {0, 0, 0}, {1, 1, 1}, true);
   setup.treeSetup = &trees;
 }
 
 }  // namespace
 
-void BuildMoveableWall(Entity& root, const MoveableWallData& wall) {
+void BuildMoveableWall(Entity& root, const MoveableWallData& wall, const StageModels& models) {
   root.GetTransform().SetLocalPosition({wall.position.x, wall.posY, wall.position.z});
   root.GetTransform().SetLocalEulerAngles({0, wall.yaw, 0});
   root.SetTag("MoveableWall");
@@ -179,7 +190,10 @@ void BuildMoveableWall(Entity& root, const MoveableWallData& wall) {
   source.kind = NavMeshSource::Kind::Obstacle;
   source.center = {0, wall.size.y * 0.5f, 0};
   source.size = wall.size;
-  object.hintParticleObj = &Child(root, "Hint", {0, wall.size.y + 0.5f, 0});
+  AddMoveableWallVisual(root, wall.size, models);
+  Entity& hint = Child(root, "Hint", {0, wall.size.y + 0.5f, 0});
+  AddHintEffect(hint);
+  object.hintParticleObj = &hint;
 }
 
 void BuildGirl(Entity& root, const GirlData& girl) {
@@ -190,42 +204,49 @@ void BuildGirl(Entity& root, const GirlData& girl) {
   object.holdingEulers = girl.holdingEulers;
   object.posY = girl.posY;
   object.collider = &AddPickupTrigger(root, "Girl", kGirlTriggerSize, Layers::Default);
-  object.helpMeParticleObj = &Child(root, "HelpMe", {0, 2.2f, 0});
+  Entity& help = Child(root, "HelpMe", {0, 2.2f, 0});
+  AddHintEffect(help);
+  object.helpMeParticleObj = &help;
 }
 
-void BuildEnvironment(Entity& root, const StageTemplate& stage) {
+void BuildEnvironment(Entity& root, const StageTemplate& stage, const StageModels& models) {
   const EnvironmentData& env = stage.environment;
   EnvironmentSetup& setup = root.AddComponent<EnvironmentSetup>();
   setup.treeMeshIndex = env.treeMeshIndex;
 
   Entity& platforms = Child(root, "Platforms");
   for (size_t i = 0; i < env.platforms.size(); ++i) {
-    Entity& platform = AddPlatform(platforms, env.platforms[i], i);
+    Entity& platform = AddPlatform(platforms, env.platforms[i], i, models);
     if (static_cast<int>(i) == stage.startPlatformIndex) setup.platformTransf = &platform;
   }
   Entity& floors = Child(root, "Floors");
   for (size_t i = 0; i < env.floors.size(); ++i) {
     const GroundRect& r = env.floors[i].rect;
     // A thin inlay just above the platform top; it only shows.
-    ScaledBox(floors, fmt::format("Floor{}", i), {r.x, 0.01f, r.z}, {r.width, 0.02f, r.length}).AddComponent<Floor>();
+    Entity& floor = ScaledBox(floors, fmt::format("Floor{}", i), {r.x, 0.01f, r.z}, {r.width, 0.02f, r.length});
+    floor.AddComponent<Floor>();
+    AddFloorVisual(floor, models);
   }
   Entity& walls = Child(root, "Walls");
-  for (size_t i = 0; i < env.walls.size(); ++i) AddWall(walls, env.walls[i], i);
+  for (size_t i = 0; i < env.walls.size(); ++i) AddWall(walls, env.walls[i], i, models);
   Entity& bushes = Child(root, "Bushes");
   bushes.AddComponent<BushesSetup>();
   for (size_t i = 0; i < env.bushes.size(); ++i) {
     const GroundRect& r = env.bushes[i].rect;
-    AddBushTrigger(ScaledBox(bushes, fmt::format("Bush{}", i), {r.x, kBushHeight * 0.5f, r.z}, {r.width, kBushHeight, r.length}));
+    Entity& bush = ScaledBox(bushes, fmt::format("Bush{}", i), {r.x, kBushHeight * 0.5f, r.z}, {r.width, kBushHeight, r.length});
+    AddBushTrigger(bush);
+    AddBushVisual(bush, models);
   }
   Entity& moveables = Child(root, "MoveableWalls");
   for (size_t i = 0; i < env.moveableWalls.size(); ++i)
-    BuildMoveableWall(Child(moveables, fmt::format("MoveableWall{}", i)), env.moveableWalls[i]);
+    BuildMoveableWall(Child(moveables, fmt::format("MoveableWall{}", i)), env.moveableWalls[i], models);
   Entity& doors = Child(root, "Doors");
-  for (size_t i = 0; i < env.doors.size(); ++i) AddDoor(doors, env.doors[i], i);
+  for (size_t i = 0; i < env.doors.size(); ++i) AddDoor(doors, env.doors[i], i, models);
   Entity& decorations = Child(root, "Decorations");
-  for (size_t i = 0; i < env.rotatingObjects.size(); ++i) AddRotatingObject(decorations, env.rotatingObjects[i], i);
+  for (size_t i = 0; i < env.rotatingObjects.size(); ++i)
+    AddRotatingObject(decorations, env.rotatingObjects[i], i, models);
 
-  AddMarker(root, "End", env.end);
+  AddEndVisual(AddMarker(root, "End", env.end), models);
   if (env.girl) BuildGirl(Child(root, "Girl"), *env.girl);
   if (env.merchant) AddPickupTrigger(AddMarker(root, "Merchant", *env.merchant), "Merchant", kPickupTriggerSize);
   if (env.skinModel) AddPickupTrigger(AddMarker(root, "SkinModel", *env.skinModel), "SkinModel", kPickupTriggerSize);
@@ -234,8 +255,9 @@ void BuildEnvironment(Entity& root, const StageTemplate& stage) {
     setup.weaponPlacementTransfs.emplace_back(&Child(weapons, fmt::format("WeaponPlacement{}", i), env.weaponPlacements[i]));
   Entity& cam = Child(root, "StageCam", env.stageCam.position);
   cam.GetTransform().SetLocalEulerAngles(env.stageCam.eulers);
+  AddStageCamera(cam);
   setup.stageCam = &cam;
-  AddTrees(root, setup, env.treeSetup, env.treeMeshIndex);
+  AddTrees(root, setup, env.treeSetup, env.treeMeshIndex, models);
 }
 
 void BuildStageSetup(Entity& root, const StageAsset& asset) {
@@ -246,7 +268,7 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
   setup.endPlatformIndex = stage.endPlatformIndex;
 
   Entity& environment = Child(root, "Environment");
-  BuildEnvironment(environment, stage);
+  BuildEnvironment(environment, stage, asset.Models());
   setup.environmentTransf = &environment;
   std::vector<Platform*> platforms;
   environment.GetComponentsInChildren(platforms, true);
@@ -305,7 +327,7 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
   }
 }
 
-void BuildBridge(Entity& root, const BridgeTemplate& data) {
+void BuildBridge(Entity& root, const BridgeTemplate& data, const StageModels& models) {
   Bridge& bridge = root.AddComponent<Bridge>();
   bridge.expandAmount = data.expandAmount;
   bridge.scaleX = data.width;
@@ -324,6 +346,7 @@ void BuildBridge(Entity& root, const BridgeTemplate& data) {
   };
   addEndWall(data.colliderS, bridge.colliderS);
   addEndWall(data.colliderN, bridge.colliderN);
+  AddBridgeVisual(root, data, models);
 }
 
 }  // namespace hb

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "game/level/StageGeneration.h"
 #include "game/level/TreeShapes.h"
 
+#include <memory>
 #include <vector>
 
 namespace hb {
@@ -24,6 +27,13 @@ class TreeSetup : public Component {
   float MinD() const { return minD; }
   float PlatformBorder() const { return platformBorder; }
   int MeshCount() const { return kTreeShapeCount; }
+
+  // Every generated tree takes the theme's shape.
+  void ChangeTreeMeshToFitTheme(const std::shared_ptr<Mesh>& mesh) {
+    for (const Ref<Entity>& tree : treeObjs)
+      if (tree)
+        if (MeshRenderer* renderer = tree->GetComponent<MeshRenderer>()) renderer->mesh = mesh;
+  }
 };
 
 }  // namespace hb

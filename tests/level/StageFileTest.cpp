@@ -124,7 +124,7 @@ TEST(MissionDesigns, ReadsDesignsAndProfiles) {
   ASSERT_EQ(designs.levelColorProfiles.size(), 1u);
   const LevelColorProfile& profile = designs.levelColorProfiles[0];
   EXPECT_EQ(profile.treeMesh, 1);
-  EXPECT_EQ(profile.platformMat.texture, "grass");
+  EXPECT_EQ(profile.platformMat.texture, "tiles");
   EXPECT_NEAR(profile.waterMat.color.x, 0x3A / 255.0f, 1e-6f);
   EXPECT_NEAR(profile.wallMat.color.w, 0x80 / 255.0f, 1e-6f);
   EXPECT_FLOAT_EQ(profile.floorMat.color.w, 1);
@@ -135,6 +135,7 @@ TEST(MissionDesigns, MalformedFilesNameTheFileTheFieldAndTheExpectation) {
       {"missions_too_few.json", "missions", "expected at least 6 mission designs"},
       {"missions_bad_color.json", "colorProfiles[1].wallMat.color", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345\""},
       {"missions_bad_tree.json", "colorProfiles[0].treeMesh", "expected a tree shape (Round, Pine, Palm, Bare, Snowy), found \"Oak\""},
+      {"missions_bad_texture.json", "colorProfiles[0].floorMat.texture", "expected a texture name (tiles, speckle), found \"marble\""},
       {"missions_empty_design.json", "missions[3].stageSetups", "expected at least one stage template name"},
   };
   for (const LoadFailure& c : cases) {

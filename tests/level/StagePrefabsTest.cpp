@@ -11,7 +11,9 @@
 #include "game/level/StageLibrary.h"
 #include "game/level/StageNavigation.h"
 #include "game/level/StageSetup.h"
+#include "game/level/StageSurfaces.h"
 #include "game/level/StageValidator.h"
+#include "game/level/TreeSetup.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +43,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what
 using StagePrefabs = test::EngineTest;
 
 TEST_F(StagePrefabs, TheEnvironmentHoldsEveryPieceTaggedAndOnItsLayer) {
-  const StageAsset asset(TinyStage());
+  const StageModels models;
+  const StageAsset asset(TinyStage(), models);
   const EnvironmentData& data = asset.Data().environment;
   Entity* env = ActiveScene().Instantiate(asset.EnvironmentPrefab());
   ASSERT_NE(env, nullptr);
@@ -107,7 +110,8 @@ TEST_F(StagePrefabs, TheEnvironmentHoldsEveryPieceTaggedAndOnItsLayer) {
 }
 
 TEST_F(StagePrefabs, NavigationMarkersDescribeTheSameGeometryAsTheTemplateData) {
-  const StageAsset asset(TinyStage());
+  const StageModels models;
+  const StageAsset asset(TinyStage(), models);
   Entity* env = ActiveScene().Instantiate(asset.EnvironmentPrefab());
   NavBuildInput fromPrefab, fromData;
   CollectNavMeshSources(*env, fromPrefab);
@@ -126,7 +130,8 @@ TEST_F(StagePrefabs, NavigationMarkersDescribeTheSameGeometryAsTheTemplateData) 
 }
 
 TEST_F(StagePrefabs, AStageLaidOutAtAnOffsetIsWalkableFromEntryToExit) {
-  const StageAsset asset(TinyStage());
+  const StageModels models;
+  const StageAsset asset(TinyStage(), models);
   Entity& holder = ActiveScene().CreateEntity("Environments");
   Entity* env = ActiveScene().Instantiate(asset.EnvironmentPrefab(), &holder);
   const Vector3 offset{5, 0, 40};
@@ -144,7 +149,8 @@ TEST_F(StagePrefabs, AStageLaidOutAtAnOffsetIsWalkableFromEntryToExit) {
 }
 
 TEST_F(StagePrefabs, TheSetupHoldsTheEnemySetsAndPlatforms) {
-  const StageAsset asset(TinyStage());
+  const StageModels models;
+  const StageAsset asset(TinyStage(), models);
   Entity* root = ActiveScene().Instantiate(asset.SetupPrefab());
   StageSetup* setup = root->GetComponent<StageSetup>();
   ASSERT_NE(setup, nullptr);
@@ -172,7 +178,8 @@ TEST_F(StagePrefabs, TheSetupHoldsTheEnemySetsAndPlatforms) {
 }
 
 TEST_F(StagePrefabs, MovableObjectsCanBeRebuiltInTheirAuthoredPlaces) {
-  const StageAsset asset(TinyStage());
+  const StageModels models;
+  const StageAsset asset(TinyStage(), models);
   ASSERT_EQ(asset.MoveableObjectPrefabs().size(), 2u);  // one wall, then the girl
   Entity* env = ActiveScene().Instantiate(asset.EnvironmentPrefab());
   Entity* again = ActiveScene().Instantiate(*asset.MoveableObjectPrefabs()[0], env);
@@ -194,6 +201,54 @@ TEST_F(StagePrefabs, TheBridgeEndWallsStartInactive) {
   bridge->ToggleCollider(0, true);
   EXPECT_TRUE(bridge->colliderS->ActiveInHierarchy());
   EXPECT_GT(bridge->colliderN->GetTransform().Position().z, bridge->colliderS->GetTransform().Position().z);
+}
+
+TEST(Platform, TilingRepeatsOncePerOneAndAHalfUnits) {
+  EXPECT_EQ(Platform::TilingFor(9, 12), (Vector2{6, 8}));
+  EXPECT_EQ(Platform::TilingFor(3, 3), (Vector2{2, 2}));
+}
+
+TEST_F(StagePrefabs, ThemingReachesPlatformsWallsFloorsAndEveryTreeOnly) {
+  StageTemplate data = TinyStage();
+  data.environment.floors.push_back({GroundRect{0, 6, 2, 10}});
+  const StageModels models;
+  const StageAsset asset(std::move(data), models);
+  Entity* env = ActiveScene().Instantiate(asset.EnvironmentPrefab());
+  Platform* platform = env->FindChild("Platforms/Platform0")->GetComponent<Platform>();
+  ASSERT_TRUE(platform->meshRenderer);
+  const auto theme = std::make_shared<Material>();
+  platform->ChangeMaterial(theme);
+  EXPECT_EQ(platform->meshRenderer->material, theme);
+  platform->FitTilingRuntime();
+  EXPECT_NE(platform->meshRenderer->material, theme) << "the tiling goes on the platform's own copy";
+  EXPECT_EQ(platform->meshRenderer->material->textureScale, Platform::TilingFor(16, 12));
+  EXPECT_EQ(theme->textureScale, (Vector2{1, 1}));
+
+  Wall* wall = env->FindChild("Walls/Wall0")->GetComponent<Wall>();
+  wall->ChangeMat(theme);
+  EXPECT_EQ(wall->meshRenderer->material, theme);
+  Entity* floor = env->FindChild("Floors/Floor0");
+  floor->GetComponent<Floor>()->ChangeMat(theme);
+  EXPECT_EQ(floor->GetComponent<MeshRenderer>()->material, theme);
+
+  std::vector<MeshRenderer*> before;
+  env->GetComponentsInChildren(before, true);
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (MeshRenderer* renderer : before) meshes.push_back(renderer->mesh);
+  const std::shared_ptr<Mesh>& palm = models.Tree(TreeShapeIndex("Palm"));
+  EnvironmentSetup* setup = env->GetComponent<EnvironmentSetup>();
+  setup->ChangeTreeMeshToFitTheme(palm);
+  size_t trees = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const bool isTree = before[i]->GetEntity().Parent() == &setup->treeSetup->GetEntity();
+    if (isTree) {
+      ++trees;
+      EXPECT_EQ(before[i]->mesh, palm);
+    } else {
+      EXPECT_EQ(before[i]->mesh, meshes[i]) << before[i]->GetEntity().Path();
+    }
+  }
+  EXPECT_EQ(trees, asset.Data().environment.treeSetup.trees.size());
 }
 
 TEST(StageLibrary, LoadsTheShippedTemplatesAndPicksThemByMission) {
