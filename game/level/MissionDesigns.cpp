@@ -96,13 +96,13 @@ Vector4 ReadColor(const JsonReader& r) {
 }
 
 MissionDesigns ReadMissionDesigns(const JsonReader& root) {
-  root.ExpectOnly({"format", "version", "missions", "colorProfiles"});
   const std::string format = root.String("format");
   if (format != kMissionsFormat) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", kMissionsFormat, format));
   const int version = root.Int("version");
   if (version != MissionDesigns::kVersion)
     root["version"].Fail(
         fmt::format("expected version {} (the version this build reads), found {}", MissionDesigns::kVersion, version));
+  root.ExpectOnly({"format", "version", "missions", "colorProfiles"});
 
   MissionDesigns designs;
   const JsonReader missions = root["missions"];

@@ -445,9 +445,9 @@ TemplateKind ReadTemplateKind(const JsonReader& root) {
 }
 
 StageTemplate ReadStageTemplate(const JsonReader& root, const std::string& expectedName) {
+  CheckFormat(root, kStageFormat, StageTemplate::kVersion);
   root.ExpectOnly({"format", "version", "name", "startPlatformIndex", "endPlatformIndex", "environment", "guardSets",
                    "machineGunSets", "securityCameras"});
-  CheckFormat(root, kStageFormat, StageTemplate::kVersion);
   StageTemplate stage;
   stage.name = CheckName(root, expectedName);
   stage.environment = ReadEnvironment(root["environment"]);
@@ -461,9 +461,9 @@ StageTemplate ReadStageTemplate(const JsonReader& root, const std::string& expec
 }
 
 BridgeTemplate ReadBridgeTemplate(const JsonReader& root, const std::string& expectedName) {
+  CheckFormat(root, kBridgeFormat, BridgeTemplate::kVersion);
   root.ExpectOnly({"format", "version", "name", "length", "width", "expandAmount", "wallThickness", "sideColliders",
                    "trigger", "colliderS", "colliderN"});
-  CheckFormat(root, kBridgeFormat, BridgeTemplate::kVersion);
   BridgeTemplate bridge;
   bridge.name = CheckName(root, expectedName);
   bridge.length = root.FloatAbove("length", 0);

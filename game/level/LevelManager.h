@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Prefab.h"
+#include "game/core/Pool.h"
+#include "game/core/PoolObject.h"
+#include "game/core/SceneSingleton.h"
+#include "game/level/Blockage.h"
+#include "game/level/Bridge.h"
+#include "game/level/Platform.h"
+#include "game/player/HeroWorld.h"
+
+#include <memory>
+#include <vector>
+
+namespace hb {
+
+class GameplayVehicle;
+class StageAsset;
+class StageLibrary;
+struct LevelColorProfile;
+
+// Turns a mission number into a playable level: the mission's stage templates
+// laid out along +z with a bridge before the first and after every stage, one
+// SectionData per stage, themed by the mission's colour profile, one
+// navigation mesh over all of it, and the three vehicles.
+//
+// Stage s (from 1) uses entry s - 1 of StageSetups, environmentTransfs,
+// sectionOffsets, levelPlatforms and blockages; bridge i leads into section i
+// and bridge i + 1 out of it.
+class LevelManager : public SceneSingleton<LevelManager> {
+ public:
+  // Where the exit gate stands relative to a stage's end point.
+  static constexpr float blockageOffsetX = -1.8f;
+  static constexpr float blockageY = 0;
+  static constexpr float blockageOffsetZ = -0.3f;
+  // Published by the remote configuration; no part of play reads them.
+  static inline bool HasNewBeginningStages = false;
+  static inline bool HasShorterMissions = false;
+
+  // ---- authored ----
+  // The mission designs, colour profiles, stage templates and the bridge.
+  const StageLibrary* library = nullptr;
+  Ref<Entity> environmentTransf;   // parent of the stage environments and bridges
+  Ref<Entity> securityTransf;      // parent of the security agents
+  Ref<Entity> patrolPointsTransf;  // parent of the patrol points
+  const Prefab* guardPrefab = nullptr;
+  const Prefab* machineGunPrefab = nullptr;
+  const Prefab* securityCamPrefab = nullptr;
+  Ref<NavMeshSurface> nms;
+  // By PlayerData.chosenVehicle; each root carries a GameplayVehicle.
+  std::vector<const Prefab*> vehiclePrefabs;
+  const Prefab* blockagePrefab = nullptr;  // root carries a Blockage
+  Ref<Entity> worldspaceTransf;            // parent of the vehicles
+  Ref<MeshRenderer> waterMR0;
+  Ref<MeshRenderer> waterMR1;
+  const Prefab* levelSwordObj = nullptr;  // the sword pickup (tag "Sword")
+
+  // ---- rebuilt by every BuildLevel ----
+  std::vector<SectionData> SectionDatas;
+  std::vector<const StageAsset*> StageSetups;
+  std::vector<Ref<Entity>> environmentTransfs;
+  int LevelSkinIndex = -1;
+  // Template coordinates + offset = world coordinates, one per stage.
+  std::vector<Vector3> sectionOffsets;
+  std::vector<std::vector<Ref<Platform>>> levelPlatforms;
+  std::vector<Ref<Bridge>> levelBridges;
+  // The agents placed for the most recently spawned stage.
+  std::vector<Ref<PoolObject>> StageSecurityAgents;
+  std::vector<Ref<Blockage>> blockages;
+  // The field of view given to the first stage's camera.
+  float fieldOfView = 30;
+
+  // Gap between two sections along z: the bridge's length.
+  float BridgeLength() const;
+  const std::vector<Ref<Entity>>& EnvironmentTransfs() const { return environmentTransfs; }
+  // End point of the last section; the origin before any level is built.
+  Vector3 lastEndPoint() const;
+  // The current stage's environment (PlayerData.stage), or nullptr.
+  Entity* StageEnvironmentTransf() const;
+  Entity* FinalStageEnvironmentTransf() const;
+  bool HasSkin() const { return LevelSkinIndex > 0; }
+  Pool& LevelBuildingPool();
+
+  // Builds the level of mission `level` (see the class comment). Logs and
+  // builds nothing when there is no library or the mission has no stages.
+  void BuildLevel(int level);
+  // One stage; BuildLevel only.
+  void BuildStage(int stage, const Vector3& startPoint, SectionType sectionType);
+
+  // Opens (false) or closes (true) one bridge wall next to the current
+  // section i = GameManager.Section: 0 the south wall of bridge i, 1 its north
+  // wall, 2 the south wall of bridge i + 1 together with the current stage's
+  // exit gate, 3 the north wall of bridge i + 1.
+  void ToggleBridgeCollider(int borderIndex, bool toggle);
+  // The trigger volume of the bridge at index PlayerData.stage - 1.
+  void ToggleBridgeTrigger(bool toggle);
+  // securityTransf with every agent under it.
+  void ToggleEnemyTransf(bool toggle);
+  // Returns the previous stage's agents to the pool and starts the list of
+  // stage `stage` (from 1).
+  void SpawnEnemiesForStage(int stage);
+  // Puts the current stage's movable objects back in their authored places:
+  // the ones standing in the stage are destroyed and fresh copies made.
+  void ResetMoveableObjects();
+
+  // Vertical field of view for a screen of `height` / `width` pixels.
+  static float FieldOfViewFor(int width, int height);
+
+ private:
+  // The stage's entry of a per-stage list, or nullptr when out of range (logged).
+  template <typename T>
+  T* StageEntry(std::vector<Ref<T>>& list, int stage, const char* what) const;
+  void ThemeStages(const LevelColorProfile& profile);
+  void PlaceBridges();
+  void PlaceVehicles();
+  Entity* Parent(const Ref<Entity>& entity) const;
+
+  std::unique_ptr<Pool> levelBuildingPool;
+  // The profile's materials, made once per level so that renderers share them.
+  std::shared_ptr<Material> platformMat_, wallMat_, floorMat_, waterMat_;
+};
+
+}  // namespace hb
