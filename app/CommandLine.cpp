@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <regex>
+
 namespace hb {
 namespace {
 
@@ -20,23 +22,47 @@ CLI::Validator PositiveNumber() {
       "POSITIVE");
 }
 
+// Reads "WxH" (for example 540x960) into the two sizes.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  static const std::regex pattern(R"(([0-9]{2,5})x([0-9]{2,5}))");
+  std::smatch match;
+  if (!std::regex_match(text, match, pattern)) return false;
+  width = std::stoi(match[1]);
+  height = std::stoi(match[2]);
+  return width >= 100 && height >= 100 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
   LaunchOptions options;
+  std::string window;
   CLI::App app{"Hushblade, a one-thumb stealth-action game", "hushblade"};
   app.add_flag("--headless", options.headless, "Run without a window or sound, on a fixed time step");
   app.add_option("--data-dir", options.dataDir, "Folder for the save file, settings and logs")->type_name("DIR");
-  app.add_option("--seconds", options.seconds, "Headless: stop after this many game seconds")
+  app.add_option("--seconds", options.seconds, "Stop after this many game seconds")
       ->type_name("S")
       ->check(PositiveNumber());
-  app.add_option("--frames", options.frames, "Headless: stop after this many frames")
-      ->type_name("N")
-      ->check(PositiveNumber());
+  app.add_option("--frames", options.frames, "Stop after this many frames")->type_name("N")->check(PositiveNumber());
   app.add_option("--seed", options.seed, "Seed of the random source")->type_name("N");
   app.add_flag("--dev", options.dev, "Enable the developer keys");
+  app.add_option("--window", window, "Window size in screen points, e.g. 540x960")->type_name("WxH");
+  app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option("--scene", options.scene, "Start in this scene (e.g. Gallery)")->type_name("NAME");
+  app.add_option("--script", options.script, "Play the timed inputs of a JSON file")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--ads", options.ads, "House ads: always ready, never filled, or a flaky mix")
+      ->check(CLI::IsMember({"ready", "never", "flaky"}));
+  app.add_flag("--offline", options.offline, "The device reports no network");
+  app.add_option("--remote-config", options.remoteConfig, "Fetch remote configuration from this JSON file")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--mute", options.mute, "No sound");
   try {
     app.parse(argc, argv);
+    if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight))
+      throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT between 100 and 16384, got '" + window + "'");
   } catch (const CLI::ParseError& error) {
     return {std::nullopt, app.exit(error)};
   }

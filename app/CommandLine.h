@@ -10,10 +10,19 @@ namespace hb {
 struct LaunchOptions {
   bool headless = false;
   std::string dataDir;            // empty: the default data folder
-  std::optional<double> seconds;  // headless run length in game seconds
-  std::optional<long> frames;     // headless run length in frames
+  std::optional<double> seconds;  // run length in game seconds
+  std::optional<long> frames;     // run length in frames
   uint32_t seed = 12345;
   bool dev = false;
+  int windowWidth = 540;          // --window WxH
+  int windowHeight = 960;
+  bool fullscreen = false;
+  std::string scene;              // --scene: start in this scene instead of the entry scene
+  std::string script;             // --script: timed inputs to play
+  std::string ads = "ready";      // --ads ready|never|flaky
+  bool offline = false;
+  std::string remoteConfig;       // --remote-config FILE
+  bool mute = false;
 };
 
 // Parses argv. Returns the options, or an exit code when the program should stop

@@ -1,31 +1,130 @@
 #include "app/GameApp.h"
 
+#include "app/gallery/GalleryScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/InputScript.h"
+#include "engine/services/LocalServices.h"
+#include "engine/services/ServiceSettings.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Platform.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/SDKManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
 
 namespace hb {
+namespace {
+
+// Headless runs with no length given stop after this much game time.
+constexpr double kDefaultHeadlessSeconds = 30;
+// A long stall (a window drag, a breakpoint) is not caught up in one frame.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+bool InstallPlatform(Engine& engine, const LaunchOptions& options) {
+  if (options.headless) {
+    AddHeadlessWindow(engine, options.windowWidth, options.windowHeight);
+    return true;
+  }
+  WindowOptions window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  window.fullscreen = options.fullscreen;
+  try {
+    AddWindowSystem(engine, window);
+  } catch (const std::runtime_error& error) {
+    Log::Error("Cannot open the game window: {} (use --headless to run without one)", error.what());
+    return false;
+  }
+  return true;
+}
+
+void InstallServices(Engine& engine, const LaunchOptions& options) {
+  ServiceOverrides overrides;
+  overrides.ads = ParseAdMode(options.ads);
+  overrides.offline = options.offline;
+  overrides.remoteConfigFile = options.remoteConfig;
+  const ServiceSettings settings = LoadServiceSettings(DataFolder::Path() / "services.json", overrides);
+  SDKManager::account = settings.account;
+  InstallLocalServices(engine, settings);
+}
+
+long FrameLimit(const LaunchOptions& options) {
+  if (options.frames) return *options.frames;
+  if (options.seconds) return static_cast<long>(std::ceil(*options.seconds / Time::kFixedDeltaTime - 1e-9));
+  return options.headless ? static_cast<long>(kDefaultHeadlessSeconds / Time::kFixedDeltaTime) : -1;
+}
+
+void RunHeadless(Engine& engine, long frames) { engine.RunFixedFrames(frames); }
+
+void RunWindowed(Engine& engine, long frameLimit) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  for (long frame = 0; !engine.QuitRequested() && (frameLimit < 0 || frame < frameLimit); ++frame) {
+    const Clock::time_point now = Clock::now();
+    const float seconds = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.RunFrame(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
+  }
+}
+
+}  // namespace
 
 int RunGame(const LaunchOptions& options) {
   if (!options.dataDir.empty()) DataFolder::Override(options.dataDir);
   Random::Seed(options.seed);
 
-  Engine engine;
-  RegisterGameScenes(engine.Scenes());
-  engine.Scenes().LoadSceneNow(kEntryScene);
-
-  if (!options.headless) {
-    Log::Info("No window backend yet; running headless");
+  std::optional<std::vector<ScriptedInput>> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = InputScript::Load(options.script, error);
+    if (!script) {
+      Log::Error("{}", error);
+      return 2;
+    }
   }
-  long frames = 60L * 10;
-  if (options.frames) frames = *options.frames;
-  if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds / Time::kFixedDeltaTime));
-  engine.RunFixedFrames(frames);
+
+  Engine engine;
+  // System order is the order of their frame work: input first, the renderer last.
+  if (!InstallPlatform(engine, options)) return 1;
+  InputScript* scriptSystem = script ? &engine.AddSystem(std::make_unique<InputScript>(*script)) : nullptr;
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
+  engine.AddSystem(std::make_unique<NavigationSystem>());
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
+  AudioSystem& audio =
+      engine.AddSystem(AudioSystem::Create(options.headless ? AudioOutput::Silent : AudioOutput::Device));
+  audio.SetMuted(options.mute);
+  InstallServices(engine, options);
+  Renderer& renderer = options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
+  ui.SetSink(options.headless ? nullptr : &renderer);
+  if (scriptSystem != nullptr) scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
+
+  DeveloperMode::keysEnabled = options.dev;
+  RegisterGameScenes(engine.Scenes());
+  RegisterGalleryScene(engine.Scenes());
+  const std::string first = options.scene.empty() ? kEntryScene : options.scene;
+  if (!engine.Scenes().IsRegistered(first)) {
+    Log::Error("No scene named '{}' (try Gallery, MainMenu or Gameplay)", first);
+    return 2;
+  }
+  engine.Scenes().LoadSceneNow(first);
+
+  const long frameLimit = FrameLimit(options);
+  if (options.headless) {
+    RunHeadless(engine, frameLimit);
+  } else {
+    RunWindowed(engine, frameLimit);
+  }
   Log::Info("Ran {} frames ({:.2f} game seconds)", Time::FrameCount(), Time::GameTime());
   return 0;
 }

@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hb {
+namespace {
+
+ParseResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "hushblade");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ParseResult result = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  return result;
+}
+
+TEST(CommandLineTest, ReadsTheOptions) {
+  ParseResult r = Parse({"--headless", "--seconds", "2.5", "--seed", "7", "--window", "720x1280", "--ads", "flaky",
+                         "--offline", "--dev", "--scene", "Gallery"});
+  ASSERT_TRUE(r.options);
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_DOUBLE_EQ(*r.options->seconds, 2.5);
+  EXPECT_EQ(r.options->seed, 7u);
+  EXPECT_EQ(r.options->windowWidth, 720);
+  EXPECT_EQ(r.options->windowHeight, 1280);
+  EXPECT_EQ(r.options->ads, "flaky");
+  EXPECT_TRUE(r.options->offline);
+  EXPECT_TRUE(r.options->dev);
+  EXPECT_EQ(r.options->scene, "Gallery");
+}
+
+TEST(CommandLineTest, BadValuesStopWithAnError) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seconds", "-1"}, {"--frames", "abc"}, {"--frames", "1.5"},      {"--window", "big"},
+      {"--window", "5x5"}, {"--ads", "always"}, {"--script", "/no/such"}, {"--unknown"},
+  };
+  for (const auto& args : cases) {
+    ParseResult r = Parse(args);
+    EXPECT_FALSE(r.options) << args[0];
+    EXPECT_NE(r.exitCode, 0) << args[0];
+  }
+  EXPECT_EQ(Parse({"--help"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace hb
