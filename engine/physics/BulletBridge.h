@@ -35,7 +35,7 @@ struct ColliderState {
   // At the collider's world pose. It is in the Bullet world only for a static
   // solid; otherwise it serves the exact trigger tests.
   btCollisionObject object;
-  Pose pose;                // the entity's pose at the last sync
+  BodyPose pose;                // the entity's pose at the last sync
   Vector3 center{0, 0, 0};  // Collider::center at the last sync
   WorldShape world;
   int layer = 0;
@@ -78,7 +78,7 @@ struct BodyState {
   BodySettings applied;
   // Centre of mass from the entity's origin, in the entity's rotated frame, world units.
   Vector3 comOffset{0, 0, 0};
-  Pose pose;        // the entity's pose at the last sync or write-back
+  BodyPose pose;        // the entity's pose at the last sync or write-back
   int version = 0;  // counts rebuilds: joints re-anchor after one
   bool inWorld = false;
 };

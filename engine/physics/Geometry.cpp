@@ -108,8 +108,8 @@ bool RayCapsule(const Vector3& origin, const Vector3& direction, float maxDistan
 
 }  // namespace
 
-Pose WorldPose(const Transform& transform) {
-  Pose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+BodyPose WorldPose(const Transform& transform) {
+  BodyPose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
   for (const Transform* parent = transform.Parent(); parent != nullptr; parent = parent->Parent()) {
     pose.position = parent->LocalPosition() + parent->LocalRotation() * (parent->LocalScale() * pose.position);
     pose.rotation = parent->LocalRotation() * pose.rotation;

@@ -10,16 +10,16 @@ class Transform;
 
 // World placement of an entity: position, rotation and lossy scale, composed
 // up the parent chain the way Transform composes them.
-struct Pose {
+struct BodyPose {
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
   Vector3 scale{1, 1, 1};
 
-  bool operator==(const Pose&) const = default;
+  bool operator==(const BodyPose&) const = default;
   Vector3 TransformPoint(const Vector3& local) const { return position + rotation * (scale * local); }
 };
 
-Pose WorldPose(const Transform& transform);
+BodyPose WorldPose(const Transform& transform);
 
 enum class ShapeType : std::uint8_t { Box, Sphere, Capsule };
 

@@ -47,9 +47,9 @@ float VolumeOf(const ShapeSize& size) {
 
 // Placement of `transform` relative to its ancestor `ancestor` (exclusive),
 // composed from local values only so it does not drift as the ancestor moves.
-Pose RelativePose(const Transform& transform, const Transform& ancestor) {
-  if (&transform == &ancestor) return Pose{};
-  Pose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+BodyPose RelativePose(const Transform& transform, const Transform& ancestor) {
+  if (&transform == &ancestor) return BodyPose{};
+  BodyPose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
   for (const Transform* parent = transform.Parent(); parent != nullptr && parent != &ancestor;
        parent = parent->Parent()) {
     pose.position = parent->LocalPosition() + parent->LocalRotation() * (parent->LocalScale() * pose.position);
@@ -156,7 +156,7 @@ struct PhysicsWorld::Impl {
     return {s.world, BoundsOf(s.world), LayerBit(s.layer), s.isTrigger, &collider};
   }
 
-  void Place(Collider& collider, const Pose& pose) {
+  void Place(Collider& collider, const BodyPose& pose) {
     ColliderState& s = *collider.state_;
     s.pose = pose;
     s.center = collider.center;
@@ -166,7 +166,7 @@ struct PhysicsWorld::Impl {
 
   // Its placement in its body's frame, from local values up to the body's entity.
   btTransform InBodyOf(const Collider& collider, const Rigidbody& rb) const {
-    const Pose relative = RelativePose(collider.GetTransform(), rb.GetTransform());
+    const BodyPose relative = RelativePose(collider.GetTransform(), rb.GetTransform());
     const Vector3 bodyScale = WorldPose(rb.GetTransform()).scale;
     return ToBt(relative.rotation, bodyScale * relative.TransformPoint(collider.center));
   }
@@ -208,7 +208,7 @@ struct PhysicsWorld::Impl {
   // Reads the collider's fields, layer and transform and updates the world where they changed.
   void Refresh(Collider& collider) {
     ColliderState& s = *collider.state_;
-    const Pose pose = WorldPose(collider.GetTransform());
+    const BodyPose pose = WorldPose(collider.GetTransform());
     const ShapeSize size = collider.SizeFor(pose.scale);
     Rigidbody* body = FindBody(collider);
     const bool roleChanged = body != s.body || collider.isTrigger != s.isTrigger;
@@ -257,7 +257,7 @@ struct PhysicsWorld::Impl {
 
   // ---- bodies ----
 
-  void PlaceBody(BodyState& bs, const Pose& pose) {
+  void PlaceBody(BodyState& bs, const BodyPose& pose) {
     const btTransform t = ToBt(pose.rotation, pose.position + pose.rotation * bs.comOffset);
     bs.body->setWorldTransform(t);
     bs.body->setInterpolationWorldTransform(t);
@@ -270,7 +270,7 @@ struct PhysicsWorld::Impl {
     BodyState& bs = *rb.state_;
     if (bs.inWorld) world.removeRigidBody(bs.body.get());
     const BodySettings settings = SettingsOf(rb);
-    const Pose pose = WorldPose(rb.GetTransform());
+    const BodyPose pose = WorldPose(rb.GetTransform());
 
     std::vector<const ColliderState*> solids;
     for (const Collider* c : bs.colliders)
@@ -385,7 +385,7 @@ struct PhysicsWorld::Impl {
     for (Rigidbody* rb : bodies) {
       BodyState& bs = *rb->state_;
       if (!(SettingsOf(*rb) == bs.applied)) RebuildBody(*rb);
-      const Pose pose = WorldPose(rb->GetTransform());
+      const BodyPose pose = WorldPose(rb->GetTransform());
       if (bs.applied.isKinematic) {
         // Bullet reads the motion state and derives the velocity that pushes dynamic bodies.
         bs.motion.setWorldTransform(ToBt(pose.rotation, pose.position + pose.rotation * bs.comOffset));
@@ -465,7 +465,7 @@ struct PhysicsWorld::Impl {
       joint.connectedAnchor = worldAnchor;
       return;
     }
-    const Pose pose = WorldPose(other->GetTransform());
+    const BodyPose pose = WorldPose(other->GetTransform());
     joint.connectedAnchor = glm::inverse(pose.rotation) * (worldAnchor - pose.position) / pose.scale;
   }
 
@@ -629,7 +629,7 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.state_ = std::make_unique<ColliderState>();
   ColliderState& s = *collider.state_;
   s.serial = w.nextSerial++;
-  const Pose pose = WorldPose(collider.GetTransform());
+  const BodyPose pose = WorldPose(collider.GetTransform());
   s.size = collider.SizeFor(pose.scale);
   s.shape = MakeBulletShape(s.size);
   s.object.setCollisionShape(s.shape.get());
