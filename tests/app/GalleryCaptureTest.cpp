@@ -67,19 +67,19 @@ TEST(GalleryCaptureTest, TheDeveloperKeyCapturesAFrameWithEveryFeatureDrawn) {
   ASSERT_EQ(p.height, 960);
 
   // The lit red box: its front face, red and clearly brighter than its shadowed side.
-  EXPECT_TRUE(AnyNear(p, 420, 440, 8, [](const Vector3& c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; }));
+  EXPECT_TRUE(AnyNear(p, 420, 440, 8, [](const Vector3& c) { return c.x > 0.7f && c.y < 0.35f && c.z < 0.35f; }));
   // The translucent fan over the green platform: yellow blended into green.
-  EXPECT_TRUE(AnyNear(p, 330, 520, 6, [](const Vector3& c) { return c.r > 0.6f && c.g > 0.7f && c.b < 0.45f; }));
+  EXPECT_TRUE(AnyNear(p, 330, 520, 6, [](const Vector3& c) { return c.x > 0.6f && c.y > 0.7f && c.z < 0.45f; }));
   // The title text: yellow glyphs on the dark panel.
-  EXPECT_TRUE(AnyNear(p, 60, 97, 12, [](const Vector3& c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.4f; }));
+  EXPECT_TRUE(AnyNear(p, 60, 97, 12, [](const Vector3& c) { return c.x > 0.9f && c.y > 0.7f && c.z < 0.4f; }));
   // The panel behind it is dark blue.
-  EXPECT_TRUE(AnyNear(p, 40, 175, 4, [](const Vector3& c) { return c.b > c.r && c.r < 0.3f; }));
+  EXPECT_TRUE(AnyNear(p, 40, 175, 4, [](const Vector3& c) { return c.z > c.x && c.x < 0.3f; }));
 
   std::set<int> colours;
   for (int y = 0; y < p.height; y += 16)
     for (int x = 0; x < p.width; x += 16) {
       const Vector3 c = p.At(x, y);
-      colours.insert(int(c.r * 15) * 256 + int(c.g * 15) * 16 + int(c.b * 15));
+      colours.insert(int(c.x * 15) * 256 + int(c.y * 15) * 16 + int(c.z * 15));
     }
   EXPECT_GT(colours.size(), 25u) << "a blank or uniform frame";
   std::filesystem::remove_all(folder);
