@@ -59,18 +59,22 @@ void InstallServices(Engine& engine, const LaunchOptions& options) {
   InstallLocalServices(engine, settings);
 }
 
-long FrameLimit(const LaunchOptions& options) {
-  if (options.frames) return *options.frames;
-  if (options.seconds) return static_cast<long>(std::ceil(*options.seconds / Time::kFixedDeltaTime - 1e-9));
-  return options.headless ? static_cast<long>(kDefaultHeadlessSeconds / Time::kFixedDeltaTime) : -1;
+// Headless runs step a fixed 1/60 s a frame.
+void RunHeadless(Engine& engine, const LaunchOptions& options) {
+  long frames = static_cast<long>(kDefaultHeadlessSeconds / Time::kFixedDeltaTime);
+  if (options.frames) frames = *options.frames;
+  if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds / Time::kFixedDeltaTime - 1e-9));
+  engine.RunFixedFrames(frames);
 }
 
-void RunHeadless(Engine& engine, long frames) { engine.RunFixedFrames(frames); }
-
-void RunWindowed(Engine& engine, long frameLimit) {
+// Windowed runs follow the wall clock: --seconds bounds game time, --frames the frame count.
+void RunWindowed(Engine& engine, const LaunchOptions& options) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  for (long frame = 0; !engine.QuitRequested() && (frameLimit < 0 || frame < frameLimit); ++frame) {
+  const long frameLimit = options.frames ? *options.frames : -1;
+  for (long frame = 0; !engine.QuitRequested() && (frameLimit < 0 || frame < frameLimit) &&
+                       (!options.seconds || Time::GameTime() < *options.seconds);
+       ++frame) {
     const Clock::time_point now = Clock::now();
     const float seconds = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -119,11 +123,10 @@ int RunGame(const LaunchOptions& options) {
   }
   engine.Scenes().LoadSceneNow(first);
 
-  const long frameLimit = FrameLimit(options);
   if (options.headless) {
-    RunHeadless(engine, frameLimit);
+    RunHeadless(engine, options);
   } else {
-    RunWindowed(engine, frameLimit);
+    RunWindowed(engine, options);
   }
   Log::Info("Ran {} frames ({:.2f} game seconds)", Time::FrameCount(), Time::GameTime());
   return 0;
