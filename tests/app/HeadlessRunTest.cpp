@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hb {
+namespace {
+
+// The headless backend runs the same gallery with no display and no sound card:
+// the scripted tap reaches the button through the interface.
+TEST(HeadlessRunTest, GalleryRunsWithoutADisplay) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "script.json") << R"([{"at": 0.2, "tap": "Canvas/TapButton"}])";
+
+  LaunchOptions options;
+  options.headless = true;
+  options.scene = "Gallery";
+  options.dataDir = (folder / "data").string();
+  options.script = (folder / "script.json").string();
+  options.seconds = 0.5;
+  LogCapture log;
+  EXPECT_EQ(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains("Gallery button tapped 1 times"));
+  EXPECT_TRUE(log.Contains("Ran 30 frames"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HeadlessRunTest, UnknownSceneAndBadScriptStopWithAnError) {
+  LogCapture log;
+  LaunchOptions options;
+  options.headless = true;
+  options.dataDir = (std::filesystem::temp_directory_path() / "hushblade-headless-bad").string();
+  options.scene = "Nowhere";
+  EXPECT_NE(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains("No scene named 'Nowhere'"));
+
+  const std::filesystem::path script = std::filesystem::temp_directory_path() / "hushblade-bad-script.json";
+  std::ofstream(script) << R"([{"at": 0, "jump": 1}])";
+  options.scene.clear();
+  options.script = script.string();
+  EXPECT_NE(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains("hushblade-bad-script.json: [0]: expected one of"));
+  std::filesystem::remove(script);
+  std::filesystem::remove_all(options.dataDir);
+}
+
+}  // namespace
+}  // namespace hb
