@@ -6,6 +6,8 @@ namespace hb {
 
 void PoolParticle::Play(const Vector3& position) {
   GetTransform().SetPosition(position);
+  for (const Ref<ParticleSystem>& system : particleSystems)
+    if (system) system->Play();
   StartRoutine(IDisappear());
 }
 

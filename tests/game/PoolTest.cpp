@@ -74,9 +74,18 @@ TEST_F(PoolTest, ParentedTakeKeepsWorldPosition) {
 }
 
 TEST_F(PoolTest, ParticleReturnsItselfAfterItsOwnDisappearTime) {
-  Prefab spark("Spark", [](Entity& root) { root.AddComponent<PoolParticle>().disappearTime = 1; });
+  Prefab spark("Spark", [](Entity& root) {
+    PoolParticle& particle = root.AddComponent<PoolParticle>();
+    particle.disappearTime = 1;
+    ParticleSystem& emitter = root.GetScene().CreateEntity("Burst", &root).AddComponent<ParticleSystem>();
+    emitter.playOnAwake = false;
+    emitter.bursts = {{0, 12}};
+    particle.particleSystems.emplace_back(&emitter);
+  });
   PoolParticle* p1 = pool.GetObj<PoolParticle>(&spark);
+  EXPECT_FALSE(p1->particleSystems[0]->IsPlaying());
   p1->Play({0, 1, 0});
+  EXPECT_TRUE(p1->particleSystems[0]->IsPlaying()) << "Play starts the effect's emitters";
   Frames(30);
   PoolParticle* p2 = pool.GetObj<PoolParticle>(&spark);
   ASSERT_NE(p1, p2) << "the first is still out";
