@@ -1,0 +1,210 @@
+#include "game/player/Player.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/level/MoveableObject.h"
+#include "game/player/HeroWorld.h"
+#include "game/player/Joystick.h"
+#include "game/player/PlayerAvatar.h"
+#include "game/player/PlayerMovementController.h"
+#include "game/player/PlayerPickupController.h"
+
+#include <algorithm>
+#include <string>
+
+namespace hb {
+namespace {
+
+// The component on `entity` or the nearest ancestor that has one: a tagged
+// volume may sit below the object it belongs to.
+template <typename T>
+T* FindUp(Entity& entity) {
+  for (Entity* e = &entity; e != nullptr; e = e->Parent())
+    if (T* found = e->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+void PlayBushState(Entity& bush, std::string_view state) {
+  if (Animator* animator = bush.GetComponentInChildren<Animator>(true)) animator->Play(state);
+}
+
+}  // namespace
+
+void Player::Start() {
+  if (avatar) avatar->ChangeSkin(PlayerDataManager::PlayerData().equippedSkin);
+}
+
+bool Player::Seen() const { return HeroWorld::Get().IsInAlertState(); }
+
+void Player::SetInvisible(bool value) {
+  if (invisible == value) return;
+  invisible = value;
+  if (avatar) avatar->ToggleInvisibility(value);
+}
+
+void Player::SetBulletBlockCount(int32_t value) { bulletBlockCount = value; }
+
+void Player::SetStonks(bool value) { stonks = value; }
+
+void Player::SetLives(int32_t value) {
+  lives = value;
+  if (haloRingObj) haloRingObj->SetActive(value == 2);
+}
+
+void Player::SetDoubleSpeed(bool value) { doubleSpeed = value; }
+
+void Player::ResetFacing() {
+  if (!rotTransf) return;
+  rotTransf->GetTransform().SetLocalPosition(Vector3(0));
+  rotTransf->GetTransform().SetLocalRotation(Quaternion(1, 0, 0, 0));
+}
+
+void Player::StartLevel() {
+  if (pickupController) pickupController->ResetItem();
+  Moveable = true;
+  IsDead = false;
+  SetInvisible(false);
+  if (inBushObj) inBushObj->SetActive(false);
+  if (movementController) movementController->State = PlayerMovementState::Idling;
+  ResetFacing();
+  PlayAnim();
+  HeroWorld& world = HeroWorld::Get();
+  if (const SectionData* section = movementController ? movementController->CurrentSectionData() : nullptr) {
+    // Half a bridge before the section.
+    Transf().SetPosition({section->startPoint.x, 0, section->startPoint.z - world.BridgeLength() * 0.5f});
+  } else {
+    Log::Warning("Player.StartLevel: no section {} in the level; the hero stays where it is", world.Section());
+  }
+  InBush = false;
+  BushObjects.clear();
+  if (pickupController) pickupController->ClearMoveableObject();
+  if (PlayerSkin* skin = avatar ? avatar->CurrentSkin() : nullptr) {
+    skin->ToggleWeapon(false);
+    skin->ToggleBackWeapon(false);
+  }
+}
+
+void Player::StartLevelDesignMode() {
+  SetLives(1);
+  if (pickupController) pickupController->ResetItem();
+  Moveable = true;
+  InBush = false;
+  IsDead = false;
+  SetInvisible(false);
+  BushObjects.clear();
+  if (inBushObj) inBushObj->SetActive(false);
+  if (movementController) movementController->State = PlayerMovementState::Idling;
+  ResetFacing();
+  PlayAnim();
+  if (pickupController) pickupController->ClearMoveableObject();
+  if (PlayerSkin* skin = avatar ? avatar->CurrentSkin() : nullptr) skin->ToggleWeapon(false);
+}
+
+void Player::PlayAnim() {
+  if (IsDead || !anim) return;
+  const PlayerMovementState state = movementController ? movementController->State : PlayerMovementState::Idling;
+  const PlayerItem item = pickupController ? pickupController->Item : PlayerItem::Sword;
+  std::string name(NameOf(state));
+  name += NameOf(item);
+  anim->Play(name);
+}
+
+void Player::GetShot() {
+  if (invincible) return;
+  if (bulletBlockCount > 0) {
+    SetBulletBlockCount(bulletBlockCount - 1);
+    return;
+  }
+  Die();
+}
+
+void Player::Die() {
+  if (pickupController) pickupController->DropMoveableObjectEndgame();
+  IsDead = true;
+  if (movementController) movementController->ResetRB();
+  if (anim) anim->Play("Dying");
+  HeroWorld& world = HeroWorld::Get();
+  world.SpawnPlayerHitReg(hitRegTransf ? hitRegTransf->GetTransform().Position() : Transf().Position());
+  world.OnPlayerDead();
+  if (Joystick* joystick = Joystick::Instance()) joystick->Release();
+  SetLives(lives - 1);
+
+  if (world.IsInLevelDesignMode()) {
+    world.EndStage(false);
+    return;
+  }
+  if (lives > 0) {
+    StartRoutine(IRevive(kReviveDelay, kReviveGraceTime));
+  } else {
+    world.SendLevelEndEvent(false);
+    world.OpenLossPopup(kLossPopupDelay);
+  }
+}
+
+void Player::ReviveAfterAd() {
+  SetLives(1);
+  StartRoutine(IRevive(kReviveAfterAdDelay, kReviveGraceTime));
+}
+
+Routine Player::IRevive(float delay, float invulTime) {
+  co_await Seconds(delay);
+  justRevived = true;
+  Revive();
+  co_await Seconds(invulTime);
+  justRevived = false;
+}
+
+void Player::Revive() {
+  HeroWorld& world = HeroWorld::Get();
+  world.SetIsReviveUsed(true);
+  world.RemoveSkill(Skill::Revive);
+  PlayerDataManager::PlayerData().alreadyRevived = true;
+  IsDead = false;
+  if (movementController) movementController->State = PlayerMovementState::Idling;
+  ResetFacing();
+  PlayAnim();
+}
+
+void Player::OnVolumeEnter(Entity& entity) {
+  if (entity.CompareTag("Bush")) {
+    InBush = true;
+    if (inBushObj) inBushObj->SetActive(true);
+    BushObjects.emplace_back(&entity);
+    PlayBushState(entity, "Bush");
+  } else if (entity.CompareTag("Girl") || entity.CompareTag("MoveableWall")) {
+    MoveableObject* object = FindUp<MoveableObject>(entity);
+    if (object == nullptr) {
+      Log::Warning("'{}' is tagged {} but has no MoveableObject", entity.Path(), entity.Tag());
+    } else if (pickupController) {
+      pickupController->PickUpMovebleObject(*object);
+    }
+  } else if (entity.CompareTag("SkinModel")) {
+    if (avatar) avatar->ChangeSkin(HeroWorld::Get().LevelSkinIndex());
+    entity.SetActive(false);
+  } else if (entity.CompareTag("Merchant")) {
+    HeroWorld::Get().OpenMerchantPopup();
+  }
+}
+
+void Player::OnVolumeExit(Entity& entity) {
+  if (!entity.CompareTag("Bush")) return;
+  PlayBushState(entity, "Idle");
+  auto it = std::find_if(BushObjects.begin(), BushObjects.end(), [&](const Ref<Entity>& bush) { return bush == &entity; });
+  if (it == BushObjects.end()) return;
+  BushObjects.erase(it);
+  if (!BushObjects.empty()) return;
+  InBush = false;
+  if (inBushObj) inBushObj->SetActive(false);
+}
+
+void PlayerTriggerVolume::OnTriggerEnter(Collider& other) {
+  if (player) player->OnVolumeEnter(other.GetEntity());
+}
+
+void PlayerTriggerVolume::OnTriggerExit(Collider& other) {
+  if (player) player->OnVolumeExit(other.GetEntity());
+}
+
+}  // namespace hb

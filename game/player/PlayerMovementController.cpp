@@ -1,0 +1,145 @@
+#include "game/player/PlayerMovementController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/level/MoveableObject.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerPickupController.h"
+
+#include <cmath>
+#include <string>
+
+namespace hb {
+
+void PlayerMovementController::Awake() { player_.Reset(GetComponent<Player>()); }
+
+float PlayerMovementController::Speed() const {
+  const PlayerPickupController* pickup = player_ ? player_->PickupController() : nullptr;
+  const bool carrying = pickup != nullptr && pickup->Item == PlayerItem::Object;
+  // A carried object keeps the hero at walking speed even on alert.
+  float value = Seen() && !carrying ? speedRunning : speed;
+  if (player_ && player_->DoubleSpeed()) value *= 1.5f;
+  if (player_ && player_->Invincible()) value *= 1.4f;
+  return value;
+}
+
+bool PlayerMovementController::Seen() const { return HeroWorld::Get().IsInAlertState(); }
+
+const SectionData* PlayerMovementController::CurrentSectionData() const {
+  const HeroWorld& world = HeroWorld::Get();
+  const std::vector<SectionData>& sections = world.SectionDatas();
+  const int index = world.Section();
+  return index >= 0 && static_cast<size_t>(index) < sections.size() ? &sections[index] : nullptr;
+}
+
+void PlayerMovementController::TryMove(float angle, float speedPercentage) {
+  if (speedPercentage < kDeadZone) return;
+  HeroWorld& world = HeroWorld::Get();
+  const bool levelDesign = world.IsInLevelDesignMode();
+  if (!levelDesign && CurrentSectionData() == nullptr) return;
+  if (world.GetMovementProtocol() == MovementProtocol::InStasis) return;
+  if (!levelDesign) {
+    CheckSectionStart(world);
+    CheckSectionEnd(world);
+    CheckInterstitial(world);
+  }
+
+  if (rb) rb->velocity = Vector3(std::cos(angle), 0, std::sin(angle)) * Speed() * speedPercentage;
+  // Screen up (angle pi/2) faces world +z, the yaw 0.
+  if (rotTransf) rotTransf->GetTransform().SetLocalEulerAngles({0, 90.0f - angle * Math::kRad2Deg, 0});
+
+  SetState(Seen() ? PlayerMovementState::Running : PlayerMovementState::Walking);
+}
+
+void PlayerMovementController::StopMoving() {
+  ResetRB();
+  SetState(PlayerMovementState::Idling);
+}
+
+void PlayerMovementController::ResetRB() {
+  if (!rb) return;
+  rb->velocity = Vector3(0);
+  rb->angularVelocity = Vector3(0);
+}
+
+void PlayerMovementController::SetState(PlayerMovementState state) {
+  if (State == state) return;
+  State = state;
+  if (player_) player_->PlayAnim();
+}
+
+bool PlayerMovementController::CarriesGirl() const {
+  const PlayerPickupController* pickup = player_ ? player_->PickupController() : nullptr;
+  return pickup != nullptr && pickup->PickedUpObject && pickup->PickedUpObject->GetEntity().CompareTag("Girl");
+}
+
+void PlayerMovementController::CheckSectionStart(HeroWorld& world) {
+  if (world.GetMovementProtocol() != MovementProtocol::InBridge) return;
+  const SectionData* section = CurrentSectionData();
+  if (section == nullptr) return;
+  if (GetTransform().Position().z > section->startPoint.z + sectionStartOffset) world.EnterSection();
+}
+
+void PlayerMovementController::CheckSectionEnd(HeroWorld& world) {
+  if (world.GetMovementProtocol() != MovementProtocol::InStage) return;
+  const SectionData* section = CurrentSectionData();
+  if (section == nullptr) return;
+  if (GetTransform().Position().z <= section->endPoint.z + sectionEndOffset) return;
+  // The last stage of a mission is left only with the girl in the hero's arms.
+  const bool lastStage = PlayerDataManager::PlayerData().stage == world.StageSetupCount();
+  if (section->hasEnemies() && lastStage && !CarriesGirl()) return;
+  world.ExitSection();
+}
+
+void PlayerMovementController::CheckInterstitial(HeroWorld& world) {
+  if (world.GetMovementProtocol() != MovementProtocol::InBridge) return;
+  const SectionData* section = CurrentSectionData();
+  if (section == nullptr) return;
+  const PlayerData& data = PlayerDataManager::PlayerData();
+  const int32_t level = data.level;
+  const int32_t stage = data.stage;
+  if (lastFSLevel == level && lastFSStage == stage) return;
+  const float askAt = section->startPoint.z - world.BridgeLength() + safeFSDistance;
+  if (GetTransform().Position().z <= askAt || level <= 1 || stage <= 1) return;
+  lastFSLevel = level;
+  lastFSStage = stage;
+  world.ShowInterstitial("load_stage_" + std::to_string(level) + "_" + std::to_string(stage));
+}
+
+void PlayerMovementController::MoveToMidBridge(int sectionIndex) {
+  const HeroWorld& world = HeroWorld::Get();
+  const std::vector<SectionData>& sections = world.SectionDatas();
+  if (sectionIndex < 0 || static_cast<size_t>(sectionIndex) >= sections.size()) {
+    Log::Warning("MoveToMidBridge: no section {} (the level has {})", sectionIndex, sections.size());
+    return;
+  }
+  StartRoutine(IMoveTo(sections[sectionIndex].endPoint + Vector3(0, 0, world.BridgeLength() * 0.5f)));
+}
+
+void PlayerMovementController::MoveToEndBridge() {
+  MoveToMidBridge(static_cast<int>(HeroWorld::Get().SectionDatas().size()) - 1);
+}
+
+Routine PlayerMovementController::IMoveTo(Vector3 destination) {
+  SetState(PlayerMovementState::Running);
+  Transform& transf = GetTransform();
+  const Vector3 start = transf.Position();
+  const Vector3 end(destination.x, start.y, destination.z);
+  const Vector3 path = end - start;
+  if (rotTransf && glm::length(path) > 1e-6f)
+    rotTransf->GetTransform().SetLocalEulerAngles({0, Math::YawOf(path), 0});
+  // The plain running speed: skills do not hurry the automatic walk.
+  const float duration = speedRunning > 0 ? glm::length(path) / speedRunning : 0;
+  float elapsed = 0;
+  while (elapsed < duration) {
+    co_await NextFrame();
+    elapsed += Time::DeltaTime();
+    transf.SetPosition(Math::Lerp(start, end, elapsed / duration));
+  }
+  transf.SetPosition(end);
+  ResetRB();
+  SetState(PlayerMovementState::Idling);
+}
+
+}  // namespace hb

@@ -1,0 +1,80 @@
+#include "game/player/PlayerPickupController.h"
+
+#include "engine/animation/Animator.h"
+#include "game/level/MoveableObject.h"
+#include "game/player/HeroWorld.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAvatar.h"
+
+namespace hb {
+namespace {
+
+bool IsGirl(const MoveableObject& mo) { return mo.GetEntity().CompareTag("Girl"); }
+bool IsWall(const MoveableObject& mo) { return mo.GetEntity().CompareTag("MoveableWall"); }
+
+}  // namespace
+
+void PlayerPickupController::PickUpMovebleObject(MoveableObject& mo) {
+  Player* player = GetComponent<Player>();
+  if (PlayerSkin* skin = player && player->Avatar() ? player->Avatar()->CurrentSkin() : nullptr) skin->ToggleWeapon(false);
+  Item = PlayerItem::Object;
+  if (player) player->PlayAnim();
+  mo.ToggleCollider(false);
+  Transform& transf = mo.Transf();
+  transf.SetParent(pickupTransf ? &pickupTransf->GetTransform() : &GetTransform(), false);
+  transf.SetLocalPosition(mo.HoldingPosition());
+  transf.SetLocalRotation(mo.HoldingRotation());
+  PickedUpObject.Reset(&mo);
+  if (IsWall(mo)) {
+    mo.GetEntity().SetLayer(kCarriedWallLayer);
+    mo.ToggleHintParticle(false);
+  } else if (IsGirl(mo)) {
+    mo.GetCarried();
+  }
+}
+
+void PlayerPickupController::DropMoveableObject() {
+  MoveableObject* mo = PickedUpObject.Get();
+  if (mo == nullptr || IsGirl(*mo)) return;
+  ResetItem();
+  if (anim) anim->Play("Dropping");
+  SetDown(*mo);
+}
+
+void PlayerPickupController::DropMoveableObjectEndgame() {
+  MoveableObject* mo = PickedUpObject.Get();
+  if (mo == nullptr) return;
+  ResetItem();
+  SetDown(*mo);
+  if (IsGirl(*mo)) mo->GetTied();
+}
+
+void PlayerPickupController::SetDown(MoveableObject& mo) {
+  HeroWorld& world = HeroWorld::Get();
+  Entity* stage = world.IsInLevelDesignMode() ? nullptr : world.StageEnvironmentTransf();
+  Transform& transf = mo.Transf();
+  transf.SetParent(stage != nullptr ? &stage->GetTransform() : nullptr, true);
+
+  Vector3 facing = rotTransf ? rotTransf->GetTransform().Forward() : GetTransform().Forward();
+  facing.y = 0;
+  facing = glm::length(facing) > 1e-6f ? glm::normalize(facing) : kForward;
+  Vector3 position = GetTransform().Position() + facing;
+  position.y = mo.PosY();
+  transf.SetPosition(position);
+  transf.SetEulerAngles({0, transf.EulerAngles().y, 0});
+
+  if (IsWall(mo)) {
+    mo.GetEntity().SetLayer(kPlacedWallLayer);
+    mo.ToggleCollider(true);
+  }
+  PickedUpObject.Reset();
+}
+
+void PlayerPickupController::ClearMoveableObject() {
+  if (MoveableObject* mo = PickedUpObject.Get()) Destroy(mo->GetEntity());
+  PickedUpObject.Reset();
+}
+
+void PlayerPickupController::ResetItem() { Item = PlayerItem::Sword; }
+
+}  // namespace hb
