@@ -42,22 +42,22 @@ void Blockage::Open() {
 void BuildBlockage(Entity& root, const StageModels& models) {
   Scene& scene = root.GetScene();
   Entity& bars = scene.CreateEntity(kBarsPart, &root);
-  bars.GetTransform().SetLocalPosition({0, -kSunkDepth, 0});
+  bars.GetTransform().SetLocalPosition({0, -Blockage::kSunkDepth, 0});
   for (int i = 0; i < kBarCount; ++i) {
     Entity& bar = scene.CreateEntity(fmt::format("Bar{}", i), &bars);
-    const float x = kWidth * (i + 0.5f) / kBarCount;
+    const float x = Blockage::kWidth * (i + 0.5f) / kBarCount;
     bar.GetTransform().SetLocalPosition({x, kBarHeight * 0.5f, 0});
     bar.GetTransform().SetLocalScale({kBarSize, kBarHeight, kBarSize});
     bar.AddComponent<MeshRenderer>(models.Box(), models.Marker());
   }
   Entity& rail = scene.CreateEntity("Rail", &bars);
-  rail.GetTransform().SetLocalPosition({kWidth * 0.5f, kBarHeight, 0});
-  rail.GetTransform().SetLocalScale({kWidth, kBarSize, kBarSize * 1.5f});
+  rail.GetTransform().SetLocalPosition({Blockage::kWidth * 0.5f, kBarHeight, 0});
+  rail.GetTransform().SetLocalScale({Blockage::kWidth, kBarSize, kBarSize * 1.5f});
   rail.AddComponent<MeshRenderer>(models.Box(), models.Wood());
 
   Animator& anim = root.AddComponent<Animator>();
-  anim.AddState(kCloseState, [](Pose& pose, float t) { pose.Move(kBarsPart, {0, Risen(true, t), 0}); });
-  anim.AddState(kOpenState, [](Pose& pose, float t) { pose.Move(kBarsPart, {0, Risen(false, t), 0}); });
+  anim.AddState(Blockage::kCloseState, [](Pose& pose, float t) { pose.Move(kBarsPart, {0, Risen(true, t), 0}); });
+  anim.AddState(Blockage::kOpenState, [](Pose& pose, float t) { pose.Move(kBarsPart, {0, Risen(false, t), 0}); });
   Blockage& blockage = root.AddComponent<Blockage>();
   blockage.anim = &anim;
 }

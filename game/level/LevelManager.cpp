@@ -151,7 +151,12 @@ void LevelManager::ThemeStages(const LevelColorProfile& profile) {
     setup->ChangeTreeMeshToFitTheme(tree);
     if (!setup->stageCam) continue;
     if (i == 0) {
-      if (Camera* camera = setup->stageCam->GetComponent<Camera>()) camera->fieldOfView = fieldOfView;
+      if (Camera* camera = setup->stageCam->GetComponent<Camera>()) {
+        camera->fieldOfView = fieldOfView;
+        camera->nearClip = stageCamera.nearClip;
+        camera->farClip = stageCamera.farClip;
+        camera->clearColor = stageCamera.clearColor;
+      }
     } else {
       // The other stages' cameras stay as markers for the glide between stages.
       setup->stageCam->SetActive(false);

@@ -9,6 +9,7 @@
 #include "game/core/Pool.h"
 #include "game/core/PoolObject.h"
 #include "game/core/SceneSingleton.h"
+#include "game/core/Tuning.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
 #include "game/level/Platform.h"
@@ -59,6 +60,8 @@ class LevelManager : public SceneSingleton<LevelManager> {
   Ref<MeshRenderer> waterMR0;
   Ref<MeshRenderer> waterMR1;
   const Prefab* levelSwordObj = nullptr;  // the sword pickup (tag "Sword")
+  // Clip distances and sky of the first stage's camera, the one that renders.
+  StageCameraTuning stageCamera;
 
   // ---- rebuilt by every BuildLevel ----
   std::vector<SectionData> SectionDatas;

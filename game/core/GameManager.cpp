@@ -1,0 +1,470 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/core/SceneLoading.h"
+#include "game/level/EnvironmentSetup.h"
+#include "game/level/LevelManager.h"
+#include "game/level/StageLibrary.h"
+#include "game/player/GameplayVehicle.h"
+#include "game/player/Joystick.h"
+#include "game/player/MoneyDropGenerator.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerMovementController.h"
+#include "game/prefabs/Skin.h"
+#include "game/services/AdManager.h"
+#include "game/services/AdMediationHelper.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AttributionEventManager.h"
+#include "game/services/CloudServicesManager.h"
+#include "game/services/RemoteConfigManager.h"
+#include "game/ui/SoundManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace hb {
+
+namespace {
+
+constexpr const char* kGameplayScene = "Gameplay";
+constexpr const char* kMainMenuScene = "MainMenu";
+// Seconds between the end of the stage and the hero's ride, and from the ride
+// to the victory popup.
+constexpr float kRideDelay = 1;
+constexpr float kCloseupTime = 2;
+// Seconds the intro vehicle waits before riding away, and the intro's length.
+constexpr float kIntroRideDelay = 2;
+constexpr float kIntroTime = 3;
+// The vehicle leaves this long after the victory popup closes; the scene
+// reloads after reloadDelay, with the loading bar up for at least reloadMinTime.
+constexpr float kRewardRideDelay = 0.5f;
+constexpr float kReloadDelay = 2.5f;
+constexpr float kReloadMinTime = 1;
+// The loading panel shows this long before the load starts.
+constexpr float kLoadingPanelLead = 0.2f;
+// Cash of the developer money key.
+constexpr int32_t kDeveloperCash = 10000;
+constexpr int32_t kPermanentChasingStage = 4;
+
+LevelManager* LevelBuilder() { return LevelManager::Instance(); }
+
+Player* Hero() { return Player::Instance(); }
+
+void ReleaseJoystick() {
+  if (Joystick* joystick = Joystick::Instance()) joystick->Release();
+}
+
+}  // namespace
+
+// ---- properties ----
+
+int32_t GameManager::Level() const { return PlayerDataManager::PlayerData().level; }
+void GameManager::SetLevel(int32_t level) { PlayerDataManager::PlayerData().level = level; }
+int32_t GameManager::Stage() const { return PlayerDataManager::PlayerData().stage; }
+void GameManager::SetStage(int32_t stage) { PlayerDataManager::PlayerData().stage = stage; }
+
+const SectionData* GameManager::CurrentSectionData() const {
+  const std::vector<SectionData>& sections = SectionDatas();
+  return section >= 0 && static_cast<size_t>(section) < sections.size() ? &sections[section] : nullptr;
+}
+
+std::string GameManager::UsedSkinName(int32_t skin) {
+  std::string name(SkinName(static_cast<Skin>(skin)));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+// ---- start-up ----
+
+void GameManager::Start() {
+  ReadRemoteParameters();
+  if (AdMediationHelper* ads = AdMediationHelper::Instance()) ads->ShowBanner();
+  PlayerDataManager::LoadData();
+  hb::PlayerData& data = PlayerDataManager::PlayerData();
+  data.stage = permanentChasing ? kPermanentChasingStage : 1;
+  data.goodEmblems = 0;
+  data.evilEmblems = 0;
+  data.retriesUsed = 0;
+  Log::Info("done step 1");
+  Log::Info("done step 2");
+  if (!data.introComplete) {
+    CommonSetUp();
+    StartRoutine(IFirstTimeStart());
+  } else if (!isInLevelDesignMode) {
+    NormalStart();
+  }
+}
+
+void GameManager::NormalStart() {
+  Log::Info("done step 3");
+  CommonSetUp();
+  if (Player* hero = Hero()) hero->InitGameplay();
+  Log::Info("done step 7");
+  StartNewLevel();
+}
+
+void GameManager::CommonSetUp() {
+  Log::Info("done step r");
+  Log::Info("done step 5");
+  Log::Info("done step 6");
+}
+
+void GameManager::ReadRemoteParameters() {
+  if (remoteParametersRead || !RemoteConfigManager::dataFetched.load(std::memory_order_acquire)) return;
+  hasEndgameFS = RemoteConfigManager::parameters.hasEndgameFS;
+  LevelManager::HasNewBeginningStages = RemoteConfigManager::parameters.hasNewBeginningStages;
+  LevelManager::HasShorterMissions = RemoteConfigManager::parameters.hasShorterMissions;
+  remoteParametersRead = true;
+}
+
+Routine GameManager::IFirstTimeStart() {
+  if (LevelManager* level = LevelBuilder()) level->BuildLevel(Level());
+  if (EndGameVehicle) {
+    EndGameVehicle->ShowForIntro();
+    EndGameVehicle->RideAway(kIntroRideDelay);
+  }
+  co_await Seconds(kIntroTime);
+  if (EndGameVehicle) EndGameVehicle->HideAfterIntro();
+  if (const SectionData* first = CurrentSectionData(); first != nullptr && Hero() != nullptr)
+    Hero()->Transf().SetPosition({first->startPoint.x, 0, first->startPoint.z - BridgeLength() * 0.5f});
+  if (Player* hero = Hero()) {
+    hero->StartLevel();
+    hero->InitGameplay();
+  }
+  PrepareSection();
+  movementProtocol = hb::MovementProtocol::InBridge;
+  PlayerDataManager::PlayerData().introComplete = true;
+}
+
+void GameManager::StartNewLevel() {
+  section = 0;
+  if (LevelManager* level = LevelBuilder()) level->BuildLevel(Level());
+  Log::Info("done step 8");
+  if (stageText) stageText->text = fmt::format("Mission {}", Level());
+  stageTextRoutine = StartRoutine(IShowStageText());
+  Log::Info("done step 9");
+  movementProtocol = hb::MovementProtocol::InBridge;
+  PrepareSection();
+  Log::Info("done step 10");
+  SoundManager::ToggleBGMusic(true);
+  Log::Info("done step 11");
+  if (Player* hero = Hero()) hero->StartLevel();
+  Log::Info("done step 12");
+  isRetryUsed = false;
+  isReviveUsed = false;
+}
+
+Routine GameManager::IShowStageText() {
+  if (!stageText) co_return;
+  Entity& label = stageText->GetEntity();
+  CanvasGroup* group = label.GetComponent<CanvasGroup>();
+  label.SetActive(true);
+  if (group != nullptr) group->alpha = 1;
+  co_await Seconds(labelShowTime);
+  for (double t = 0; !TimeReached(t, labelFadeTime); t += Time::DeltaTime()) {
+    if (group != nullptr) group->alpha = 1 - Math::Clamp01(static_cast<float>(t / labelFadeTime));
+    co_await NextFrame();
+  }
+  label.SetActive(false);
+}
+
+// ---- sections ----
+
+void GameManager::PrepareSection() {
+  LevelManager* level = LevelBuilder();
+  if (level != nullptr) level->ToggleBridgeCollider(1, false);
+  const SectionData* current = CurrentSectionData();
+  if (current == nullptr || !current->hasEnemies()) return;
+  SetStage(current->stageNum);
+  if (level != nullptr) level->SpawnEnemiesForStage(Stage());
+  if (Level() >= 2) {
+    StopRoutine(stageTextRoutine);
+    stageTextRoutine = StartRoutine(IShowStageText());
+  }
+}
+
+void GameManager::EnterSection() {
+  if (LevelManager* level = LevelBuilder()) level->ToggleBridgeCollider(1, true);
+  movementProtocol = hb::MovementProtocol::InStage;
+  const SectionData* current = CurrentSectionData();
+  if (current == nullptr || !current->hasEnemies()) return;
+  stageStartTime = Time::GameTime();
+  SendLevelStartEvent();
+}
+
+void GameManager::ExitSection() {
+  movementProtocol = hb::MovementProtocol::InBridge;
+  if (Player* hero = Hero()) GiveMoney(hero->Transf().Position(), bridgeMoneyReward);
+  const SectionData* current = CurrentSectionData();
+  if (current != nullptr && current->hasEnemies()) {
+    SendLevelEndEvent(true);
+    if (current->sectionType == SectionType::MissionRescue) {
+      SoundManager::ToggleEndStageVictorySound(true);
+      EndLevel();
+      return;
+    }
+    StartRoutine(IGlideCameraToNextStage());
+    if (PlayerMovementController* movement = Hero() != nullptr ? Hero()->MovementController() : nullptr)
+      movement->MoveToMidBridge(section);
+    SoundManager::PlayStageVictorySound();
+  }
+  section += 1;
+  PrepareSection();
+  isRetryUsed = false;
+  isReviveUsed = false;
+}
+
+Routine GameManager::IGlideCameraToNextStage() {
+  ReleaseJoystick();
+  movementProtocol = hb::MovementProtocol::InStasis;
+  LevelManager* level = LevelBuilder();
+  const std::vector<Ref<Entity>>* environments = level != nullptr ? &level->EnvironmentTransfs() : nullptr;
+  const auto stageCam = [&](size_t index) -> Entity* {
+    if (environments == nullptr || index >= environments->size() || !(*environments)[index]) return nullptr;
+    const EnvironmentSetup* setup = (*environments)[index]->GetComponent<EnvironmentSetup>();
+    return setup != nullptr ? setup->stageCam.Get() : nullptr;
+  };
+  // The first stage's camera is the one that renders; the others mark places.
+  Ref<Entity> camera = stageCam(0);
+  Entity* target = stageCam(static_cast<size_t>(std::max(Stage(), 0)));
+  if (!camera || target == nullptr) {
+    Log::Warning("GameManager: no stage camera to glide from stage {}", Stage());
+  } else {
+    gliding = true;
+    const Vector3 p0 = camera->GetTransform().Position();
+    const Vector3 p1 = target->GetTransform().Position();
+    for (double t = 0; !TimeReached(t, kGlideTime); t += Time::DeltaTime()) {
+      if (camera) camera->GetTransform().SetPosition(p0 + (p1 - p0) * Math::Clamp01(static_cast<float>(t / kGlideTime)));
+      co_await NextFrame();
+    }
+    if (camera) camera->GetTransform().SetPosition(p1);
+    gliding = false;
+  }
+  // A pause that began during the glide stored InStasis; the hero is free once
+  // both the glide and the pause are over.
+  if (paused)
+    protocolBeforePause = hb::MovementProtocol::InBridge;
+  else
+    movementProtocol = hb::MovementProtocol::InBridge;
+}
+
+void GameManager::GiveMoney(const Vector3& position, int32_t amount) {
+  if (Player* hero = Hero(); hero != nullptr && hero->Stonks()) amount *= 3;
+  hb::PlayerData& data = PlayerDataManager::PlayerData();
+  data.SetCash(data.Cash() + amount);
+  PlayerDataManager::SaveData();
+  if (MoneyDropGenerator* drops = MoneyDropGenerator::Instance()) drops->DropMoney(position, amount);
+}
+
+// ---- analytics ----
+
+GameManager::EnemyCounts GameManager::CurrentEnemyCounts() const {
+  const LevelManager* level = LevelBuilder();
+  const int stage = Stage();
+  if (level == nullptr || stage < 1 || static_cast<size_t>(stage) > level->StageSetups.size()) return {};
+  const StageTemplate& setup = level->StageSetups[stage - 1]->Data();
+  const int guards = static_cast<int>(setup.guardSets.size());
+  return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
+}
+
+void GameManager::SendLevelStartEvent() {
+  const EnemyCounts counts = CurrentEnemyCounts();
+  CloudServicesManager::SendLevelStartEvent(Level(), Stage(), counts.enemies, counts.killable,
+                                            UsedSkinName(PlayerDataManager::PlayerData().equippedSkin), isRetryUsed);
+}
+
+void GameManager::SendLevelEndEvent(bool won) {
+  const int64_t duration = AnalyticsManager::WholeSeconds(Time::GameTime() - stageStartTime);
+  Log::Info("level end - {}{}{}", isRetryUsed ? "retry - " : "start - ", isReviveUsed ? "revive - " : "no revive - ",
+            duration);
+  // The stage's kills, stealth passes, collected money and detection come from
+  // the security manager, which is not in the scene yet: they read as none.
+  const int kills = 0;
+  const int stealthPass = 0;
+  const int moneyCollected = 0;
+  const bool detected = false;
+  const EnemyCounts counts = CurrentEnemyCounts();
+  CloudServicesManager::SendLevelEndEvent(won, Level(), Stage(), kills, stealthPass, counts.enemies, counts.killable,
+                                          moneyCollected, UsedSkinName(PlayerDataManager::PlayerData().equippedSkin),
+                                          detected, duration, isRetryUsed, isReviveUsed);
+  if (won && Stage() == StageSetupCount() && Level() <= 5) {
+    Log::Info("sending level win event");
+    CloudServicesManager::SendLevelWinEvent(Level());
+    if (AttributionEventManager* attribution = AttributionEventManager::Instance())
+      attribution->SendLevelWinEvent(Level());
+  }
+}
+
+// ---- end of the mission ----
+
+void GameManager::EndLevel() {
+  movementProtocol = hb::MovementProtocol::InStasis;
+  ReleaseJoystick();
+  if (PlayerMovementController* movement = Hero() != nullptr ? Hero()->MovementController() : nullptr)
+    movement->MoveToEndBridge();
+  for (Ref<Entity>& entity : hideInEndgameObjs)
+    if (entity) entity->SetActive(false);
+  SoundManager::PlayGirlEscapedSound();
+  SoundManager::PlayHeroRideVictorySound();
+  SoundManager::ToggleBGMusic(false);
+  PlayerDataManager::PlayerData().alreadyRevived = false;
+  StartRoutine(IRide(kRideDelay));
+}
+
+Routine GameManager::IRide(float delay) {
+  co_await Seconds(delay);
+  if (Player* hero = Hero()) hero->GetEntity().SetActive(false);
+  if (EndGameVehicle) EndGameVehicle->ShowCloseupView();
+  co_await Seconds(kCloseupTime);
+}
+
+void GameManager::OnPopupLevelRewardClosed() {
+  if (EndGameVehicle) EndGameVehicle->RideAway(kRewardRideDelay);
+  PlayerDataManager::SaveData();
+  StartRoutine(ILoadScene(true, kReloadDelay, kReloadMinTime));
+}
+
+void GameManager::LoadMainMenuAsync(float delay, float minTime) {
+  PlayerDataManager::SaveData();
+  StartRoutine(ILoadScene(false, delay, minTime));
+}
+
+Routine GameManager::ILoadScene(bool reload, float delay, float minTime) {
+  if (reload) PlayerDataManager::SaveData();
+  co_await Seconds(delay);
+  if (hasEndgameFS) {
+    AdManager::FSLocation = fmt::format("{}{}_{}", reload ? "load_mission_" : "load_main_menu_", Level(), Stage());
+    AdManager::ShowInterstitial();
+  }
+  if (loadingPanel) loadingPanel->SetActive(true);
+  co_await Seconds(kLoadingPanelLead);
+  std::shared_ptr<AsyncOperation> load = Engine::Current().Scenes().LoadAsync(reload ? kGameplayScene : kMainMenuScene);
+  if (!load) co_return;
+  load->allowSceneActivation = false;
+  co_await ILoadingBar(load, minTime, loadingProgressFill);
+  load->allowSceneActivation = true;
+}
+
+void GameManager::SetupEndGameDancePosition(const Vector3& position) {
+  if (endgameDancePack) endgameDancePack->GetTransform().SetPosition({position.x, 0, position.z});
+}
+
+// ---- retry and pause ----
+
+void GameManager::Retry() {
+  movementProtocol = hb::MovementProtocol::InBridge;
+  PrepareSection();
+  if (Player* hero = Hero()) hero->StartLevel();
+  if (LevelManager* level = LevelBuilder()) level->ResetMoveableObjects();
+  isRetryUsed = true;
+}
+
+void GameManager::PauseGame() {
+  SoundManager::PlayButtonTapSound();
+  protocolBeforePause = movementProtocol;
+  movementProtocol = hb::MovementProtocol::InStasis;
+  paused = true;
+  ReleaseJoystick();
+}
+
+void GameManager::Resume() {
+  paused = false;
+  movementProtocol = protocolBeforePause;
+}
+
+// ---- developer keys ----
+
+void GameManager::Update() {
+  ReadRemoteParameters();
+  if (developerKeys) DeveloperKeys();
+}
+
+void GameManager::DeveloperKeys() {
+  hb::PlayerData& data = PlayerDataManager::PlayerData();
+  SceneManager& scenes = Engine::Current().Scenes();
+  if (Input::GetKeyDown(Key::D)) {
+    data.stage = 1;
+    Retry();
+  } else if (Input::GetKeyDown(Key::E)) {
+    data.level += 1;
+    PlayerDataManager::SaveData();
+    scenes.LoadScene(kGameplayScene);
+  }
+  if (Input::GetKeyDown(Key::R)) {
+    data.level += 1;
+    data.stage = kPermanentChasingStage;
+    PlayerDataManager::SaveData();
+    scenes.LoadScene(kGameplayScene);
+  }
+  if (Input::GetKeyDown(Key::C)) Capture();
+  if (Input::GetKeyDown(Key::R)) {
+    data.SetCash(data.Cash() + kDeveloperCash);
+    IncreaseCashUI(kDeveloperCash, true);
+  }
+}
+
+void GameManager::Capture() {
+  captureIndex += 1;
+  const std::string name = fmt::format("Capture{}{}.png", captureIndex < 10 ? "0" : "", captureIndex);
+  Renderer* renderer = Renderer::Current();
+  if (renderer == nullptr) {
+    Log::Warning("Screenshot {} not captured: no renderer draws a picture", name);
+    return;
+  }
+  if (renderer->CaptureScreenshot((DataFolder::Path() / name).string())) Log::Info("Screenshot captured");
+}
+
+// ---- the rest of HeroWorld ----
+
+void GameManager::EndStage(bool won) {
+  Log::Warning("GameManager: EndStage({}) belongs to the level-design mode, which this scene does not run", won);
+}
+
+const std::vector<SectionData>& GameManager::SectionDatas() const {
+  const LevelManager* level = LevelBuilder();
+  return level != nullptr ? level->SectionDatas : noSections_;
+}
+
+float GameManager::BridgeLength() const {
+  const LevelManager* level = LevelBuilder();
+  return level != nullptr ? level->BridgeLength() : 0;
+}
+
+int GameManager::StageSetupCount() const {
+  const LevelManager* level = LevelBuilder();
+  return level != nullptr ? static_cast<int>(level->StageSetups.size()) : 0;
+}
+
+int GameManager::LevelSkinIndex() const {
+  const LevelManager* level = LevelBuilder();
+  return level != nullptr ? level->LevelSkinIndex : -1;
+}
+
+Entity* GameManager::StageEnvironmentTransf() const {
+  const LevelManager* level = LevelBuilder();
+  return level != nullptr ? level->StageEnvironmentTransf() : nullptr;
+}
+
+bool GameManager::IsInAlertState() const { return false; }
+void GameManager::SpawnPlayerHitReg(const Vector3&) {}
+void GameManager::OnPlayerDead() {}
+void GameManager::OpenLossPopup(float) {}
+void GameManager::OpenMerchantPopup() {}
+void GameManager::RemoveSkill(Skill) {}
+void GameManager::IncreaseCashUI(int, bool) {}
+
+void GameManager::ShowInterstitial(const std::string& fsLocation) {
+  AdManager::FSLocation = fsLocation;
+  AdManager::ShowInterstitial();
+}
+
+}  // namespace hb

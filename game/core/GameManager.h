@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/SceneSingleton.h"
+#include "game/player/HeroWorld.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hb {
+
+class GameplayVehicle;
+
+// Runs one mission of the "Gameplay" scene, from the scene start to the
+// reload that starts the next one: builds the level, walks the hero through
+// its sections (InBridge -> InStage -> InBridge, with a one-second camera
+// glide in InStasis between stages), pays the section rewards, reports each
+// stage to analytics, plays the end ride and reloads the scene through the
+// loading bar. It is the hero's HeroWorld: the hero reads the phase and the
+// level through it and reports the section boundaries back.
+class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
+ public:
+  // Money paid when a section is left, and the base of the victory reward.
+  static constexpr int32_t bridgeMoneyReward = 100;
+  static inline int32_t StandardMoneyReward = 200;
+  // Seconds the camera takes to glide to the next stage.
+  static constexpr float kGlideTime = 1;
+  // Interstitial before the scene loads of the end of a mission and of the
+  // main-menu button; published by the remote configuration.
+  static inline bool hasEndgameFS = false;
+  // Screenshot counter of the capture file names (the main menu advances it too).
+  static inline int32_t captureIndex = 0;
+  // The developer keys (D, E, R, C) work only when the program runs with --dev.
+  static inline bool developerKeys = false;
+
+  // ---- authored ----
+  bool isInLevelDesignMode = false;
+  bool isInRecordingMode = false;
+  bool permanentChasing = false;
+  Ref<Text> stageText;  // "Mission N"
+  std::vector<Ref<Entity>> hideInEndgameObjs;
+  Ref<Entity> endgameDancePack;
+  Ref<Entity> loadingPanel;
+  Ref<Image> loadingProgressFill;
+  // Seconds the mission label stays up when shown, then fades out over labelFadeTime.
+  float labelShowTime = 2;
+  float labelFadeTime = 0.5f;
+
+  // ---- state ----
+  // The vehicle of the intro and of the end ride; set by the level builder.
+  Ref<GameplayVehicle> EndGameVehicle;
+  bool isRetryUsed = false;
+  double stageStartTime = 0;
+  hb::MovementProtocol protocolBeforePause = hb::MovementProtocol::InStasis;
+
+  void SetMovementProtocol(hb::MovementProtocol protocol) { movementProtocol = protocol; }
+  bool IsReviveUsed() const { return isReviveUsed; }
+  int32_t Level() const;
+  void SetLevel(int32_t level);
+  int32_t Stage() const;
+  void SetStage(int32_t stage);
+  // The entry of LevelManager.SectionDatas at Section(), or nullptr past the end.
+  const SectionData* CurrentSectionData() const;
+  bool PermanentChasing() const { return permanentChasing; }
+  bool IsPaused() const { return paused; }
+
+  void Start() override;
+  void Update() override;
+
+  // Builds the level of PlayerData.level and starts section 0.
+  void StartNewLevel();
+  // Opens the way into the current section and, for a stage, sets it up.
+  void PrepareSection();
+  void GiveMoney(const Vector3& position, int32_t amount);
+  // Pauses the hero (the pause popup restores the phase with Resume).
+  void PauseGame();
+  void Resume();
+  // Puts the hero half a bridge before the current section again.
+  void Retry();
+  void EndLevel();
+  // The victory popup has paid and saved: ride off and reload the scene.
+  void OnPopupLevelRewardClosed();
+  void LoadMainMenuAsync(float delay, float minTime);
+  void StartMovementProtocolForLevelDesign() { movementProtocol = hb::MovementProtocol::InStage; }
+  void SetupEndGameDancePosition(const Vector3& position);
+  // Writes "CaptureNN.png" into the data folder (the renderer draws the frame).
+  void Capture();
+
+  Routine IFirstTimeStart();
+  Routine IGlideCameraToNextStage();
+  Routine IRide(float delay);
+  // The reload of "Gameplay" (reload true) or the load of "MainMenu".
+  Routine ILoadScene(bool reload, float delay, float minTime);
+  Routine IShowStageText();
+
+  // ---- HeroWorld ----
+  hb::MovementProtocol GetMovementProtocol() const override { return movementProtocol; }
+  int Section() const override { return section; }
+  bool IsInLevelDesignMode() const override { return isInLevelDesignMode; }
+  bool IsInRecordingMode() const override { return isInRecordingMode; }
+  void EnterSection() override;
+  void ExitSection() override;
+  void SendLevelEndEvent(bool won) override;
+  void SetIsReviveUsed(bool used) override { isReviveUsed = used; }
+  void EndStage(bool won) override;
+  const std::vector<SectionData>& SectionDatas() const override;
+  float BridgeLength() const override;
+  int StageSetupCount() const override;
+  int LevelSkinIndex() const override;
+  Entity* StageEnvironmentTransf() const override;
+  bool IsInAlertState() const override;
+  void SpawnPlayerHitReg(const Vector3& position) override;
+  void OnPlayerDead() override;
+  void OpenLossPopup(float delay) override;
+  void OpenMerchantPopup() override;
+  void RemoveSkill(Skill skill) override;
+  void IncreaseCashUI(int amount, bool hideAfter) override;
+  void ShowInterstitial(const std::string& fsLocation) override;
+
+  // The lower-case name of a Skin value, as analytics reports it ("ghostrider").
+  static std::string UsedSkinName(int32_t skin);
+
+ private:
+  void NormalStart();
+  void CommonSetUp();
+  void ReadRemoteParameters();
+  void DeveloperKeys();
+  // The start event of the stage being entered.
+  void SendLevelStartEvent();
+  // Enemy counts of the current stage's setup: all watchers, and the guards.
+  struct EnemyCounts {
+    int enemies = 0;
+    int killable = 0;
+  };
+  EnemyCounts CurrentEnemyCounts() const;
+
+  int section = 0;
+  hb::MovementProtocol movementProtocol = hb::MovementProtocol::InStasis;
+  bool isReviveUsed = false;
+  bool paused = false;
+  bool gliding = false;
+  bool remoteParametersRead = false;
+  RoutineHandle stageTextRoutine;
+  std::vector<SectionData> noSections_;
+};
+
+}  // namespace hb

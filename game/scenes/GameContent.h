@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/Prefab.h"
+#include "game/core/Tuning.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace hb {
+
+class StageLibrary;
+
+// What the scenes are assembled from, loaded once per run: the stage
+// templates, bridge, mission designs and colour profiles, the tuning values,
+// and the prefabs the level builder places. Scene builders keep a shared
+// pointer to it, so the prefabs (and their ids, which pools key on) outlive
+// every scene.
+struct GameContent {
+  std::shared_ptr<const StageLibrary> stages;
+  GameplayTuning tuning;
+  std::unique_ptr<Prefab> blockagePrefab;
+};
+
+// Loads <assetRoot>/stages, missions.json and tuning.json. Throws JsonError
+// naming the file, the field and what was expected.
+std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& assetRoot);
+// The assets folder the game runs from (beside the executable, else the checkout's).
+std::filesystem::path GameAssetRoot();
+
+}  // namespace hb

@@ -1,0 +1,158 @@
+#include "game/scenes/GameplayScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/level/LevelManager.h"
+#include "game/player/HeroBuilder.h"
+#include "game/player/MoneyDropGenerator.h"
+#include "game/player/Player.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/InterfaceKit.h"
+#include "game/services/ServicesEntity.h"
+#include "game/ui/SoundManager.h"
+
+#include <cmath>
+
+namespace hb {
+
+namespace {
+
+using namespace InterfaceKit;
+
+Entity& Child(Entity& parent, const char* name) { return parent.GetScene().CreateEntity(name, &parent); }
+
+void AddLight(Scene& scene, const LightTuning& tuning) {
+  Entity& entity = scene.CreateEntity("Light");
+  entity.GetTransform().SetLocalEulerAngles(tuning.eulers);
+  DirectionalLight& light = entity.AddComponent<DirectionalLight>();
+  light.color = tuning.color;
+  light.intensity = tuning.intensity;
+  light.ambientColor = tuning.ambientColor;
+}
+
+MeshRenderer& AddWater(Scene& scene, const char* name, const WaterTuning& tuning) {
+  Entity& entity = scene.CreateEntity(name);
+  entity.GetTransform().SetLocalPosition(tuning.center);
+  const int columns = std::max(1, static_cast<int>(std::ceil(tuning.width / tuning.cellSize)));
+  const int rows = std::max(1, static_cast<int>(std::ceil(tuning.length / tuning.cellSize)));
+  auto mesh = std::make_shared<Mesh>(Shapes::Plane(tuning.width, tuning.length, columns, rows));
+  mesh->name = name;
+  // The mission's water replaces the material when the level is built.
+  return entity.AddComponent<MeshRenderer>(std::move(mesh), nullptr);
+}
+
+LevelManager& AddLevelManager(Scene& scene, const GameContent& content, MeshRenderer& water0, MeshRenderer& water1) {
+  Entity& entity = scene.CreateEntity("LevelManager");
+  LevelManager& level = entity.AddComponent<LevelManager>();
+  Entity& environment = Child(entity, "Environment");
+  NavMeshSurface& nms = environment.AddComponent<NavMeshSurface>();
+  nms.settings = content.tuning.navigation;
+  nms.collectObjects = NavMeshSurface::CollectObjects::Children;
+  level.library = content.stages.get();
+  level.environmentTransf = &environment;
+  level.securityTransf = &Child(entity, "Security");
+  level.patrolPointsTransf = &Child(entity, "PatrolPoints");
+  level.worldspaceTransf = &Child(entity, "Worldspace");
+  level.nms = &nms;
+  level.blockagePrefab = content.blockagePrefab.get();
+  level.waterMR0 = &water0;
+  level.waterMR1 = &water1;
+  level.stageCamera = content.tuning.stageCamera;
+  return level;
+}
+
+Player& AddHero(Scene& scene, const GameplayTuning& tuning) {
+  Entity& entity = scene.CreateEntity(GameplayPaths::kPlayer);
+  Player& player = BuildHero(entity, tuning.hero);
+  // The level is seen through the first stage's camera, which glides from
+  // stage to stage; the hero's own rig camera stays off.
+  if (Camera* rigCamera = entity.GetComponentInChildren<Camera>(true)) rigCamera->SetEnabled(false);
+  return player;
+}
+
+void AddMoneyDrops(Scene& scene, const MoneyDropTuning& tuning) {
+  MoneyDropGenerator& drops = AddMoneyDropGenerator(scene.CreateEntity("MoneyDrops"));
+  drops.initialVelocity = tuning.initialVelocity;
+  drops.gravitationalPull = tuning.gravitationalPull;
+  drops.waitTime = tuning.waitTime;
+  drops.playerPull = tuning.playerPull;
+  drops.moneyParticleCount = tuning.moneyParticleCount;
+  drops.intervalBetweenParticles = tuning.intervalBetweenParticles;
+  drops.dropAngles = tuning.dropAngles;
+  drops.dropY = tuning.dropY;
+  drops.textY = tuning.textY;
+}
+
+// Two white bars on a dark rounded square.
+Button& AddPauseButton(Entity& hud) {
+  Entity& entity = AddRect(hud, "PauseButton", {0, 1}, {110, -110}, {132, 132}).GetEntity();
+  AddRoundedImage(entity, kPanel, 30);
+  Button& button = entity.AddComponent<Button>();
+  for (const float x : {-20.0f, 20.0f}) {
+    Image& bar = AddRect(entity, x < 0 ? "BarL" : "BarR", {0.5f, 0.5f}, {x, 0}, {22, 64}).GetEntity().AddComponent<Image>();
+    bar.color = {1, 1, 1, 0.95f};
+    bar.raycastTarget = false;
+  }
+  return button;
+}
+
+void AddInterface(Scene& scene, GameManager& game, const GameplayTuning& tuning) {
+  Entity& canvas = scene.CreateEntity(GameplayPaths::kCanvas);
+  canvas.AddComponent<Canvas>();
+  BuildJoystick(canvas, tuning.joystick, GameManager::developerKeys);
+
+  Entity& hud = AddStretched(canvas, "HUD").GetEntity();
+  Entity& label = AddRect(hud, "MissionLabel", {0.5f, 1}, {0, -260}, {960, 170}).GetEntity();
+  game.stageText = &AddLabel(label, "Mission", 120);
+  label.AddComponent<CanvasGroup>();
+  label.SetActive(false);
+  Button& pause = AddPauseButton(hud);
+  GameManager* owner = &game;
+  pause.onClick.AddListener([owner] { owner->PauseGame(); });
+  game.hideInEndgameObjs.emplace_back(&hud);
+
+  Image* fill = nullptr;
+  game.loadingPanel = &AddLoadingPanel(canvas, fill);
+  game.loadingProgressFill = fill;
+}
+
+}  // namespace
+
+void BuildGameplayScene(Scene& scene, const GameContent& content) {
+  const GameplayTuning& tuning = content.tuning;
+  BuildServicesEntity(scene);
+  scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>().saveInterval = tuning.flow.saveInterval;
+  SoundManager::Create(scene);
+
+  AddLight(scene, tuning.light);
+  MeshRenderer& water0 = AddWater(scene, "Water0", tuning.water.at(0));
+  MeshRenderer& water1 = AddWater(scene, "Water1", tuning.water.at(1));
+  AddLevelManager(scene, content, water0, water1);
+  AddHero(scene, tuning);
+  AddMoneyDrops(scene, tuning.moneyDrop);
+
+  Entity& gameEntity = scene.CreateEntity(GameplayPaths::kGameManager);
+  GameManager& game = gameEntity.AddComponent<GameManager>();
+  game.labelShowTime = tuning.flow.labelShowTime;
+  game.labelFadeTime = tuning.flow.labelFadeTime;
+  // An end-of-mission group the level builder places; nothing shows it.
+  Entity& dancePack = scene.CreateEntity("EndgameDancePack");
+  dancePack.SetActive(false);
+  game.endgameDancePack = &dancePack;
+
+  AddInterface(scene, game, tuning);
+}
+
+}  // namespace hb
