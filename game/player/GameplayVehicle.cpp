@@ -2,9 +2,16 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Shapes.h"
 #include "game/player/HeroWorld.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"
+#include "game/prefabs/EnvironmentModels.h"
+#include "game/prefabs/GirlModel.h"
+#include "game/prefabs/HeroModel.h"
+#include "game/prefabs/ModelKit.h"
+#include "game/prefabs/VehicleModels.h"
 
 namespace hb {
 
@@ -66,6 +73,48 @@ Routine GameplayVehicle::IRideAway(float delay) {
     moving.SetPosition(Math::Lerp(a, b, elapsed / rideTime));
     co_await NextFrame();
   }
+}
+
+GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const VehicleTuning& tuning, bool showcase) {
+  BoatModel& boat = BuildBoatModel(root, vehicleIndex);
+  GameplayVehicle& vehicle = root.AddComponent<GameplayVehicle>();
+  vehicle.travelDistance = tuning.travelDistance;
+  vehicle.offsetStart = tuning.offsetStart;
+  vehicle.movingTransf = boat.moving;
+  vehicle.anim = root.GetComponent<Animator>();
+  if (vehicle.anim) vehicle.anim->SetEnabled(false);
+  if (!showcase) return vehicle;
+
+  Entity& driver = ModelKit::AddChild(*boat.driverSeat, "Hero");
+  vehicle.playerSkin = &AddPlayerAvatar(driver, BuildHeroModel(driver, Skin::Default), false);
+  driver.GetComponent<Animator>()->Play("Sitting");
+
+  Entity& girl = ModelKit::AddChild(*boat.passengerSeat, "Girl");
+  BuildGirlModel(girl);
+  girl.GetComponent<Animator>()->Play("Sitting");
+  girl.SetActive(false);
+  vehicle.girlObj = &girl;
+
+  Entity& water = ModelKit::AddChild(root, "Water", {0, -0.05f, 0});
+  BuildWaterModel(water, 80, 80, ModelKit::MakeWaterMaterial(ModelKit::Rgb(0x2f9fd0)));
+  water.SetActive(false);
+  vehicle.waterObj = &water;
+  vehicle.waterMR = water.GetComponent<MeshRenderer>();
+
+  // A sandbank with a palm beside the boat.
+  Entity& pack = ModelKit::AddChild(root, "EndGamePack", {-5, 0, 3});
+  ModelKit::AddMeshChild(pack, "Sand",
+                         ModelKit::MeshBuilder("Sandbank").Add(Shapes::Cylinder(3.5f, 0.6f, 16), {0, -0.25f, 0}, ModelKit::Rgb(0xf2d68a)).Build());
+  BuildTreeModel(ModelKit::AddChild(pack, "Palm", {0.6f, 0, 0.4f}), 2);  // the palm shape
+  pack.SetActive(false);
+  vehicle.endGamePackObj = &pack;
+
+  Entity& camera = ModelKit::AddChild(root, "ShowcaseCamera", tuning.showcaseCameraOffset);
+  camera.GetTransform().SetLocalRotation(Math::LookRotation(Vector3(0, 0.8f, 0) - tuning.showcaseCameraOffset));
+  camera.AddComponent<Camera>().fieldOfView = 45;
+  camera.SetActive(false);
+  vehicle.camObj = &camera;
+  return vehicle;
 }
 
 }  // namespace hb

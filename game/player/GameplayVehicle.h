@@ -15,6 +15,13 @@ namespace hb {
 class Animator;
 class PlayerAvatar;
 
+// Authored values of a vehicle, units.
+struct VehicleTuning {
+  float travelDistance = 14;             // how far it rides away
+  Vector3 offsetStart{2.5f, -0.9f, -2};  // from a docking point: beside the bridge, on the water
+  Vector3 showcaseCameraOffset{6, 3.5f, 7};  // the close-up camera, from the vehicle
+};
+
 // The vehicle the hero arrives in and leaves by. The level places one at the
 // level's start, one at its end, and the end-game vehicle in the showcase area
 // for the first-launch intro and the victory close-up.
@@ -53,5 +60,12 @@ class GameplayVehicle : public Component {
  private:
   void ToggleShowcase(bool show);
 };
+
+// Builds vehicle `vehicleIndex` (a boat of game/prefabs) on `root` with its
+// GameplayVehicle; the Animator stays off outside the showcase. With
+// `showcase`, the end-game vehicle: the hero seated at the wheel (a
+// PlayerAvatar), the rescued girl beside him, the water and a close-up camera,
+// all hidden until ShowForIntro.
+GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const VehicleTuning& tuning, bool showcase);
 
 }  // namespace hb

@@ -98,19 +98,10 @@ TEST_F(LooksTest, TheHeroWearsTheEquippedSkinAndAStageStartPutsTheSwordsAway) {
 class VehicleTest : public HeroTest {
  protected:
   VehicleTest() {
-    Scene& scene = ActiveScene();
-    Entity& root = scene.CreateEntity("Boat");
-    vehicle = &root.AddComponent<GameplayVehicle>();
-    vehicle->offsetStart = {1, 0.5f, 2};
-    vehicle->travelDistance = 12;
-    vehicle->movingTransf = &scene.CreateEntity("Hull", &root);
-    vehicle->movingTransf->GetTransform().SetLocalPosition({0, 0.2f, 0});
-    for (Ref<Entity>* part : {&vehicle->endGamePackObj, &vehicle->girlObj, &vehicle->waterObj, &vehicle->camObj}) {
-      *part = &scene.CreateEntity("Showcase", &root);
-      (*part)->SetActive(false);
-    }
-    Entity& rider = scene.CreateEntity("Rider", vehicle->movingTransf.Get());
-    vehicle->playerSkin = &AddPlayerAvatar(rider, BuildHeroModel(rider, Skin::Default), false);
+    VehicleTuning boat;
+    boat.offsetStart = {1, 0.5f, 2};
+    boat.travelDistance = 12;
+    vehicle = &BuildGameplayVehicle(ActiveScene().CreateEntity("Boat"), 2, boat, true);
   }
   Vector3 HullPosition() const { return vehicle->movingTransf->GetTransform().Position(); }
 
@@ -122,6 +113,9 @@ TEST_F(VehicleTest, DocksAtTheLevelsEnds) {
   EXPECT_EQ(vehicle->GetTransform().Position(), Vector3(1, 0.5f, -1));
   vehicle->DockAtEndPoint({0, 0, 80});
   EXPECT_EQ(vehicle->GetTransform().Position(), Vector3(1, 0.5f, 78)) << "the end dock mirrors the offset along z";
+  auto levelWater = std::make_shared<Material>();
+  vehicle->SetupWaterMat(levelWater);
+  EXPECT_EQ(vehicle->waterMR->material, levelWater);
 }
 
 TEST_F(VehicleTest, ShowcaseCloseupAndBackToTheLevel) {
@@ -131,6 +125,7 @@ TEST_F(VehicleTest, ShowcaseCloseupAndBackToTheLevel) {
   EXPECT_NEAR(vehicle->GetTransform().EulerAngles().y, 180, 1e-3f);
   for (const Ref<Entity>* part : {&vehicle->endGamePackObj, &vehicle->girlObj, &vehicle->waterObj, &vehicle->camObj})
     EXPECT_TRUE((*part)->ActiveSelf());
+  EXPECT_TRUE(vehicle->anim->Enabled()) << "the boat rocks in the showcase";
   PlayerSkin& seated = *vehicle->playerSkin->CurrentSkin();
   EXPECT_EQ(seated.index, static_cast<int>(Skin::Joker)) << "the rider wears the hero's skin";
   EXPECT_FALSE(seated.backWeaponOn);
@@ -142,9 +137,10 @@ TEST_F(VehicleTest, ShowcaseCloseupAndBackToTheLevel) {
   EXPECT_EQ(vehicle->GetTransform().Position(),
             Vector3(1, 0.5f, last.endPoint.z - world->bridgeLength - 2));
   EXPECT_EQ(vehicle->GetTransform().Rotation(), Quaternion(1, 0, 0, 0));
-  EXPECT_EQ(vehicle->movingTransf->GetTransform().LocalPosition(), Vector3(0, 0.2f, 0)) << "the hull is back";
+  EXPECT_EQ(vehicle->movingTransf->GetTransform().LocalPosition(), Vector3(0)) << "the hull is back";
   EXPECT_FALSE(vehicle->endGamePackObj->ActiveSelf());
   EXPECT_FALSE(vehicle->camObj->ActiveSelf());
+  EXPECT_FALSE(vehicle->anim->Enabled());
   const Vector3 resting = HullPosition();
   Frames(60);
   EXPECT_EQ(HullPosition(), resting) << "the interrupted ride does not go on";
