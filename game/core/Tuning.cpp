@@ -55,6 +55,15 @@ JoystickTuning ReadJoystick(const JsonReader& r) {
   return joystick;
 }
 
+VehicleTuning ReadVehicle(const JsonReader& r) {
+  r.ExpectOnly({"travelDistance", "offsetStart", "showcaseCameraOffset"});
+  VehicleTuning vehicle;
+  vehicle.travelDistance = Positive(r, "travelDistance");
+  vehicle.offsetStart = r.Vector("offsetStart");
+  vehicle.showcaseCameraOffset = r.Vector("showcaseCameraOffset");
+  return vehicle;
+}
+
 MoneyDropTuning ReadMoneyDrop(const JsonReader& r) {
   r.ExpectOnly({"initialVelocity", "gravitationalPull", "waitTime", "playerPull", "moneyParticleCount",
                 "intervalBetweenParticles", "dropAngles", "dropY", "textY"});
@@ -138,7 +147,7 @@ LightTuning ReadLight(const JsonReader& r) {
 
 GameplayTuning ReadTuning(const JsonReader& root) {
   root.ExpectOnly(
-      {"format", "version", "flow", "hero", "joystick", "moneyDrop", "navigation", "stageCamera", "water", "light"});
+      {"format", "version", "flow", "hero", "joystick", "vehicle", "moneyDrop", "navigation", "stageCamera", "water", "light"});
   const std::string format = root.String("format");
   if (format != kTuningFormat) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", kTuningFormat, format));
   const int version = root.Int("version");
@@ -149,6 +158,7 @@ GameplayTuning ReadTuning(const JsonReader& root) {
   tuning.flow = ReadFlow(root["flow"]);
   tuning.hero = ReadHero(root["hero"]);
   tuning.joystick = ReadJoystick(root["joystick"]);
+  tuning.vehicle = ReadVehicle(root["vehicle"]);
   tuning.moneyDrop = ReadMoneyDrop(root["moneyDrop"]);
   tuning.navigation = ReadNavigation(root["navigation"]);
   tuning.stageCamera = ReadStageCamera(root["stageCamera"]);

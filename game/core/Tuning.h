@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavBuildSettings.h"
+#include "game/player/GameplayVehicle.h"
 #include "game/player/HeroBuilder.h"
 
 #include <cstdint>
@@ -62,6 +63,7 @@ struct GameplayTuning {
   GameFlowTuning flow;
   HeroTuning hero;
   JoystickTuning joystick;
+  VehicleTuning vehicle;
   MoneyDropTuning moneyDrop;
   // The guards' navigation mesh over the whole level.
   NavBuildSettings navigation;

@@ -12,6 +12,7 @@
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
 #include "game/level/StageSurfaces.h"
+#include "game/player/GameplayVehicle.h"
 
 namespace hb {
 
@@ -185,7 +186,29 @@ void LevelManager::PlaceBridges() {
   }
 }
 
-void LevelManager::PlaceVehicles() {}
+void LevelManager::PlaceVehicles() {
+  if (SectionDatas.empty()) return;
+  int chosen = PlayerDataManager::PlayerData().chosenVehicle;
+  if (chosen < 0 || static_cast<size_t>(chosen) >= vehiclePrefabs.size() ||
+      static_cast<size_t>(chosen) >= endGameVehiclePrefabs.size()) {
+    Log::Warning("LevelManager: no vehicle {} ({} vehicles); the first one is used", chosen, vehiclePrefabs.size());
+    chosen = 0;
+  }
+  if (vehiclePrefabs.empty() || endGameVehiclePrefabs.empty()) return;
+  Scene& scene = GetEntity().GetScene();
+  Entity* parent = Parent(worldspaceTransf);
+  const auto place = [&](const Prefab* prefab) -> GameplayVehicle* {
+    Entity* entity = prefab != nullptr ? scene.Instantiate(*prefab, parent) : nullptr;
+    return entity != nullptr ? entity->GetComponent<GameplayVehicle>() : nullptr;
+  };
+  if (GameplayVehicle* arrival = place(vehiclePrefabs[chosen])) arrival->DockAtStartPoint(SectionDatas.front().startPoint);
+  if (GameplayVehicle* departure = place(vehiclePrefabs[chosen])) departure->DockAtEndPoint(lastEndPoint());
+  GameplayVehicle* endGame = place(endGameVehiclePrefabs[chosen]);
+  if (endGame == nullptr) return;
+  endGame->GetTransform().SetPosition(GameplayVehicle::kShowcasePosition);
+  endGame->SetupWaterMat(waterMat_);
+  if (GameManager* game = GameManager::Instance()) game->EndGameVehicle = endGame;
+}
 
 template <typename T>
 T* LevelManager::StageEntry(std::vector<Ref<T>>& list, int index, const char* what) const {

@@ -53,8 +53,11 @@ class LevelManager : public SceneSingleton<LevelManager> {
   const Prefab* machineGunPrefab = nullptr;
   const Prefab* securityCamPrefab = nullptr;
   Ref<NavMeshSurface> nms;
-  // By PlayerData.chosenVehicle; each root carries a GameplayVehicle.
+  // By PlayerData.chosenVehicle; each root carries a GameplayVehicle. The
+  // end-game vehicle's template also holds its showcase (seated hero and girl,
+  // water, close-up camera), which the docked ones do without.
   std::vector<const Prefab*> vehiclePrefabs;
+  std::vector<const Prefab*> endGameVehiclePrefabs;
   const Prefab* blockagePrefab = nullptr;  // root carries a Blockage
   Ref<Entity> worldspaceTransf;            // parent of the vehicles
   Ref<MeshRenderer> waterMR0;

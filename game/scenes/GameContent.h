@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace hb {
 
@@ -18,7 +19,12 @@ class StageLibrary;
 struct GameContent {
   std::shared_ptr<const StageLibrary> stages;
   GameplayTuning tuning;
-  std::unique_ptr<Prefab> blockagePrefab;
+  std::unique_ptr<Prefab> blockagePrefab;  // the exit gate (Blockage)
+  std::unique_ptr<Prefab> swordPickupPrefab;  // tag "Sword", a trigger on the pickup layer
+  // By vehicle index: the boats docked at the level's ends, and the end-game
+  // boat with its showcase (the seated hero and girl, water, close-up camera).
+  std::vector<std::unique_ptr<Prefab>> vehiclePrefabs;
+  std::vector<std::unique_ptr<Prefab>> endGameVehiclePrefabs;
 };
 
 // Loads <assetRoot>/stages, missions.json and tuning.json. Throws JsonError
@@ -26,5 +32,9 @@ struct GameContent {
 std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& assetRoot);
 // The assets folder the game runs from (beside the executable, else the checkout's).
 std::filesystem::path GameAssetRoot();
+
+// The recipes of the content's own prefabs.
+void BuildBlockage(Entity& root);
+void BuildSwordPickup(Entity& root);
 
 }  // namespace hb

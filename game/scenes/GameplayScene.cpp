@@ -53,8 +53,10 @@ MeshRenderer& AddWater(Scene& scene, const char* name, const WaterTuning& tuning
   return entity.AddComponent<MeshRenderer>(std::move(mesh), nullptr);
 }
 
-LevelManager& AddLevelManager(Scene& scene, const GameContent& content, MeshRenderer& water0, MeshRenderer& water1) {
-  Entity& entity = scene.CreateEntity("LevelManager");
+}  // namespace
+
+LevelManager& BuildLevelManager(Scene& scene, const GameContent& content) {
+  Entity& entity = scene.CreateEntity(GameplayPaths::kLevelManager);
   LevelManager& level = entity.AddComponent<LevelManager>();
   Entity& environment = Child(entity, "Environment");
   NavMeshSurface& nms = environment.AddComponent<NavMeshSurface>();
@@ -67,11 +69,15 @@ LevelManager& AddLevelManager(Scene& scene, const GameContent& content, MeshRend
   level.worldspaceTransf = &Child(entity, "Worldspace");
   level.nms = &nms;
   level.blockagePrefab = content.blockagePrefab.get();
-  level.waterMR0 = &water0;
-  level.waterMR1 = &water1;
+  level.levelSwordObj = content.swordPickupPrefab.get();
+  for (const std::unique_ptr<Prefab>& prefab : content.vehiclePrefabs) level.vehiclePrefabs.push_back(prefab.get());
+  for (const std::unique_ptr<Prefab>& prefab : content.endGameVehiclePrefabs)
+    level.endGameVehiclePrefabs.push_back(prefab.get());
   level.stageCamera = content.tuning.stageCamera;
   return level;
 }
+
+namespace {
 
 Player& AddHero(Scene& scene, const GameplayTuning& tuning) {
   Entity& entity = scene.CreateEntity(GameplayPaths::kPlayer);
@@ -139,7 +145,9 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
   AddLight(scene, tuning.light);
   MeshRenderer& water0 = AddWater(scene, "Water0", tuning.water.at(0));
   MeshRenderer& water1 = AddWater(scene, "Water1", tuning.water.at(1));
-  AddLevelManager(scene, content, water0, water1);
+  LevelManager& level = BuildLevelManager(scene, content);
+  level.waterMR0 = &water0;
+  level.waterMR1 = &water1;
   AddHero(scene, tuning);
   AddMoneyDrops(scene, tuning.moneyDrop);
 

@@ -2,6 +2,7 @@
 
 namespace hb {
 
+class LevelManager;
 class Scene;
 struct GameContent;
 
@@ -25,5 +26,10 @@ inline constexpr const char* kLoadingFill = "Canvas/LoadingPanel/Bar/Fill";
 // hero, the money drops, light and water, and the interface. The level itself
 // is built by GameManager when the scene starts.
 void BuildGameplayScene(Scene& scene, const GameContent& content);
+
+// The level builder alone, as the Gameplay scene has it: "LevelManager" with
+// the environment (its navigation surface), security, patrol-point and
+// vehicle parents, and the content's templates. The water is the caller's.
+LevelManager& BuildLevelManager(Scene& scene, const GameContent& content);
 
 }  // namespace hb

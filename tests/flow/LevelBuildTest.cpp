@@ -6,6 +6,7 @@
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
+#include "game/player/GameplayVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,37 @@ TEST_F(LevelBuildTest, BridgesLieBeforeTheFirstStageAndAfterEveryStage) {
   }
   // The bridge after a stage ends exactly where the next one starts.
   EXPECT_FLOAT_EQ(level.levelBridges[1]->Transf().Position().z + half, level.SectionDatas[1].startPoint.z);
+}
+
+TEST_F(LevelBuildTest, VehiclesDockAtBothEndsAndTheEndGameOneWaitsInTheShowcase) {
+  StartGameplay(1);
+  const LevelManager& level = Level();
+  std::vector<GameplayVehicle*> vehicles;
+  level.worldspaceTransf->GetComponentsInChildren(vehicles, true);
+  ASSERT_EQ(vehicles.size(), 3u);
+  const VehicleTuning& tuning = FixtureContent()->tuning.vehicle;
+  EXPECT_EQ(vehicles[0]->GetTransform().Position(), level.SectionDatas.front().startPoint + tuning.offsetStart);
+  const Vector3 end = level.lastEndPoint();
+  EXPECT_EQ(vehicles[1]->GetTransform().Position(),
+            Vector3(end.x + tuning.offsetStart.x, end.y + tuning.offsetStart.y, end.z - tuning.offsetStart.z));
+  ASSERT_TRUE(Game().EndGameVehicle);
+  EXPECT_EQ(Game().EndGameVehicle.Get(), vehicles[2]);
+  EXPECT_EQ(vehicles[2]->GetTransform().Position(), Vector3(1000, 0, 1000));
+  ASSERT_TRUE(vehicles[2]->waterMR);
+  EXPECT_EQ(vehicles[2]->waterMR->material, level.waterMR0->material);
+}
+
+TEST_F(LevelBuildTest, SwordPickupsStandOnTheirPlacements) {
+  StartGameplay(1);
+  // flow_a places one at (3, 0, 3); the stage is shifted by (-2, 0, 0).
+  std::vector<Entity*> swords;
+  ActiveScene().ForEachEntity([&](Entity& entity) {
+    if (entity.CompareTag("Sword")) swords.push_back(&entity);
+    return true;
+  });
+  ASSERT_EQ(swords.size(), 1u);
+  EXPECT_EQ(swords[0]->GetTransform().Position(), Vector3(1, 0, 3));
+  EXPECT_EQ(swords[0]->Parent(), Level().environmentTransfs[0].Get());
 }
 
 TEST_F(LevelBuildTest, OneNavigationMeshCoversTheStagesAndTheBridges) {
