@@ -42,7 +42,9 @@ void BuildFigureRig(Entity& root, FigureModel& model, const FigureProportions& p
   model.handWeapon = &ModelKit::AddChild(armR, "HandWeapon", {0, -p.armLength, 0.02f});
   model.throwPoint = &ModelKit::AddChild(armR, "ThrowPoint", {0, -p.armLength, 0.05f});
   model.backWeapon = &ModelKit::AddChild(body, "BackWeapon", {0, p.shoulderY * 0.55f, -p.chestDepth - 0.04f});
-  model.carryPoint = &ModelKit::AddChild(body, "CarryPoint", {0, p.shoulderY * 0.6f, p.chestDepth + 0.3f});
+  // Under the body so a carried object sways and leans with it, but at the
+  // feet's height at rest: holding positions are measured from the ground.
+  model.carryPoint = &ModelKit::AddChild(body, "CarryPoint", {0, -p.hipHeight, 0});
   model.hitPoint = &ModelKit::AddChild(body, "HitPoint", {0, p.shoulderY * 0.6f, 0});
   model.legL = &AddBone(rig, "LegL", {-p.hipSpread, p.hipHeight, 0});
   model.legR = &AddBone(rig, "LegR", {p.hipSpread, p.hipHeight, 0});

@@ -21,7 +21,9 @@ namespace hb {
 //         ArmR/HandWeapon  what the right hand holds (sword, gun)
 //         ArmR/ThrowPoint  the right hand: thrown weapons start and show here
 //       BackWeapon         the sword on the back
-//       CarryPoint         in the arms, where a carried object attaches
+//       CarryPoint         where a carried object attaches: it moves with the
+//                          body but rests at the feet (holding positions are
+//                          measured from the ground under the figure)
 //       HitPoint           the chest, where hit effects play
 //     LegL, LegR           pivot at the hips, hanging down
 namespace FigurePart {
@@ -48,7 +50,7 @@ struct FigureProportions {
   float shoulderX = 0.30f;   // x of each shoulder joint
   float neckY = 0.50f;       // neck above the hips
   float armLength = 0.42f;   // shoulder to the middle of the hand
-  float chestDepth = 0.16f;  // half the torso's depth (the back weapon and carried things sit outside it)
+  float chestDepth = 0.16f;  // half the torso's depth (the back weapon sits outside it)
 };
 
 // One mesh per moving part.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace hb {
 namespace {
@@ -230,13 +231,16 @@ LookMeshes RacerLook() {
   const Outfit o{Rgb(0xF2C29B), white, white, red, glove};
   LookMeshes look = Dress(Skin::Racer, o, [&](MeshBuilder& head, MeshBuilder& body, MeshBuilder& leg, LookMeshes& l) {
     head.Add(Shapes::Sphere(0.305f, 12, 8), {0, 0.28f, 0}, red);
-    // A stripe over the crown from the visor to the nape.
-    for (int i = 0; i < 7; ++i) {
-      const float polar = -45.0f + 25.0f * static_cast<float>(i);
-      const float a = polar * Math::kDeg2Rad;
-      head.Add(Shapes::Box({0.1f, 0.03f, 0.12f}), {0, 0.28f + 0.3f * std::cos(a), -0.3f * std::sin(a)}, white,
-               {polar, 0, 0});
+    // A stripe over the crown from the visor to the nape: a band swept along the shell.
+    std::vector<std::vector<Vector3>> stripe;
+    for (int i = 0; i <= 8; ++i) {
+      const float a = (-50.0f + 20.0f * static_cast<float>(i)) * Math::kDeg2Rad;
+      const Vector3 out(0, std::cos(a), -std::sin(a));
+      const Vector3 c = Vector3(0, 0.28f, 0) + out * 0.3f;
+      stripe.push_back({c + out * 0.02f - kRight * 0.05f, c + out * 0.02f + kRight * 0.05f, c - out * 0.01f + kRight * 0.05f,
+                        c - out * 0.01f - kRight * 0.05f});
     }
+    head.Add(Loft(stripe), Vector3(0), white);
     head.Add(Shapes::Box({0.42f, 0.15f, 0.12f}), {0, 0.3f, 0.23f}, Rgb(0x16324F));
     head.Add(Shapes::Box({0.38f, 0.025f, 0.125f}), {0, 0.355f, 0.235f}, Rgb(0x5DADE2));
     for (float x : {-0.215f, 0.215f}) body.Add(Shapes::Box({0.03f, 0.5f, 0.2f}), {x, 0.27f, 0}, red);
