@@ -26,7 +26,7 @@ struct GuardMeshes {
 };
 
 GuardMeshes MakeGuardMeshes() {
-  const Vector4 skin = Rgb(0xE9B98F), uniform = Rgb(0x3D5A80), vest = Rgb(0x293241), pants = Rgb(0x2B2D42);
+  const Vector4 skin = Rgb(0xE9B98F), uniform = Rgb(0x4A6FA5), vest = Rgb(0x2F3B52), pants = Rgb(0x2B2D42);
   const Vector4 black = Rgb(0x1A1A1F), gold = Rgb(0xF2C94C);
   GuardMeshes m;
 
@@ -38,12 +38,15 @@ GuardMeshes MakeGuardMeshes() {
   head.Add(Dome(0.29f, 84, 10, 3), {0, 0.31f, -0.01f}, Rgb(0x1F2A44));  // cap
   head.Add(Shapes::Box({0.32f, 0.03f, 0.17f}), {0, 0.36f, 0.28f}, Rgb(0x1F2A44), {-8, 0, 0});
   head.Add(Shapes::Box({0.08f, 0.07f, 0.02f}), {0, 0.47f, 0.255f}, gold, {-30, 0, 0});
+  // A red band round the cap: guards stand out on any ground.
+  head.Add(Torus(0.312f, 0.28f, 0.075f, 10), {0, 0.34f, -0.01f}, Rgb(0xE63946));
   m.figure.head = head.Build();
 
   MeshBuilder body("GuardBody");
   body.Add(TaperedBox({0.44f, 0.52f, 0.29f}, {1.14f, 0.95f}), {0, 0.27f, 0}, uniform);
   body.Add(TaperedBox({0.47f, 0.34f, 0.32f}, {1.08f, 0.97f}), {0, 0.3f, 0}, vest);
   body.Add(Shapes::Box({0.07f, 0.07f, 0.03f}), {-0.11f, 0.4f, 0.16f}, gold);
+  body.Add(TaperedBox({0.48f, 0.05f, 0.33f}, {1.01f, 1.0f}), {0, 0.22f, 0}, Rgb(0xFFC93C));  // reflective stripe
   body.Add(Shapes::Box({0.08f, 0.13f, 0.06f}), {0.2f, 0.44f, 0.1f}, black);  // radio
   body.Add(Shapes::Box({0.48f, 0.07f, 0.32f}), {0, 0.06f, 0}, black);
   for (float x : {-0.14f, 0.14f}) body.Add(Shapes::Box({0.1f, 0.1f, 0.06f}), {x, 0.06f, 0.17f}, Rgb(0x3B3B44));
