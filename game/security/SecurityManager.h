@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Prefab.h"
+#include "game/core/Pool.h"
+#include "game/core/SceneSingleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hb {
+
+class Guard;
+class SecurityAgent;
+
+// The stage result's triple: guards left alive, guards killed, and whether
+// any watcher ever saw the hero in the stage.
+struct SecurityRating {
+  int32_t guardsSpared = 0;
+  int32_t guardsKilled = 0;
+  bool detected = false;
+
+  bool operator==(const SecurityRating&) const = default;
+};
+
+// The coordinator of the watchers of the stage the hero is in. Every frame it
+// folds the agents' sight flags and the guards' own alert flags into the
+// stage's alert (barring the way out while it lasts) and remembers where the
+// hero was last seen; it starts a stage's agents one frame after StartStage,
+// keeps the stage tally, pays the takedown money, sends the guards back to
+// patrol when the hero dies, and owns the pool of projectiles and hit effects.
+class SecurityManager : public SceneSingleton<SecurityManager> {
+ public:
+  // Cash paid per guard killed (tripled under the money skill).
+  static inline int32_t takedownMoney = 10;
+  // The shared fire clock of permanent chasing: this many seconds, give or take kFireRoundJitter.
+  static constexpr float kFireRoundTime = 0.25f;
+  static constexpr float kFireRoundJitter = 0.1f;
+
+  // ---- authored ----
+  Ref<Entity> projectileParentTransf;    // parent of pooled projectiles and hit effects
+  const Prefab* playerHitReg = nullptr;  // root carries a PoolParticle: where the hero is hit
+  const Prefab* guardHitReg = nullptr;   // root carries a PoolParticle: where a guard is hit
+
+  // ---- state ----
+  // The agents of the current stage in the order the level builder placed
+  // them (machine guns, guards, cameras).
+  std::vector<Ref<SecurityAgent>> securityAgents;
+  // Set once a guard investigating LastSeenPosition has arrived there;
+  // cleared whenever the hero is seen.
+  bool ReachedLastPosition = false;
+  // The game flow's developer flag, copied whenever the guards are alerted.
+  bool PermanentChasing = false;
+  // Once any agent has seen the hero in this stage.
+  bool detectedAtLeastOnce = false;
+  // Seconds until a firing guard may shoot again in permanent chasing; falls
+  // every frame and may go negative.
+  float timeTilNextRound = 0;
+  // Cash earned in this stage (takedowns here, section rewards by the flow).
+  int32_t MoneyCollected = 0;
+
+  // The guards among securityAgents, same order.
+  const std::vector<Ref<Guard>>& Guards() const { return guards; }
+  const Vector3& LastSeenPosition() const { return lastSeenPosition; }
+  // At least one agent sees the hero.
+  bool IsPlayerInSight() const { return isPlayerInSight; }
+  bool IsInAlertState() const { return isInAlertState; }
+  int32_t Kills() const { return casualties; }
+  bool Detected() const { return detectedAtLeastOnce; }
+  // Guards the hero has passed unnoticed (nothing in play marks one yet).
+  int32_t StealthPassCount() const;
+  Transform* ProjectileParentTransf() const;
+  // The pool of projectiles and hit effects, made on first use.
+  Pool& SecurityPool();
+
+  // Resets the tally, calms the stage and, one frame later, takes
+  // LevelManager.StageSecurityAgents, activates and starts them.
+  void StartStage();
+  // Level-design tools: starts the given agents half a second from now.
+  void StartStageLevelDesignMode(const std::vector<SecurityAgent*>& agents);
+  // Alerts every guard that can reach the hero (called on a cone's first sight).
+  void AlertAllGuards();
+  void UpdateLastSeenPosition();
+  void ResetTimeTilNextRound();
+  // Counts the kill and pays the takedown money at the guard's position.
+  void OnGuardKilled(Guard& guard);
+  // Clears every agent's sight flag and sends the living guards back to patrol.
+  void OnPlayerDead();
+  void SpawnGuardHitReg(const Vector3& position);
+  void SpawnPlayerHitReg(const Vector3& position);
+  SecurityRating GetRating() const;
+
+  void Update() override;
+
+ private:
+  // Folds the sight and alert flags into the stage's alert (every frame).
+  void UpdateAlertState();
+  // The way out of the current stage: barred (true) or open.
+  static void ToggleExit(bool closed);
+  void SpawnHitReg(const Prefab* prefab, const Vector3& position);
+  // Guards and counters for a new list of agents.
+  void TakeAgents(const std::vector<SecurityAgent*>& agents);
+  Routine IInitAgents(float delay);
+  Routine IInitAgentsLevelDesignMode();
+
+  std::vector<Ref<Guard>> guards;
+  Vector3 lastSeenPosition{0, 0, 0};
+  bool isPlayerInSight = false;
+  bool isInAlertState = false;
+  std::unique_ptr<Pool> securityPool;
+  int32_t casualties = 0;
+  int32_t guardsTotal = 0;
+  std::vector<bool> guardPastUnnoticedBools;
+};
+
+}  // namespace hb
