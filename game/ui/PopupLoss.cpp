@@ -1,0 +1,104 @@
+#include "game/ui/PopupLoss.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Entity.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/StageLibrary.h"
+#include "game/player/Player.h"
+#include "game/security/SecurityManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/CloudServicesManager.h"
+#include "game/services/NetworkReachability.h"
+#include "game/ui/SoundManager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+namespace hb {
+namespace {
+
+void SetActive(const Ref<Entity>& entity, bool active) {
+  if (entity) entity->SetActive(active);
+}
+
+// Watchers of the current stage's setup: every one, and the guards (the
+// killable ones). None when the level has no such stage.
+struct StageEnemies {
+  int all = 0;
+  int killable = 0;
+};
+
+StageEnemies CurrentStageEnemies(int stage) {
+  const LevelManager* level = LevelManager::Instance();
+  if (level == nullptr || stage < 1 || static_cast<size_t>(stage) > level->StageSetups.size()) return {};
+  const StageTemplate& setup = level->StageSetups[stage - 1]->Data();
+  const int guards = static_cast<int>(setup.guardSets.size());
+  return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
+}
+
+}  // namespace
+
+void PopupLoss::Open() {
+  SetActive(countdownObj, true);
+  SetActive(timeoutObj, false);
+  Popup::Open();
+  // Opening while shown starts a fresh countdown rather than a second one.
+  StopRoutine(countdownRoutine);
+  countdownRoutine = StartRoutine(ICountdown());
+}
+
+Routine PopupLoss::ICountdown() {
+  // Counted in double so 300 frames of 1/60 s end the five seconds exactly.
+  for (double t = countdownTime; t > 0; t -= Time::DeltaTime()) {
+    if (countdownText) countdownText->text = std::to_string(static_cast<int>(std::ceil(t)));
+    if (countdownFillImg) countdownFillImg->fillAmount = static_cast<float>(t / countdownTime);
+    co_await NextFrame();
+  }
+  SetActive(countdownObj, false);
+  SetActive(timeoutObj, true);
+}
+
+void PopupLoss::WatchAdForRevive() {
+  SendReviveClickedEvent();
+  SoundManager::PlayButtonTapSound();
+  if (const GameManager* game = GameManager::Instance(); game != nullptr && game->IsInLevelDesignMode()) {
+    // The level-design scene retries by reloading itself through its own manager.
+    Log::Warning("PopupLoss: no level-design manager in this scene to retry the designed stage");
+    return;
+  }
+  if (!AdManager::IsRewardedVideoAvailable() || !NetworkReachability::InternetReachable()) return;
+
+  if (Player* hero = Player::Instance()) hero->ReviveAfterAd();
+  Close();
+  const hb::PlayerData& data = PlayerDataManager::PlayerData();
+  AdManager::RWLocation = fmt::format("stage_revive_{}_{}", data.level, data.stage);
+  // The revive is already given: the video's outcome changes nothing.
+  AdManager::ShowRewardedVideo([] {}, [] {});
+}
+
+void PopupLoss::Retry() {
+  SoundManager::PlayButtonTapSound();
+  const hb::PlayerData& data = PlayerDataManager::PlayerData();
+  AdManager::FSLocation = fmt::format("stage_retry_{}_{}", data.level, data.stage);
+  AdManager::ShowInterstitial();
+  if (GameManager* game = GameManager::Instance()) game->Retry();
+  Close();
+}
+
+void PopupLoss::SendReviveClickedEvent() {
+  const hb::PlayerData& data = PlayerDataManager::PlayerData();
+  const StageEnemies enemies = CurrentStageEnemies(data.stage);
+  const SecurityManager* security = SecurityManager::Instance();
+  const int kills = security != nullptr ? security->Kills() : 0;
+  const int stealthPass = security != nullptr ? security->StealthPassCount() : 0;
+  const int moneyCollected = security != nullptr ? security->MoneyCollected : 0;
+  CloudServicesManager::SendReviveClickedEvent(data.level, data.stage, kills, stealthPass, enemies.all,
+                                               enemies.killable, moneyCollected);
+}
+
+}  // namespace hb

@@ -1,0 +1,64 @@
+#include "game/ui/PopupPause.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/ui/SoundManager.h"
+
+namespace hb {
+namespace {
+
+// Seconds the main menu's loading bar runs at least.
+constexpr float kMainMenuMinLoadTime = 2;
+
+void Show(const Ref<ToggleUI>& toggle, bool on) {
+  if (toggle) toggle->Toggle(on);
+}
+
+// The switches' common part: the tap sound, played under the old setting (so
+// switching sound off still clicks and switching it on is silent), then the
+// flip and its look. Returns the new setting.
+bool FlipSetting(bool hb::PlayerData::*setting, const Ref<ToggleUI>& toggle) {
+  SoundManager::PlayButtonTapSound();
+  bool& value = PlayerDataManager::PlayerData().*setting;
+  value = !value;
+  Show(toggle, value);
+  return value;
+}
+
+}  // namespace
+
+void PopupPause::InitSettings() {
+  const hb::PlayerData& data = PlayerDataManager::PlayerData();
+  Show(musicToggleUI, data.musicOn);
+  Show(soundToggleUI, data.soundOn);
+  Show(vibrationToggleUI, data.vibrationOn);
+  SoundManager::ToggleMusicSettings(data.musicOn);
+}
+
+void PopupPause::Resume() {
+  SoundManager::PlayButtonTapSound();
+  Close();
+  if (GameManager* game = GameManager::Instance()) game->Resume();
+}
+
+void PopupPause::MainMenu() {
+  SoundManager::PlayButtonTapSound();
+  if (GameManager* game = GameManager::Instance()) game->LoadMainMenuAsync(0, kMainMenuMinLoadTime);
+}
+
+void PopupPause::ToggleMusic() {
+  SoundManager::ToggleMusicSettings(FlipSetting(&hb::PlayerData::musicOn, musicToggleUI));
+  PlayerDataManager::SaveData();
+}
+
+void PopupPause::ToggleSound() {
+  if (!FlipSetting(&hb::PlayerData::soundOn, soundToggleUI)) SoundManager::TurnOffAllPlayingSounds();
+  PlayerDataManager::SaveData();
+}
+
+void PopupPause::ToggleVibration() {
+  FlipSetting(&hb::PlayerData::vibrationOn, vibrationToggleUI);
+  PlayerDataManager::SaveData();
+}
+
+}  // namespace hb
