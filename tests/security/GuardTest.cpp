@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameManager.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
 
@@ -257,6 +258,41 @@ TEST_F(GuardTest, AGuardFiresOnlyWithinItsArcAndTheOverdueShotFiresOnceInside) {
   ASSERT_FALSE(bullets.empty());
   const Vector3 flight = bullets[0]->GetTransform().Forward();
   EXPECT_NEAR(Math::DeltaAngle(Math::YawOf(flight), 35), 0, 1) << "the bullet flies at the hero";
+}
+
+TEST_F(GuardTest, InPermanentChasingFiringGuardsShareOneClockAndDoNotTurn) {
+  // The game flow's developer flag; the component stays disabled, so it never
+  // starts a mission of its own (the test's flow is the one the hero uses).
+  GameManager& game = ActiveScene().CreateEntity("GameManager").AddComponent<GameManager>();
+  game.SetEnabled(false);
+  game.permanentChasing = true;
+  BuildNavMesh();
+  hero->invincible = true;
+  Guard& guard = PlaceGuard({{{0, 0, 0}}}, 0);
+  StartStage();
+  const float offset = 35 * Math::kDeg2Rad;
+  PlaceHero({4 * std::sin(offset), 0, 4 * std::cos(offset)});
+  ASSERT_TRUE(RunUntil([&] { return guard.InState<FireState>(); }, 1));
+  EXPECT_TRUE(manager->PermanentChasing) << "copied when the cone alerted the guards";
+  EXPECT_TRUE(guard.alertObj->ActiveSelf()) << "shown in permanent chasing even with the stage calm";
+  EXPECT_FALSE(manager->IsInAlertState());
+
+  // Each shot resets the shared clock to 0.25 s, give or take 0.1.
+  std::vector<float> resets;
+  float clock = manager->timeTilNextRound;
+  for (int frame = 0; frame < 2 * 60; ++frame) {
+    Frames(1);
+    if (manager->timeTilNextRound > clock) resets.push_back(manager->timeTilNextRound);
+    clock = manager->timeTilNextRound;
+    EXPECT_NEAR(guard.Yaw(), 0, 1e-3f) << "it shoots where it faces";
+  }
+  EXPECT_GE(resets.size(), 2 / (0.35 + 1.0 / 60));
+  // Seen after the frame's tick of the clock, which may come after the reset.
+  const float frame = 1.0f / 60;
+  for (float reset : resets) {
+    EXPECT_GE(reset, SecurityManager::kFireRoundTime - SecurityManager::kFireRoundJitter - frame - 1e-4f);
+    EXPECT_LE(reset, SecurityManager::kFireRoundTime + SecurityManager::kFireRoundJitter + 1e-4f);
+  }
 }
 
 TEST_F(GuardTest, TwoInvestigatingGuardsLookAroundTogetherWhenTheFirstArrives) {
