@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/core/DataFolder.h"
+#include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,13 +19,21 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/prefabs/Skin.h"
+#include "game/security/SecurityManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdMediationHelper.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionEventManager.h"
 #include "game/services/CloudServicesManager.h"
 #include "game/services/RemoteConfigManager.h"
+#include "game/ui/CashUI.h"
+#include "game/ui/FadingSceneTransition.h"
+#include "game/ui/PopupLoss.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPause.h"
+#include "game/ui/PopupVictory.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/StageResultUI.h"
 
 #include <fmt/format.h>
 
@@ -58,6 +67,8 @@ constexpr int32_t kPermanentChasingStage = 4;
 LevelManager* LevelBuilder() { return LevelManager::Instance(); }
 
 Player* Hero() { return Player::Instance(); }
+
+SecurityManager* Security() { return SecurityManager::Instance(); }
 
 void ReleaseJoystick() {
   if (Joystick* joystick = Joystick::Instance()) joystick->Release();
@@ -95,6 +106,8 @@ void GameManager::Start() {
   data.evilEmblems = 0;
   data.retriesUsed = 0;
   Log::Info("done step 1");
+  if (PopupManager* popups = PopupManager::Instance())
+    if (PopupPause* pause = popups->GetPopup<PopupPause>()) pause->InitSettings();
   Log::Info("done step 2");
   if (!data.introComplete) {
     CommonSetUp();
@@ -114,7 +127,10 @@ void GameManager::NormalStart() {
 
 void GameManager::CommonSetUp() {
   Log::Info("done step r");
+  if (cashUI) cashUI->Init();
   Log::Info("done step 5");
+  if (PopupManager* popups = PopupManager::Instance())
+    if (PopupVictory* victory = popups->GetPopup<PopupVictory>()) victory->Init();
   Log::Info("done step 6");
 }
 
@@ -133,9 +149,17 @@ Routine GameManager::IFirstTimeStart() {
     EndGameVehicle->RideAway(kIntroRideDelay);
   }
   co_await Seconds(kIntroTime);
-  if (EndGameVehicle) EndGameVehicle->HideAfterIntro();
-  if (const SectionData* first = CurrentSectionData(); first != nullptr && Hero() != nullptr)
-    Hero()->Transf().SetPosition({first->startPoint.x, 0, first->startPoint.z - BridgeLength() * 0.5f});
+  // While the screen is black the showcase goes and the hero stands on the
+  // middle of the first bridge.
+  const auto covered = [this] {
+    if (EndGameVehicle) EndGameVehicle->HideAfterIntro();
+    if (const SectionData* first = CurrentSectionData(); first != nullptr && Hero() != nullptr)
+      Hero()->Transf().SetPosition({first->startPoint.x, 0, first->startPoint.z - BridgeLength() * 0.5f});
+  };
+  if (fadingSceneTransition)
+    fadingSceneTransition->FadeInAndOut(covered);
+  else
+    covered();
   if (Player* hero = Hero()) {
     hero->StartLevel();
     hero->InitGameplay();
@@ -186,6 +210,7 @@ void GameManager::PrepareSection() {
   if (current == nullptr || !current->hasEnemies()) return;
   SetStage(current->stageNum);
   if (level != nullptr) level->SpawnEnemiesForStage(Stage());
+  if (SecurityManager* security = Security()) security->StartStage();
   if (Level() >= 2) {
     StopRoutine(stageTextRoutine);
     stageTextRoutine = StartRoutine(IShowStageText());
@@ -216,6 +241,10 @@ void GameManager::ExitSection() {
     if (PlayerMovementController* movement = Hero() != nullptr ? Hero()->MovementController() : nullptr)
       movement->MoveToMidBridge(section);
     SoundManager::PlayStageVictorySound();
+    if (SecurityManager* security = Security(); security != nullptr && stageResultUI) {
+      const SecurityRating rating = security->GetRating();
+      stageResultUI->Show(rating.guardsSpared, rating.guardsKilled, rating.detected);
+    }
   }
   section += 1;
   PrepareSection();
@@ -262,6 +291,7 @@ void GameManager::GiveMoney(const Vector3& position, int32_t amount) {
   hb::PlayerData& data = PlayerDataManager::PlayerData();
   data.SetCash(data.Cash() + amount);
   PlayerDataManager::SaveData();
+  if (SecurityManager* security = Security()) security->MoneyCollected += amount;
   if (MoneyDropGenerator* drops = MoneyDropGenerator::Instance()) drops->DropMoney(position, amount);
 }
 
@@ -286,12 +316,11 @@ void GameManager::SendLevelEndEvent(bool won) {
   const int64_t duration = AnalyticsManager::WholeSeconds(Time::GameTime() - stageStartTime);
   Log::Info("level end - {}{}{}", isRetryUsed ? "retry - " : "start - ", isReviveUsed ? "revive - " : "no revive - ",
             duration);
-  // The stage's kills, stealth passes, collected money and detection come from
-  // the security manager, which is not in the scene yet: they read as none.
-  const int kills = 0;
-  const int stealthPass = 0;
-  const int moneyCollected = 0;
-  const bool detected = false;
+  const SecurityManager* security = Security();
+  const int kills = security != nullptr ? security->Kills() : 0;
+  const int stealthPass = security != nullptr ? security->StealthPassCount() : 0;
+  const int moneyCollected = security != nullptr ? security->MoneyCollected : 0;
+  const bool detected = security != nullptr && security->detectedAtLeastOnce;
   const EnemyCounts counts = CurrentEnemyCounts();
   CloudServicesManager::SendLevelEndEvent(won, Level(), Stage(), kills, stealthPass, counts.enemies, counts.killable,
                                           moneyCollected, UsedSkinName(PlayerDataManager::PlayerData().equippedSkin),
@@ -325,6 +354,7 @@ Routine GameManager::IRide(float delay) {
   if (Player* hero = Hero()) hero->GetEntity().SetActive(false);
   if (EndGameVehicle) EndGameVehicle->ShowCloseupView();
   co_await Seconds(kCloseupTime);
+  PopupManager::OpenPopup<PopupVictory>(0);
 }
 
 void GameManager::OnPopupLevelRewardClosed() {
@@ -374,6 +404,7 @@ void GameManager::PauseGame() {
   movementProtocol = hb::MovementProtocol::InStasis;
   paused = true;
   ReleaseJoystick();
+  PopupManager::OpenPopup<PopupPause>(0);
 }
 
 void GameManager::Resume() {
@@ -385,7 +416,7 @@ void GameManager::Resume() {
 
 void GameManager::Update() {
   ReadRemoteParameters();
-  if (developerKeys) DeveloperKeys();
+  if (DeveloperMode::keysEnabled) DeveloperKeys();
 }
 
 void GameManager::DeveloperKeys() {
@@ -400,16 +431,16 @@ void GameManager::DeveloperKeys() {
     scenes.LoadScene(kGameplayScene);
   }
   if (Input::GetKeyDown(Key::R)) {
+    // The money goes in before the save: the same key reloads the scene, which
+    // reads the record back from the file.
+    data.SetCash(data.Cash() + kDeveloperCash);
+    IncreaseCashUI(kDeveloperCash, true);
     data.level += 1;
     data.stage = kPermanentChasingStage;
     PlayerDataManager::SaveData();
     scenes.LoadScene(kGameplayScene);
   }
   if (Input::GetKeyDown(Key::C)) Capture();
-  if (Input::GetKeyDown(Key::R)) {
-    data.SetCash(data.Cash() + kDeveloperCash);
-    IncreaseCashUI(kDeveloperCash, true);
-  }
 }
 
 void GameManager::Capture() {
@@ -454,13 +485,25 @@ Entity* GameManager::StageEnvironmentTransf() const {
   return level != nullptr ? level->StageEnvironmentTransf() : nullptr;
 }
 
-bool GameManager::IsInAlertState() const { return false; }
-void GameManager::SpawnPlayerHitReg(const Vector3&) {}
-void GameManager::OnPlayerDead() {}
-void GameManager::OpenLossPopup(float) {}
+bool GameManager::IsInAlertState() const {
+  const SecurityManager* security = Security();
+  return security != nullptr && security->IsInAlertState();
+}
+
+void GameManager::SpawnPlayerHitReg(const Vector3& position) {
+  if (SecurityManager* security = Security()) security->SpawnPlayerHitReg(position);
+}
+
+void GameManager::OnPlayerDead() {
+  if (SecurityManager* security = Security()) security->OnPlayerDead();
+}
+
+void GameManager::OpenLossPopup(float delay) { PopupManager::OpenPopup<PopupLoss>(delay); }
 void GameManager::OpenMerchantPopup() {}
 void GameManager::RemoveSkill(Skill) {}
-void GameManager::IncreaseCashUI(int, bool) {}
+void GameManager::IncreaseCashUI(int amount, bool hideAfter) {
+  if (cashUI) cashUI->Increase(amount, hideAfter);
+}
 
 void GameManager::ShowInterstitial(const std::string& fsLocation) {
   AdManager::FSLocation = fsLocation;

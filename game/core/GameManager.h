@@ -16,7 +16,10 @@
 
 namespace hb {
 
+class CashUI;
+class FadingSceneTransition;
 class GameplayVehicle;
+class StageResultUI;
 
 // Runs one mission of the "Gameplay" scene, from the scene start to the
 // reload that starts the next one: builds the level, walks the hero through
@@ -37,16 +40,17 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
   static inline bool hasEndgameFS = false;
   // Screenshot counter of the capture file names (the main menu advances it too).
   static inline int32_t captureIndex = 0;
-  // The developer keys (D, E, R, C) work only when the program runs with --dev.
-  static inline bool developerKeys = false;
 
   // ---- authored ----
   bool isInLevelDesignMode = false;
   bool isInRecordingMode = false;
   bool permanentChasing = false;
   Ref<Text> stageText;  // "Mission N"
+  Ref<hb::CashUI> cashUI;  // read through CashUI()
+  Ref<StageResultUI> stageResultUI;
   std::vector<Ref<Entity>> hideInEndgameObjs;
   Ref<Entity> endgameDancePack;
+  Ref<FadingSceneTransition> fadingSceneTransition;
   Ref<Entity> loadingPanel;
   Ref<Image> loadingProgressFill;
   // Seconds the mission label stays up when shown, then fades out over labelFadeTime.
@@ -69,6 +73,7 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
   // The entry of LevelManager.SectionDatas at Section(), or nullptr past the end.
   const SectionData* CurrentSectionData() const;
   bool PermanentChasing() const { return permanentChasing; }
+  hb::CashUI* CashUI() const { return cashUI.Get(); }
   bool IsPaused() const { return paused; }
 
   void Start() override;

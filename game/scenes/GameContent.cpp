@@ -11,6 +11,7 @@
 #include "game/prefabs/PropModels.h"
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
+#include "game/security/GuardPrefab.h"
 #include "game/ui/AssetPath.h"
 
 #include <fmt/format.h>
@@ -56,6 +57,8 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
     content->endGameVehiclePrefabs.push_back(std::make_unique<Prefab>(
         fmt::format("{}EndGame", kVehicleNames[i]), [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
   }
+  content->playerHitReg = MakeHitRegPrefab("PlayerHitReg", kPlayerHitRegColor);
+  content->guardHitReg = MakeHitRegPrefab("GuardHitReg", kGuardHitRegColor);
   return content;
 }
 

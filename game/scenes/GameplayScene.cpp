@@ -1,5 +1,6 @@
 #include "game/scenes/GameplayScene.h"
 
+#include "engine/core/DeveloperMode.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,9 +20,21 @@
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/scenes/GameContent.h"
-#include "game/scenes/InterfaceKit.h"
+#include "game/scenes/LoadingPanel.h"
+#include "game/security/SecurityManager.h"
 #include "game/services/ServicesEntity.h"
+#include "game/ui/CashUI.h"
+#include "game/ui/FadingSceneTransition.h"
+#include "game/ui/FlyingResourceGenerator.h"
+#include "game/ui/LossPausePopups.h"
+#include "game/ui/PopupKit.h"
+#include "game/ui/PopupLoss.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPause.h"
+#include "game/ui/PopupPrefabs.h"
+#include "game/ui/PopupVictory.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/StageResultUI.h"
 
 #include <cmath>
 
@@ -29,7 +42,7 @@ namespace hb {
 
 namespace {
 
-using namespace InterfaceKit;
+using namespace PopupKit;
 
 Entity& Child(Entity& parent, const char* name) { return parent.GetScene().CreateEntity(name, &parent); }
 
@@ -104,7 +117,7 @@ void AddMoneyDrops(Scene& scene, const MoneyDropTuning& tuning) {
 // Two white bars on a dark rounded square.
 Button& AddPauseButton(Entity& hud) {
   Entity& entity = AddRect(hud, "PauseButton", {0, 1}, {110, -110}, {132, 132}).GetEntity();
-  AddRoundedImage(entity, kPanel, 30);
+  AddPanel(entity, {Rgba(60, 50, 120, 200), Rgba(30, 22, 70, 200), Rgba(255, 255, 255, 160), 30, 4});
   Button& button = entity.AddComponent<Button>();
   for (const float x : {-20.0f, 20.0f}) {
     Image& bar = AddRect(entity, x < 0 ? "BarL" : "BarR", {0.5f, 0.5f}, {x, 0}, {22, 64}).GetEntity().AddComponent<Image>();
@@ -114,14 +127,18 @@ Button& AddPauseButton(Entity& hud) {
   return button;
 }
 
+// One canvas; its children draw in order, so each layer covers the ones
+// before it: the joystick, the HUD, the stage result banner, the popups, the
+// cash counter (readable over the popups), flying coins, the loading panel
+// and the fade.
 void AddInterface(Scene& scene, GameManager& game, const GameplayTuning& tuning) {
   Entity& canvas = scene.CreateEntity(GameplayPaths::kCanvas);
   canvas.AddComponent<Canvas>();
-  BuildJoystick(canvas, tuning.joystick, GameManager::developerKeys);
+  BuildJoystick(canvas, tuning.joystick, DeveloperMode::keysEnabled);
 
   Entity& hud = AddStretched(canvas, "HUD").GetEntity();
   Entity& label = AddRect(hud, "MissionLabel", {0.5f, 1}, {0, -260}, {960, 170}).GetEntity();
-  game.stageText = &AddLabel(label, "Mission", 120);
+  game.stageText = &AddLabel(label, "Mission", 120, kWhite, 8);
   label.AddComponent<CanvasGroup>();
   label.SetActive(false);
   Button& pause = AddPauseButton(hud);
@@ -129,9 +146,23 @@ void AddInterface(Scene& scene, GameManager& game, const GameplayTuning& tuning)
   pause.onClick.AddListener([owner] { owner->PauseGame(); });
   game.hideInEndgameObjs.emplace_back(&hud);
 
+  game.stageResultUI = &BuildStageResultUI(canvas);
+  PopupManager& manager = scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
+  manager.popups.emplace_back(&BuildPopupLoss(canvas));
+  manager.popups.emplace_back(&BuildPopupPause(canvas));
+  // The victory popup's counter is built after it, so it stays readable over the popups.
+  PopupVictory& victory = BuildPopupVictory(canvas, nullptr);
+  victory.pauseBtnObj = &pause.GetEntity();
+  manager.popups.emplace_back(&victory);
+  CashUI& cash = BuildCashUI(canvas);
+  game.cashUI = &cash;
+  victory.cashUI = &cash;
+  BuildFlyingResourceGenerator(canvas);
+
   Image* fill = nullptr;
-  game.loadingPanel = &AddLoadingPanel(canvas, fill);
+  game.loadingPanel = &BuildLoadingPanel(canvas, fill);
   game.loadingProgressFill = fill;
+  game.fadingSceneTransition = &BuildFadingSceneTransition(canvas);
 }
 
 }  // namespace
@@ -150,6 +181,11 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
   level.waterMR1 = &water1;
   AddHero(scene, tuning);
   AddMoneyDrops(scene, tuning.moneyDrop);
+  Entity& securityEntity = scene.CreateEntity("SecurityManager");
+  SecurityManager& security = securityEntity.AddComponent<SecurityManager>();
+  security.projectileParentTransf = &Child(securityEntity, "Projectiles");
+  security.playerHitReg = content.playerHitReg.get();
+  security.guardHitReg = content.guardHitReg.get();
 
   Entity& gameEntity = scene.CreateEntity(GameplayPaths::kGameManager);
   GameManager& game = gameEntity.AddComponent<GameManager>();

@@ -7,7 +7,8 @@ class Scene;
 struct GameContent;
 
 // Entity paths of the Gameplay scene that scripts and tests reach
-// (UiSystem::TapButton takes the buttons' paths).
+// (UiSystem::TapButton takes the buttons' paths). The loss and pause popups'
+// paths are in LossPausePaths (game/ui/LossPausePopups.h).
 namespace GameplayPaths {
 inline constexpr const char* kGameManager = "GameManager";
 inline constexpr const char* kLevelManager = "LevelManager";
@@ -17,6 +18,9 @@ inline constexpr const char* kCanvas = "Canvas";
 inline constexpr const char* kHud = "Canvas/HUD";
 inline constexpr const char* kMissionLabel = "Canvas/HUD/MissionLabel";
 inline constexpr const char* kPauseButton = "Canvas/HUD/PauseButton";
+inline constexpr const char* kStageResult = "Canvas/StageResultUI";
+inline constexpr const char* kPopupVictory = "Canvas/PopupVictory";
+inline constexpr const char* kCashUI = "Canvas/CashUI";
 inline constexpr const char* kLoadingPanel = "Canvas/LoadingPanel";
 inline constexpr const char* kLoadingFill = "Canvas/LoadingPanel/Bar/Fill";
 }  // namespace GameplayPaths

@@ -10,9 +10,10 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/menu/MainMenuSoundManager.h"
-#include "game/scenes/InterfaceKit.h"
+#include "game/scenes/LoadingPanel.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/ServicesEntity.h"
+#include "game/ui/PopupKit.h"
 
 #include <fmt/format.h>
 
@@ -57,7 +58,7 @@ Routine MainMenuPlaceholder::ILoadGameplay(float minTime, bool firstTime) {
 }
 
 void BuildMainMenuScene(Scene& scene) {
-  using namespace InterfaceKit;
+  using namespace PopupKit;
   BuildServicesEntity(scene);
   scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>();
   MainMenuSoundManager::Create(scene);
@@ -67,14 +68,13 @@ void BuildMainMenuScene(Scene& scene) {
   Entity& canvas = scene.CreateEntity("Canvas");
   canvas.AddComponent<Canvas>();
   Entity& menu = AddStretched(canvas, "Menu").GetEntity();
-  Text& level = AddLabel(AddRect(menu, "LevelLabel", {0.5f, 0.5f}, {0, 320}, {960, 200}).GetEntity(), "LEVEL", 150);
-  Entity& play = AddRect(menu, "PlayButton", {0.5f, 0.5f}, {0, -260}, {560, 190}).GetEntity();
-  AddRoundedImage(play, kAccent, 60);
-  AddLabel(AddStretched(play, "Label").GetEntity(), "PLAY", 110);
+  Text& level = AddLabel(AddRect(menu, "LevelLabel", {0.5f, 0.5f}, {0, 320}, {960, 200}).GetEntity(), "LEVEL", 150,
+                         kWhite, 9);
+  Button& play = AddButton(menu, "PlayButton", {0, -260}, {560, 190}, kGreenButton, "PLAY", 110);
   menu.SetActive(false);
 
   Image* fill = nullptr;
-  Entity& panel = AddLoadingPanel(canvas, fill);
+  Entity& panel = BuildLoadingPanel(canvas, fill);
 
   MainMenuPlaceholder& manager = scene.CreateEntity("MainMenuManager").AddComponent<MainMenuPlaceholder>();
   manager.menuObj = &menu;
@@ -82,7 +82,7 @@ void BuildMainMenuScene(Scene& scene) {
   manager.loadingPanel = &panel;
   manager.loadingProgressFill = fill;
   MainMenuPlaceholder* owner = &manager;
-  play.AddComponent<Button>().onClick.AddListener([owner] { owner->LoadGameplay(false); });
+  play.onClick.AddListener([owner] { owner->LoadGameplay(false); });
 }
 
 }  // namespace hb

@@ -69,6 +69,18 @@ TEST_F(FlowEventsTest, StageEndRoundsTheDurationHalvesToEven) {
   EXPECT_TRUE(log.Contains("level end - start - no revive - 4"));
 }
 
+TEST_F(FlowEventsTest, TheSectionRewardCountsAsMoneyCollectedInTheStage) {
+  StartGameplay(1);
+  PlaySectionFor(4);
+  Hero().SetStonks(true);
+  PlaySectionFor(4);
+  const auto ends = Events("level_end");
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0]["params"]["money_collected"], 100);
+  EXPECT_EQ(ends[1]["params"]["money_collected"], 300);
+  EXPECT_EQ(ends[0]["params"]["detected"], "False");
+}
+
 TEST_F(FlowEventsTest, TheHerosFinalDeathReportsALossWithTheRetryAndTheRevive) {
   StartGameplay(1);
   Game().EnterSection();

@@ -5,6 +5,7 @@
 // 6-unit bridge, six mission designs), with the local services writing
 // analytics into a fresh data folder per test.
 
+#include "engine/core/DeveloperMode.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -71,7 +72,7 @@ class FlowTest : public EngineTest {
     RemoteConfigManager::dataFetched = false;
     RemoteConfigManager::parameters = {};
     GameManager::hasEndgameFS = false;
-    GameManager::developerKeys = false;
+    DeveloperMode::keysEnabled = false;
     GameManager::captureIndex = 0;
     AdManager::FSLocation.clear();
     PlayerDataManager::playerData.reset();

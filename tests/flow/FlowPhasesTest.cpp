@@ -3,7 +3,14 @@
 #include "flow/FlowFixture.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
+#include "game/player/GameplayVehicle.h"
 #include "game/player/PlayerPickupController.h"
+#include "game/ui/CashUI.h"
+#include "game/ui/LossPausePopups.h"
+#include "game/ui/PopupLoss.h"
+#include "game/ui/PopupPause.h"
+#include "game/ui/PopupVictory.h"
+#include "game/ui/StageResultUI.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +57,7 @@ TEST_F(FlowPhasesTest, StartUpLogsItsStepsInOrderAndStandsTheHeroBeforeTheFirstS
   EXPECT_EQ(Hero().Transf().Position(), BeforeSection(0));
   EXPECT_TRUE(MissionLabel().ActiveSelf());
   EXPECT_EQ(MissionLabel().GetComponent<Text>()->text, "Mission 1");
+  EXPECT_EQ(Game().CashUI()->amountShown, Record().Cash());
   // The wall at the entrance of section 0 is open.
   EXPECT_FALSE(Level().levelBridges[0]->colliderN->ActiveSelf());
 }
@@ -80,6 +88,10 @@ TEST_F(FlowPhasesTest, SectionsRunInBridgeInStageThenGlideToTheNextStage) {
   Frames(1);  // one second after the exit
   EXPECT_EQ(Phase(), MovementProtocol::InBridge);
   EXPECT_EQ(CameraPosition(), p1);
+  // The stage result banner told how it went (no guard was placed, none detected).
+  const StageResultUI& banner = *ActiveScene().Find(GameplayPaths::kStageResult)->GetComponent<StageResultUI>();
+  EXPECT_EQ(banner.casualtyText->text, "KILLED EVERYONE");
+  EXPECT_EQ(banner.alarmText->text, " NO ALARM");
 
   // The hero has walked on his own to the middle of the next bridge.
   const Vector3 hero = Hero().Transf().Position();
@@ -105,6 +117,16 @@ TEST_F(FlowPhasesTest, TheRescueStageEndsTheMissionWithoutAdvancing) {
   EXPECT_TRUE(Hero().GetEntity().ActiveSelf());
   RunSeconds(0.2);  // the ride starts one second after the end
   EXPECT_FALSE(Hero().GetEntity().ActiveSelf());
+  ASSERT_TRUE(Game().EndGameVehicle);
+  EXPECT_TRUE(Game().EndGameVehicle->camObj->ActiveSelf());  // the close-up
+
+  Entity& victory = *ActiveScene().Find(GameplayPaths::kPopupVictory);
+  EXPECT_FALSE(victory.ActiveSelf());
+  RunSeconds(1.8);
+  EXPECT_FALSE(victory.ActiveSelf());
+  RunSeconds(0.2);  // two seconds of close-up, then the victory popup
+  EXPECT_TRUE(victory.ActiveSelf());
+  EXPECT_FALSE(ActiveScene().Find(GameplayPaths::kPauseButton)->ActiveSelf());
   RunSeconds(3);
   EXPECT_EQ(Phase(), MovementProtocol::InStasis);
 }
@@ -218,27 +240,60 @@ TEST_F(FlowPhasesTest, APauseDuringTheGlideResumesOnTheBridge) {
   EXPECT_EQ(Phase(), MovementProtocol::InStage);
 }
 
-TEST_F(FlowPhasesTest, ThePauseButtonHoldsTheHero) {
+TEST_F(FlowPhasesTest, ThePauseButtonOpensThePausePopupThatResumes) {
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
   StartGameplay(1);
   Game().EnterSection();
+  Entity& popup = *ActiveScene().Find(LossPausePaths::kPopupPause);
+  EXPECT_FALSE(popup.ActiveSelf());
   ASSERT_TRUE(ui.TapButton(GameplayPaths::kPauseButton));
   EXPECT_EQ(Phase(), MovementProtocol::InStasis);
   EXPECT_TRUE(Game().IsPaused());
-  Game().Resume();
+  EXPECT_TRUE(popup.ActiveSelf());
+  Frames(5);
+  ASSERT_TRUE(ui.TapButton(LossPausePaths::kResumeButton));
   EXPECT_EQ(Phase(), MovementProtocol::InStage);
+  EXPECT_FALSE(popup.ActiveSelf());
+}
+
+TEST_F(FlowPhasesTest, TheFinalDeathOpensTheLossPopupWhoseRetryRestartsTheStage) {
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
+  StartGameplay(1);
+  Game().EnterSection();
+  Hero().Transf().SetPosition({0, 0, 5});
+  Hero().Die();
+  Entity& popup = *ActiveScene().Find(LossPausePaths::kPopupLoss);
+  RunSeconds(0.4);
+  EXPECT_FALSE(popup.ActiveSelf());
+  RunSeconds(0.2);  // half a second after the death
+  EXPECT_TRUE(popup.ActiveSelf());
+  ASSERT_EQ(Events("level_end").size(), 1u);
+  EXPECT_EQ(Events("level_end")[0]["params"]["result"], "loss");
+  Frames(5);
+  ASSERT_TRUE(ui.TapButton(LossPausePaths::kRetryButton));
+  EXPECT_TRUE(Game().isRetryUsed);
+  EXPECT_EQ(Phase(), MovementProtocol::InBridge);
+  EXPECT_EQ(Hero().Transf().Position(), BeforeSection(0));
+  EXPECT_FALSE(Hero().IsDead);
 }
 
 TEST_F(FlowPhasesTest, TheFirstLaunchPlaysTheIntroWithoutTheMissionLabel) {
   StartGameplay(1, false);
   EXPECT_EQ(Phase(), MovementProtocol::InStasis);
   EXPECT_FALSE(MissionLabel().ActiveSelf());
+  GameplayVehicle& vehicle = *Game().EndGameVehicle;
+  EXPECT_TRUE(vehicle.camObj->ActiveSelf());  // the showcase is on
   RunSeconds(2.9);
   EXPECT_EQ(Phase(), MovementProtocol::InStasis);
-  RunSeconds(0.2);
+  RunSeconds(0.2);  // the fade starts; the hero is free at once
   EXPECT_EQ(Phase(), MovementProtocol::InBridge);
   EXPECT_TRUE(Record().introComplete);
   EXPECT_FALSE(SaveSystem::LoadPlayer().introComplete);  // written by the next save
+  EXPECT_TRUE(vehicle.camObj->ActiveSelf());
+  RunSeconds(1);  // the screen is black: the showcase goes
+  EXPECT_FALSE(vehicle.camObj->ActiveSelf());
+  const Vector3 docked = Level().lastEndPoint() - Vector3(0, 0, Bridge());
+  EXPECT_NEAR(vehicle.GetTransform().Position().z, docked.z - vehicle.offsetStart.z, 1e-4f);
   EXPECT_LT(glm::distance(Hero().Transf().Position(), BeforeSection(0)), 0.02f);
   EXPECT_FALSE(MissionLabel().ActiveSelf());
 }
@@ -250,7 +305,7 @@ TEST_F(FlowPhasesTest, DeveloperKeysWorkOnlyWithTheDeveloperFlag) {
   Tap(Key::D);
   EXPECT_FALSE(Game().isRetryUsed);
 
-  GameManager::developerKeys = true;
+  DeveloperMode::keysEnabled = true;
   Tap(Key::D);
   EXPECT_TRUE(Game().isRetryUsed);
 
@@ -263,10 +318,19 @@ TEST_F(FlowPhasesTest, DeveloperKeysWorkOnlyWithTheDeveloperFlag) {
   Game().Capture();
   EXPECT_TRUE(log.Contains("Capture10.png not captured"));
 
+  // R skips to the next mission at stage 4 and adds 10000 cash, which the
+  // reload it starts keeps.
+  Record().SetCash(5);
+  Tap(Key::R);
+  EXPECT_EQ(Record().Cash(), 10005);
+  EXPECT_EQ(SaveSystem::LoadPlayer().level, 2);
+  EXPECT_EQ(SaveSystem::LoadPlayer().stage, 4);
+  EXPECT_EQ(Game().CashUI()->amountShown, 10005);
+
   const int loads = engine.Scenes().LoadCount();
   Tap(Key::E);
   EXPECT_EQ(engine.Scenes().LoadCount(), loads + 1);
-  EXPECT_EQ(SaveSystem::LoadPlayer().level, 2);
+  EXPECT_EQ(SaveSystem::LoadPlayer().level, 3);
 }
 
 }  // namespace
