@@ -1,11 +1,16 @@
 #include "LossPauseFixture.h"
 
 #include "engine/core/Log.h"
+#include "game/level/LevelManager.h"
+#include "game/level/StageLibrary.h"
+#include "game/level/StageModels.h"
 #include "game/security/SecurityManager.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace hb::test {
 namespace {
@@ -169,6 +174,20 @@ TEST_F(PopupLossTest, TheVideoOutcomeTakesNothingBack) {
 }
 
 TEST_F(PopupLossTest, TheReviveEventCarriesTheStageTally) {
+  // Three stage setups; the hero is in stage 3: four guards, one machine gun
+  // and two cameras there.
+  StageModels models;
+  std::vector<std::unique_ptr<StageAsset>> stages;
+  for (const int guards : {1, 2, 4}) {
+    StageTemplate setup;
+    setup.name = "stage" + std::to_string(guards);
+    setup.guardSets.resize(guards);
+    setup.machineGunSets.resize(1);
+    setup.securityCameras.resize(2);
+    stages.push_back(std::make_unique<StageAsset>(setup, models));
+  }
+  LevelManager& level = ActiveScene().CreateEntity("LevelManager").AddComponent<LevelManager>();
+  for (const auto& stage : stages) level.StageSetups.push_back(stage.get());
   SecurityManager& security = ActiveScene().CreateEntity("SecurityManager").AddComponent<SecurityManager>();
   security.MoneyCollected = 120;
   ads.rewardedReady = false;
@@ -180,7 +199,7 @@ TEST_F(PopupLossTest, TheReviveEventCarriesTheStageTally) {
   EXPECT_EQ(event.name, "revive_clicked");
   const std::vector<std::pair<std::string, int64_t>> expected = {
       {"map_number", 4}, {"zone_number", 3}, {"kills", 0}, {"stealth_pass", 0},
-      {"enemy_count", 0}, {"killable_enemy_count", 0}, {"money_collected", 120}};
+      {"enemy_count", 7}, {"killable_enemy_count", 4}, {"money_collected", 120}};
   ASSERT_EQ(event.parameters.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(event.parameters[i].name, expected[i].first);
