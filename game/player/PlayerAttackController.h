@@ -52,10 +52,9 @@ class PlayerAttackController : public Component {
   float attackSpeed = 2;                        // attacks per second: the cooldown is 1 / attackSpeed
   LayerMask attackBlockMask = LayerBit(Layers::Obstacle);  // what stops a slash
   // Height above the feet at which the slash ray runs between the hero and
-  // the enemy: at the feet it would graze the bottoms of the walls.
+  // the enemy: at the feet it would run in the plane of the walls' bottoms.
   float slashHeight = 1;
   bool notAttacking = false;                    // the hero never attacks
-  Ref<Entity> handGunObj;                       // the gun in the hand, if the hero has one
   std::vector<Ref<Entity>> handThrowWeaponObjs;  // the hand model of each weapon index
   Ref<Entity> rangedAttackBtnObj;               // the ranged attack button
   Ref<Image> rangedAttackBtnFillImg;            // its cooldown fill, 0 to 1
