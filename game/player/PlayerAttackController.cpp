@@ -136,7 +136,7 @@ bool PlayerAttackController::IsInSlashAngle(IKillable& candidate) {
   d = target->Position() - origin;
   const float distanceSqr = glm::dot(d, d);
   if (!(distanceSqr < slashRange * slashRange)) return false;
-  // Both ends raised alike, so the ray runs level between the two at sword height.
+  // Both ends raised alike: the ray runs at sword height from the hero to the enemy.
   if (Physics::Raycast(origin + Vector3(0, slashHeight, 0), d, std::sqrt(distanceSqr), attackBlockMask)) return false;
 
   const Transform& facing = playerRotTransf ? playerRotTransf->GetTransform() : playerTransf();
