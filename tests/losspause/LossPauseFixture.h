@@ -116,9 +116,18 @@ class LossPauseTest : public EngineTest {
     canvas = &scene.CreateEntity("Canvas");
     canvas->AddComponent<Canvas>();
     popups = &scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
+  }
+  ~LossPauseTest() override {
+    AdManager::RWLocation.clear();
+    AdManager::FSLocation.clear();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    Input::Reset();
+  }
 
-    // The game flow reads the record from the file at its start and begins
-    // at stage 1; the mission and stage under test are set after that.
+  // Runs the scene's first frame once the suite has added its popup. The game
+  // flow reads the record from the file at its start and begins at stage 1;
+  // the mission and stage under test are set after that.
+  void StartScene() {
     PlayerData record;
     record.introComplete = true;
     PlayerDataManager::SetPlayerData(record);
@@ -126,12 +135,6 @@ class LossPauseTest : public EngineTest {
     Frames(1);
     PlayerDataManager::PlayerData().level = 4;
     PlayerDataManager::PlayerData().stage = 3;
-  }
-  ~LossPauseTest() override {
-    AdManager::RWLocation.clear();
-    AdManager::FSLocation.clear();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    Input::Reset();
   }
 
   template <typename Interface, typename Double>

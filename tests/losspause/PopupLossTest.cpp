@@ -19,7 +19,10 @@ using namespace LossPausePaths;
 
 class PopupLossTest : public LossPauseTest {
  protected:
-  PopupLossTest() : loss(&BuildPopupLoss(*canvas)) { popups->popups = {loss}; }
+  PopupLossTest() : loss(&BuildPopupLoss(*canvas)) {
+    popups->popups = {loss};
+    StartScene();
+  }
 
   // The hero's last life is gone and the popup is up.
   void DieAndOpen() {

@@ -13,7 +13,10 @@ using namespace LossPausePaths;
 
 class PopupPauseTest : public LossPauseTest {
  protected:
-  PopupPauseTest() : pause(&BuildPopupPause(*canvas)) { popups->popups = {pause}; }
+  PopupPauseTest() : pause(&BuildPopupPause(*canvas)) {
+    popups->popups = {pause};
+    StartScene();
+  }
 
   static bool ShowsOn(const Ref<ToggleUI>& toggle) {
     const bool on = toggle->toggleOnObj->ActiveSelf();
@@ -115,7 +118,8 @@ TEST_F(PopupPauseTest, ResumeClosesThePopupAndGivesTheHeroHisPhaseBack) {
   game->SetMovementProtocol(MovementProtocol::InStage);
   game->PauseGame();
   ASSERT_EQ(game->GetMovementProtocol(), MovementProtocol::InStasis);
-  OpenAndSettle<PopupPause>();
+  ASSERT_TRUE(pause->IsShowing()) << "the game flow's pause opens the popup";
+  Seconds(0.5);
   StopTapSound();
 
   ASSERT_TRUE(Tap(kResumeButton));
