@@ -46,6 +46,30 @@ HeroTuning ReadHero(const JsonReader& r) {
   return hero;
 }
 
+AttackTuning ReadAttack(const JsonReader& r) {
+  r.ExpectOnly({"slashRange", "throwRange", "attackAngle", "attackSpeed", "slashHeight", "hasSword", "usingGun",
+                "swordTrailLifeTime"});
+  AttackTuning attack;
+  attack.slashRange = Positive(r, "slashRange");
+  attack.throwRange = Positive(r, "throwRange");
+  attack.attackAngle = r.FloatAbove("attackAngle", 0);
+  if (attack.attackAngle > 360) r["attackAngle"].Fail(fmt::format("expected at most 360 degrees, found {}", attack.attackAngle));
+  attack.attackSpeed = Positive(r, "attackSpeed");
+  attack.slashHeight = r.FloatAtLeast("slashHeight", 0);
+  attack.hasSword = r.Bool("hasSword");
+  attack.usingGun = r.Bool("usingGun");
+  attack.swordTrailLifeTime = Positive(r, "swordTrailLifeTime");
+  return attack;
+}
+
+ThrowingProjectileTuning ReadThrowingProjectile(const JsonReader& r) {
+  r.ExpectOnly({"speed", "spinSpeed"});
+  ThrowingProjectileTuning projectile;
+  projectile.speed = Positive(r, "speed");
+  projectile.spinSpeed = r.Float("spinSpeed");
+  return projectile;
+}
+
 JoystickTuning ReadJoystick(const JsonReader& r) {
   r.ExpectOnly({"radius", "baseDiameter", "knobDiameter"});
   JoystickTuning joystick;
@@ -147,7 +171,7 @@ LightTuning ReadLight(const JsonReader& r) {
 
 GameplayTuning ReadTuning(const JsonReader& root) {
   root.ExpectOnly(
-      {"format", "version", "flow", "hero", "joystick", "vehicle", "moneyDrop", "navigation", "stageCamera", "water", "light"});
+      {"format", "version", "flow", "hero", "attack", "throwingProjectile", "joystick", "vehicle", "moneyDrop", "navigation", "stageCamera", "water", "light"});
   const std::string format = root.String("format");
   if (format != kTuningFormat) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", kTuningFormat, format));
   const int version = root.Int("version");
@@ -157,6 +181,8 @@ GameplayTuning ReadTuning(const JsonReader& root) {
   GameplayTuning tuning;
   tuning.flow = ReadFlow(root["flow"]);
   tuning.hero = ReadHero(root["hero"]);
+  tuning.attack = ReadAttack(root["attack"]);
+  tuning.throwingProjectile = ReadThrowingProjectile(root["throwingProjectile"]);
   tuning.joystick = ReadJoystick(root["joystick"]);
   tuning.vehicle = ReadVehicle(root["vehicle"]);
   tuning.moneyDrop = ReadMoneyDrop(root["moneyDrop"]);

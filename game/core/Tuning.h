@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavBuildSettings.h"
+#include "game/player/AttackBuilder.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/HeroBuilder.h"
 
@@ -62,6 +63,8 @@ struct GameFlowTuning {
 struct GameplayTuning {
   GameFlowTuning flow;
   HeroTuning hero;
+  AttackTuning attack;
+  ThrowingProjectileTuning throwingProjectile;
   JoystickTuning joystick;
   VehicleTuning vehicle;
   MoneyDropTuning moneyDrop;

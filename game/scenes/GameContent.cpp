@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/level/Blockage.h"
 #include "game/level/StageLibrary.h"
+#include "game/player/AttackBuilder.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/prefabs/PropModels.h"
 #include "game/prefabs/VehicleModels.h"
@@ -57,6 +58,7 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
     content->endGameVehiclePrefabs.push_back(std::make_unique<Prefab>(
         fmt::format("{}EndGame", kVehicleNames[i]), [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
   }
+  content->throwingProjectilePrefab = MakeThrowingProjectilePrefab(content->tuning.throwingProjectile);
   content->playerHitReg = MakeHitRegPrefab("PlayerHitReg", kPlayerHitRegColor);
   content->guardHitReg = MakeHitRegPrefab("GuardHitReg", kGuardHitRegColor);
   return content;

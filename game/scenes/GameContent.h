@@ -25,6 +25,8 @@ struct GameContent {
   // boat with its showcase (the seated hero and girl, water, close-up camera).
   std::vector<std::unique_ptr<Prefab>> vehiclePrefabs;
   std::vector<std::unique_ptr<Prefab>> endGameVehiclePrefabs;
+  // The hero's thrown weapon (taken from the security manager's pool).
+  std::unique_ptr<Prefab> throwingProjectilePrefab;
   // The security manager's hit effects, where the hero and where a guard is hit.
   std::unique_ptr<Prefab> playerHitReg;
   std::unique_ptr<Prefab> guardHitReg;

@@ -16,7 +16,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/LevelManager.h"
+#include "game/player/AttackBuilder.h"
 #include "game/player/HeroBuilder.h"
+#include "game/player/PlayerAttackController.h"
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/scenes/GameContent.h"
@@ -92,9 +94,10 @@ LevelManager& BuildLevelManager(Scene& scene, const GameContent& content) {
 
 namespace {
 
-Player& AddHero(Scene& scene, const GameplayTuning& tuning) {
+Player& AddHero(Scene& scene, const GameContent& content) {
   Entity& entity = scene.CreateEntity(GameplayPaths::kPlayer);
-  Player& player = BuildHero(entity, tuning.hero);
+  Player& player = BuildHero(entity, content.tuning.hero);
+  BuildAttackController(player, content.tuning.attack, content.throwingProjectilePrefab.get());
   // The level is seen through the first stage's camera, which glides from
   // stage to stage; the hero's own rig camera stays off.
   if (Camera* rigCamera = entity.GetComponentInChildren<Camera>(true)) rigCamera->SetEnabled(false);
@@ -131,7 +134,7 @@ Button& AddPauseButton(Entity& hud) {
 // before it: the joystick, the HUD, the stage result banner, the popups, the
 // cash counter (readable over the popups), flying coins, the loading panel
 // and the fade.
-void AddInterface(Scene& scene, GameManager& game, const GameplayTuning& tuning) {
+void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameplayTuning& tuning) {
   Entity& canvas = scene.CreateEntity(GameplayPaths::kCanvas);
   canvas.AddComponent<Canvas>();
   BuildJoystick(canvas, tuning.joystick, DeveloperMode::keysEnabled);
@@ -145,6 +148,8 @@ void AddInterface(Scene& scene, GameManager& game, const GameplayTuning& tuning)
   GameManager* owner = &game;
   pause.onClick.AddListener([owner] { owner->PauseGame(); });
   game.hideInEndgameObjs.emplace_back(&hud);
+  if (PlayerAttackController* attack = hero.GetComponent<PlayerAttackController>())
+    BuildRangedAttackButton(hud, *attack);
 
   game.stageResultUI = &BuildStageResultUI(canvas);
   PopupManager& manager = scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
@@ -179,7 +184,7 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
   LevelManager& level = BuildLevelManager(scene, content);
   level.waterMR0 = &water0;
   level.waterMR1 = &water1;
-  AddHero(scene, tuning);
+  Player& hero = AddHero(scene, content);
   AddMoneyDrops(scene, tuning.moneyDrop);
   Entity& securityEntity = scene.CreateEntity("SecurityManager");
   SecurityManager& security = securityEntity.AddComponent<SecurityManager>();
@@ -196,7 +201,7 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
   dancePack.SetActive(false);
   game.endgameDancePack = &dancePack;
 
-  AddInterface(scene, game, tuning);
+  AddInterface(scene, game, hero, tuning);
 }
 
 }  // namespace hb

@@ -193,6 +193,13 @@ TEST_F(LevelBuildTest, BridgeWallsNextToTheCurrentSectionAndTheExitGate) {
   LogCapture log;
   level.ToggleBridgeCollider(4, true);
   EXPECT_TRUE(log.Contains("no bridge wall 4"));
+
+  // The trigger of the bridge into the current stage, and the agents' parent.
+  level.ToggleBridgeTrigger(false);
+  EXPECT_FALSE(level.levelBridges[0]->colliderTrigger->ActiveSelf());
+  EXPECT_TRUE(level.levelBridges[1]->colliderTrigger->ActiveSelf());
+  level.ToggleEnemyTransf(false);
+  EXPECT_FALSE(level.securityTransf->ActiveSelf());
 }
 
 TEST_F(LevelBuildTest, BlockageMovesOnlyWhenItsStateChanges) {
