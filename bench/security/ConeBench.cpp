@@ -1,6 +1,6 @@
-// One frame of the busiest stage's view cones: 12 arc cones (100 rays each
-// plus the edge refinement) rebuilt against a stage of about 300 boxes, and
-// their sight tests.
+// One frame of the busiest stage's view cones: 12 arc cones (41 rays each at
+// the game's resolution, plus the edge refinement; 61 and 101 for comparison)
+// rebuilt against a stage of about 300 boxes, and their sight tests.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +73,10 @@ class ConeStage {
     engine_.RunFixedFrames(2);  // the cones start and make their meshes
   }
 
+  // Rays per degree of every cone (ViewConeTuning's default is the game's).
+  void SetMeshResolution(float resolution) {
+    for (ArcFOV* cone : cones_) cone->meshResolution = resolution;
+  }
   void DrawMeshes() {
     for (ArcFOV* cone : cones_) cone->DrawFieldOfView();
   }
@@ -111,13 +115,20 @@ ConeStage& Stage() {
   return stage;
 }
 
+// The argument of the mesh benchmarks: steps over a cone's 80 degrees (the
+// fan casts one ray more).
+void UseRaysPerCone(ConeStage& stage, const benchmark::State& state) {
+  stage.SetMeshResolution(static_cast<float>(state.range(0)) / ArcFOV::kViewAngle);
+}
+
 // The per-frame rebuild of the 12 fans.
 void BM_ConeMeshes(benchmark::State& state) {
   ConeStage& stage = Stage();
+  UseRaysPerCone(stage, state);
   for (auto _ : state) stage.DrawMeshes();
   state.counters["vertices"] = static_cast<double>(stage.Vertices());
 }
-BENCHMARK(BM_ConeMeshes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConeMeshes)->Arg(40)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The 12 sight tests (each cone runs one every 0.05 s, every third frame).
 void BM_ConeSightTests(benchmark::State& state) {
@@ -130,20 +141,22 @@ BENCHMARK(BM_ConeSightTests)->Unit(benchmark::kMicrosecond);
 // A frame's worst case: every fan rebuilt and every cone testing at once.
 void BM_ConeFrame(benchmark::State& state) {
   ConeStage& stage = Stage();
+  UseRaysPerCone(stage, state);
   for (auto _ : state) {
     stage.DrawMeshes();
     stage.TestSight();
   }
 }
-BENCHMARK(BM_ConeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConeFrame)->Arg(40)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame of that stage: the physics step, the cones' routines
 // and their late rebuild.
 void BM_StageFrame(benchmark::State& state) {
   ConeStage& stage = Stage();
+  UseRaysPerCone(stage, state);
   for (auto _ : state) stage.Frame();
 }
-BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageFrame)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hb

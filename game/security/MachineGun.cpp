@@ -65,12 +65,13 @@ void MachineGun::Fire() {
   const Vector3 muzzle = bulletStartTransf->GetTransform().Position();
   projectile->Fire(muzzle, (90 - yaw) * Math::kDeg2Rad, true);
 
-  // The tracer runs from the muzzle to the first obstacle the bullet will meet.
+  // The tracer runs from the muzzle to the first wall or to the hero in its way.
   if (!aimingLaserObj) return;
   if (auto* line = aimingLaserObj->GetComponent<LineRenderer>()) {
     RaycastHit hit;
     const Vector3 forward = Math::DirectionOfYaw(yaw);
-    const float reach = Physics::Raycast(muzzle, forward, hit, projectile->maxDistance, LayerBit(Layers::Obstacle))
+    const LayerMask stops = MaskOf({Layers::Obstacle, Layers::Player});
+    const float reach = Physics::Raycast(muzzle, forward, hit, projectile->maxDistance, stops)
                             ? hit.distance
                             : projectile->maxDistance;
     line->useWorldSpace = false;

@@ -224,7 +224,11 @@ const std::shared_ptr<Material>& ViewConeRedMaterial() {
 ArcFOV& AddArcFOV(Entity& parent, SecurityAgent* agent, const Vector3& localPosition, const ViewConeTuning& tuning) {
   Entity& holder = ModelKit::AddChild(parent, "FOV", localPosition);
   holder.SetLayer(parent.Layer());
-  MeshRenderer& renderer = holder.AddComponent<MeshRenderer>(nullptr, ViewConeGreenMaterial());
+  // The fan's vertices are in the cone's space; drawing them from a lowered
+  // child moves the picture down to the floor without changing its shape.
+  Entity& fan = ModelKit::AddChild(holder, "Fan", {0, tuning.fanHeight - kViewConeHeight, 0});
+  fan.SetLayer(parent.Layer());
+  MeshRenderer& renderer = fan.AddComponent<MeshRenderer>(nullptr, ViewConeGreenMaterial());
   ArcFOV& fov = holder.AddComponent<ArcFOV>();
   fov.securityAgent = agent;
   fov.meshRenderer = &renderer;

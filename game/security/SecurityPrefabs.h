@@ -23,7 +23,11 @@ inline constexpr float kViewConeHeight = 1.4f;
 
 // Authored values of a view cone (ArcFOV) and how it looks.
 struct ViewConeTuning {
-  float meshResolution = 1.25f;     // rays per degree: 100 rays over 80 degrees
+  // The fan is drawn this high above the ground, just over the floor, where
+  // it reads as the watcher's gaze on the stage; the cone itself still sees
+  // at kViewConeHeight.
+  float fanHeight = 0.04f;
+  float meshResolution = 0.5f;      // rays per degree: 41 rays 2 degrees apart over 80
   int32_t edgeResolveIterations = 4;
   float edgeDstThreshold = 0.5f;    // world units
   float maskCutawayDst = 0.1f;      // world units
@@ -34,10 +38,11 @@ struct ViewConeTuning {
 const std::shared_ptr<Material>& ViewConeGreenMaterial();
 const std::shared_ptr<Material>& ViewConeRedMaterial();
 
-// A view cone on a new child "FOV" of `parent` at `localPosition` (its
-// forward is the parent's): the ArcFOV reporting to `agent`, its renderer and
-// the shared materials. A guard keeps the result as its `fov` and the child
-// as its `fovObj`.
+// A view cone on a new child "FOV" of `parent` at `localPosition`, which
+// should lie kViewConeHeight above the ground (its forward is the parent's):
+// the ArcFOV reporting to `agent` with the shared materials, and its renderer
+// on the child "FOV/Fan", lowered to tuning.fanHeight above the ground. A
+// guard keeps the result as its `fov` and the child "FOV" as its `fovObj`.
 ArcFOV& AddArcFOV(Entity& parent, SecurityAgent* agent, const Vector3& localPosition, const ViewConeTuning& tuning = {});
 
 // A red "!" floating over an agent, on a new child "Alert" of `parent`; hidden.

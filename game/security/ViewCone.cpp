@@ -26,21 +26,21 @@ int ViewCone::StepCount() const {
   return std::max(0, static_cast<int>(std::nearbyint(viewAngle * meshResolution)));
 }
 
-ViewCastInfo ViewCone::ViewCast(float globalAngle) const {
-  const Vector3 origin = GetTransform().Position();
+ViewCastInfo ViewCone::ViewCast(const Vector3& origin, float globalAngle) const {
   const Vector3 direction = Math::DirectionOfYaw(globalAngle);
   RaycastHit hit;
   if (Physics::Raycast(origin, direction, hit, viewRadius, obstacleMask)) return {true, hit.point, hit.distance, globalAngle};
   return {false, origin + direction * viewRadius, viewRadius, globalAngle};
 }
 
-EdgeInfo ViewCone::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
+EdgeInfo ViewCone::FindEdge(const Vector3& origin, const ViewCastInfo& minViewCast,
+                            const ViewCastInfo& maxViewCast) const {
   float minAngle = minViewCast.angle;
   float maxAngle = maxViewCast.angle;
   EdgeInfo edge;
   for (int i = 0; i < edgeResolveIterations; ++i) {
     const float angle = (minAngle + maxAngle) * 0.5f;
-    const ViewCastInfo cast = ViewCast(angle);
+    const ViewCastInfo cast = ViewCast(origin, angle);
     const bool sameSide = cast.hit == minViewCast.hit && std::abs(minViewCast.dst - cast.dst) <= edgeDstThreshold;
     if (sameSide) {
       minAngle = cast.angle;
@@ -58,15 +58,16 @@ void ViewCone::DrawFieldOfView() {
   const int stepCount = StepCount();
   const float stepAngle = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0;
   const float firstAngle = GetTransform().EulerAngles().y - viewAngle * 0.5f;
+  const Vector3 origin = GetTransform().Position();
 
   viewPoints_.clear();
   ViewCastInfo previous;
   for (int i = 0; i <= stepCount; ++i) {
-    const ViewCastInfo cast = ViewCast(firstAngle + stepAngle * static_cast<float>(i));
+    const ViewCastInfo cast = ViewCast(origin, firstAngle + stepAngle * static_cast<float>(i));
     if (i > 0) {
       const bool lengthJumps = std::abs(previous.dst - cast.dst) > edgeDstThreshold;
       if (previous.hit != cast.hit || (previous.hit && cast.hit && lengthJumps)) {
-        const EdgeInfo edge = FindEdge(previous, cast);
+        const EdgeInfo edge = FindEdge(origin, previous, cast);
         if (glm::dot(edge.pointA, edge.pointA) >= kZeroPointSqr) viewPoints_.push_back(edge.pointA);
         if (glm::dot(edge.pointB, edge.pointB) >= kZeroPointSqr) viewPoints_.push_back(edge.pointB);
       }

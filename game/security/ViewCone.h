@@ -57,7 +57,7 @@ class ViewCone : public Component {
   // Layers that block sight and cut the fan.
   LayerMask obstacleMask = LayerBit(Layers::Obstacle);
   // Rays per degree of opening.
-  float meshResolution = 1.25f;
+  float meshResolution = 0.5f;
   // Bisection rays spent on each obstacle edge.
   int32_t edgeResolveIterations = 4;
   // A jump in length between neighbouring rays that counts as an edge (world units).
@@ -77,10 +77,13 @@ class ViewCone : public Component {
 
   // One ray from this component's position along yaw `globalAngle`, at most
   // viewRadius long, against obstacleMask.
-  ViewCastInfo ViewCast(float globalAngle) const;
-  // Bisects between two rays of the fan whose ends jump; see the class notes
-  // in docs/cones.md. The comparison is always with `minViewCast`.
-  EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+  ViewCastInfo ViewCast(float globalAngle) const { return ViewCast(GetTransform().Position(), globalAngle); }
+  // Bisects between two rays of the fan whose ends jump (docs/cones.md): each
+  // middle ray that ends like `minViewCast` moves the min side, any other the
+  // max side. The comparison is always with `minViewCast`.
+  EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
+    return FindEdge(GetTransform().Position(), minViewCast, maxViewCast);
+  }
   // Rebuilds the fan mesh from scratch for the current placement.
   void DrawFieldOfView();
   // Number of rays of the fan minus one: viewAngle × meshResolution, halves to even.
@@ -108,6 +111,10 @@ class ViewCone : public Component {
   static Player* Hero();
 
  private:
+  // The same from a given apex (the fan computes its position once a frame).
+  ViewCastInfo ViewCast(const Vector3& origin, float globalAngle) const;
+  EdgeInfo FindEdge(const Vector3& origin, const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+
   std::vector<Vector3> viewPoints_;  // world points of the fan, reused every frame
 };
 

@@ -196,7 +196,8 @@ TEST_F(ViewConeTest, AnOpenFanReachesTheRadiusInEveryStep) {
   Frames(1);
 
   const int steps = cone->StepCount();
-  ASSERT_EQ(steps, 100);
+  ASSERT_EQ(steps, 40);
+  const float stepAngle = 80.0f / static_cast<float>(steps);
   ASSERT_EQ(cone->mesh->name, "View Mesh");
   EXPECT_EQ(cone->meshRenderer->mesh, cone->mesh);
   EXPECT_EQ(cone->mesh->positions[0], Vector3(0));
@@ -207,7 +208,7 @@ TEST_F(ViewConeTest, AnOpenFanReachesTheRadiusInEveryStep) {
   for (size_t i = 0; i < points.size(); ++i) {
     EXPECT_NEAR(glm::length(points[i]), 6, 1e-3f) << "point " << i;
     EXPECT_NEAR(points[i].y, 0, 1e-4f);
-    EXPECT_NEAR(LocalYaw(points[i]), -40 + 0.8f * static_cast<float>(i), 1e-2f) << "point " << i;
+    EXPECT_NEAR(LocalYaw(points[i]), -40 + stepAngle * static_cast<float>(i), 1e-2f) << "point " << i;
   }
   for (const Vector3& normal : cone->mesh->normals) EXPECT_NEAR(normal.y, 1, 1e-4f) << "the fan faces up";
 }
@@ -242,8 +243,8 @@ TEST_F(ViewConeTest, AWallCutsTheFanWithOneRefinedPointOnEachSideOfItsEdge) {
     if (d < 0) nearestWallSide = std::min(nearestWallSide, -d);
     else nearestOpenSide = std::min(nearestOpenSide, d);
   }
-  EXPECT_LT(nearestWallSide, step / 4);
-  EXPECT_LT(nearestOpenSide, step / 4);
+  EXPECT_LT(nearestWallSide, step / 8);
+  EXPECT_LT(nearestOpenSide, step / 8);
 }
 
 struct StepCase {
