@@ -7,7 +7,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHUSHBLADE_TESTS=OFF > /dev/null
 cmake --build build/release -j"$(nproc)" --target hushblade
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $# -eq 0 ]]; then
-  echo "run: no display found, running the headless demo"
-  exec build/release/app/hushblade --headless --seconds 30
+  echo "run: no display found, the bot plays three missions headless"
+  # A data folder of its own, so the demo starts at mission 1 and leaves the player's save alone.
+  demo_data="$(mktemp -d)"
+  trap 'rm -rf "$demo_data"' EXIT
+  # Only the bot's lines: one per stage left, one per mission won (or where it got stuck).
+  build/release/app/hushblade --headless --autoplay --missions 3 --data-dir "$demo_data" |
+    grep --line-buffered '^\(error: \)\?autoplay:'
+  exit 0
 fi
 exec build/release/app/hushblade "$@"

@@ -7,19 +7,29 @@
 namespace hb {
 namespace {
 
-// CLI11's own range check prints the whole double range; this one says what is wanted.
-CLI::Validator PositiveNumber() {
+// A check that the whole text is a number the option takes; CLI11's own range
+// check prints the type's whole range, this one says what is wanted.
+CLI::Validator NumberCheck(const char* name, const char* expected, bool wholeNumber, bool (*accept)(double)) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [=](std::string& text) -> std::string {
         try {
           size_t used = 0;
-          const double value = std::stod(text, &used);
-          if (used == text.size() && value > 0) return {};
+          const double value = wholeNumber ? static_cast<double>(std::stol(text, &used)) : std::stod(text, &used);
+          if (used == text.size() && accept(value)) return {};
         } catch (const std::exception&) {
         }
-        return "expected a positive number, got '" + text + "'";
+        return std::string("expected ") + expected + ", got '" + text + "'";
       },
-      "POSITIVE");
+      name);
+}
+
+CLI::Validator PositiveNumber() {
+  return NumberCheck("POSITIVE", "a positive number", false, [](double value) { return value > 0; });
+}
+
+// Mission numbers and counts.
+CLI::Validator WholeNumberFromOne() {
+  return NumberCheck("N>=1", "a whole number from 1", true, [](double value) { return value >= 1 && value <= 1e6; });
 }
 
 // Reads "WxH" (for example 540x960) into the two sizes.
@@ -59,6 +69,22 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   app.add_flag("--mute", options.mute, "No sound");
+  CLI::Option* autoplay =
+      app.add_flag("--autoplay", options.autoplay, "A bot plays the missions through the on-screen joystick");
+  app.add_option("--level", options.level, "Start at this mission (the first-launch intro counts as played)")
+      ->type_name("N")
+      ->check(WholeNumberFromOne());
+  app.add_option("--missions", options.missions, "With --autoplay: stop after winning this many missions")
+      ->type_name("K")
+      ->check(WholeNumberFromOne())
+      ->needs(autoplay);
+  app.add_option("--stall-seconds", options.stallSeconds,
+                 "With --autoplay: game seconds without progress after which the bot gives up")
+      ->type_name("S")
+      ->check(PositiveNumber())
+      ->needs(autoplay);
+  // Both would drive the same pointer.
+  autoplay->excludes("--script");
   try {
     app.parse(argc, argv);
     if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight))

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/autoplay/AutoplayBot.h"
 #include "app/gallery/GalleryScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
@@ -15,11 +16,14 @@
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/core/SaveSystem.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/SDKManager.h"
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,9 +63,24 @@ void InstallServices(Engine& engine, const LaunchOptions& options) {
   InstallLocalServices(engine, settings);
 }
 
-// Headless runs step a fixed 1/60 s a frame.
+// --level N: the saved record starts at mission N, stage 1, with the intro
+// counted as played (it belongs to mission 1's first launch). Everything else
+// in the record is kept; play saves on from there.
+bool StartAtMission(int level) {
+  PlayerData data = SaveSystem::LoadPlayer();
+  data.level = level;
+  data.stage = 1;
+  data.introComplete = true;
+  if (!SaveSystem::SavePlayer(data)) return false;
+  PlayerDataManager::SetPlayerData(data);
+  return true;
+}
+
+// Headless runs step a fixed 1/60 s a frame. An autoplay run with no length
+// given goes on until the bot is done.
 void RunHeadless(Engine& engine, const LaunchOptions& options) {
   long frames = static_cast<long>(kDefaultHeadlessSeconds / Time::kFixedDeltaTime);
+  if (options.autoplay) frames = LONG_MAX;
   if (options.frames) frames = *options.frames;
   if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds / Time::kFixedDeltaTime - 1e-9));
   engine.RunFixedFrames(frames);
@@ -87,6 +106,9 @@ void RunWindowed(Engine& engine, const LaunchOptions& options) {
 int RunGame(const LaunchOptions& options) {
   if (!options.dataDir.empty()) DataFolder::Override(options.dataDir);
   Random::Seed(options.seed);
+  // The record is read from this run's data folder, never kept from an earlier run.
+  PlayerDataManager::playerData.reset();
+  if (options.level && !StartAtMission(*options.level)) return 1;
 
   std::optional<std::vector<ScriptedInput>> script;
   if (!options.script.empty()) {
@@ -102,6 +124,13 @@ int RunGame(const LaunchOptions& options) {
   // System order is the order of their frame work: input first, the renderer last.
   if (!InstallPlatform(engine, options)) return 1;
   InputScript* scriptSystem = script ? &engine.AddSystem(std::make_unique<InputScript>(*script)) : nullptr;
+  AutoplayBot* bot = nullptr;
+  if (options.autoplay) {
+    AutoplaySettings settings;
+    settings.missions = options.missions.value_or(0);
+    settings.stallSeconds = options.stallSeconds;
+    bot = &engine.AddSystem(std::make_unique<AutoplayBot>(settings));
+  }
   engine.AddSystem(std::make_unique<PhysicsWorld>());
   engine.AddSystem(std::make_unique<NavigationSystem>());
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
@@ -129,7 +158,7 @@ int RunGame(const LaunchOptions& options) {
     RunWindowed(engine, options);
   }
   Log::Info("Ran {} frames ({:.2f} game seconds)", Time::FrameCount(), Time::GameTime());
-  return 0;
+  return bot != nullptr ? bot->Finish() : 0;
 }
 
 }  // namespace hb

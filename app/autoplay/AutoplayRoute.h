@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/navigation/NavPath.h"
+
+namespace hb {
+
+// The way from the hero to a goal over the level's navigation mesh: a path
+// (NavigationSystem::CalculatePath) re-planned every so often, followed corner
+// by corner. Steer gives the horizontal direction to push the joystick in.
+class AutoplayRoute {
+ public:
+  // Game seconds between two plans toward the same goal: a hero pushed off
+  // the line (a wall slid along, a door) is put back on a fresh path.
+  static constexpr double kReplanSeconds = 0.25;
+  // A goal that moves more than this (units) is planned for at once.
+  static constexpr float kGoalMoved = 0.5f;
+  // A corner closer than this (units, horizontal) counts as passed.
+  static constexpr float kCornerReached = 0.2f;
+
+  // Unit direction in the ground plane (x, z) from `hero` toward the next
+  // corner on the way to `goal`, at game time `now`. Where the mesh has no
+  // path (none built, or the hero off it) the goal is walked at straight.
+  // Zero once the hero stands on the goal.
+  Vector2 Steer(const Vector3& hero, const Vector3& goal, double now);
+  // Drops the plan (a new goal, a new level).
+  void Forget() { planned_ = false; }
+
+  NavPathStatus Status() const { return path_.status; }
+
+ private:
+  void Plan(const Vector3& hero, const Vector3& goal, double now);
+
+  NavPath path_;
+  bool planned_ = false;
+  Vector3 plannedGoal_{0, 0, 0};
+  double plannedAt_ = 0;
+  size_t nextCorner_ = 0;
+};
+
+}  // namespace hb

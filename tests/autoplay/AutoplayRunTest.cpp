@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/level/StageLibrary.h"
+#include "game/ui/PopupVictory.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace hb {
+namespace {
+
+// The whole program, headless, played by the bot in a fresh data folder.
+class AutoplayRunTest : public ::testing::Test {
+ protected:
+  AutoplayRunTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::path(::testing::TempDir()) / "hushblade-autoplay" / info->name();
+    std::filesystem::remove_all(folder);
+    options.headless = true;
+    options.autoplay = true;
+    options.dataDir = folder.string();
+    Log::SetConsoleEnabled(false);
+  }
+  ~AutoplayRunTest() override {
+    Log::SetConsoleEnabled(true);
+    std::filesystem::remove_all(folder);
+  }
+
+  PlayerData SavedRecord() const { return SaveSystem::ReadPlayerFile(folder / "player.zorb"); }
+
+  // The cash a mission pays when played straight through by the bot: each
+  // section left pays GameManager::bridgeMoneyReward (tripled only under the
+  // MoneyX3 skill, which the bot never gets), and the victory popup's plain
+  // reward pays StandardMoneyReward (the bot does not take the video's x5).
+  // Nothing else pays in these missions: the level holds no cash pickups, and
+  // takedown money needs guards, which the bot does not fight.
+  static int MissionCash(const StageLibrary& library, int mission) {
+    const int stages = static_cast<int>(library.GetStageSetupPrefabsDec(mission).size());
+    return stages * GameManager::bridgeMoneyReward + PopupVictory::StandardMoneyReward;
+  }
+
+  std::filesystem::path folder;
+  LaunchOptions options;
+  LogCapture log;
+};
+
+// --level starts a returning player at that mission, past the menu's play
+// button; the rest of the record is kept and play adds to it.
+TEST_F(AutoplayRunTest, StartsAtTheMissionAskedForAndKeepsTheRecord) {
+  std::filesystem::create_directories(folder);
+  PlayerData earlier;
+  earlier.SetCash(70);
+  earlier.equippedSkin = 2;
+  ASSERT_NO_THROW(SaveSystem::WritePlayerFile(folder / "player.zorb", earlier));
+
+  options.level = 2;
+  options.missions = 1;
+  ASSERT_EQ(RunGame(options), 0);
+  EXPECT_FALSE(log.Contains("autoplay: mission 1 "));
+  EXPECT_EQ(log.Count("autoplay: mission 2 won in"), 1);
+
+  const std::unique_ptr<StageLibrary> library = StageLibrary::Load(StageLibrary::DefaultAssetRoot());
+  const PlayerData record = SavedRecord();
+  EXPECT_EQ(record.level, 3);
+  EXPECT_TRUE(record.introComplete);
+  EXPECT_EQ(record.equippedSkin, 2);
+  EXPECT_EQ(record.Cash(), 70 + MissionCash(*library, 2));
+}
+
+// A bot that makes no progress gives up, says where it was, and the program
+// fails. A stall limit shorter than a stage's walk stands in for a stage
+// that cannot be left.
+TEST_F(AutoplayRunTest, GivesUpAndFailsWhenAStageTakesTooLong) {
+  options.level = 1;
+  options.stallSeconds = 3;
+  EXPECT_NE(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains("autoplay: stuck for 3 s in mission 1 stage 1"));
+  EXPECT_TRUE(log.Contains("heading for the way out"));
+  EXPECT_FALSE(log.Contains("done in"));
+}
+
+// A run cut short before the missions asked for are won fails too.
+TEST_F(AutoplayRunTest, FailsWhenTheRunEndsBeforeTheMissionsAreWon) {
+  options.level = 1;
+  options.missions = 1;
+  options.seconds = 5;
+  EXPECT_NE(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains("autoplay: the run ended with 0 of 1 missions won"));
+}
+
+}  // namespace
+}  // namespace hb
