@@ -13,9 +13,9 @@ namespace {
 
 // A camera without a cone at (0, 2.5, 0): the tests set its sight flag.
 // Range [-30, 30], sweeping at 1 degree a frame, following at 3.
-class CameraTest : public WatcherTest {
+class SecurityCameraTest : public WatcherTest {
  protected:
-  CameraTest() {
+  SecurityCameraTest() {
     Entity& root = ActiveScene().CreateEntity("Camera");
     root.GetTransform().SetPosition({0, 2.5f, 0});
     camera = &root.AddComponent<SecurityCamera>();
@@ -34,7 +34,7 @@ class CameraTest : public WatcherTest {
   Entity* head = nullptr;
 };
 
-TEST_F(CameraTest, SetParamsFacesTheMiddleOfTheRangeAndKeepsTheHeadsPitch) {
+TEST_F(SecurityCameraTest, SetParamsFacesTheMiddleOfTheRangeAndKeepsTheHeadsPitch) {
   head->GetTransform().SetLocalEulerAngles({25, 40, 0});
   camera->SetParams(10, 70, false, 20, 50);
   EXPECT_NEAR(camera->GetTransform().EulerAngles().y, 40, 1e-3f);
@@ -57,7 +57,7 @@ TEST_F(CameraTest, SetParamsFacesTheMiddleOfTheRangeAndKeepsTheHeadsPitch) {
   EXPECT_NEAR(camera->GetTransform().EulerAngles().y, 90, 1e-3f);
 }
 
-TEST_F(CameraTest, SweepsBetweenItsEndsPassingEachByAtMostAStep) {
+TEST_F(SecurityCameraTest, SweepsBetweenItsEndsPassingEachByAtMostAStep) {
   camera->StartStage();
   float low = 0, high = 0;
   for (int frame = 0; frame < 200; ++frame) {
@@ -71,7 +71,7 @@ TEST_F(CameraTest, SweepsBetweenItsEndsPassingEachByAtMostAStep) {
   EXPECT_LT(high, 31 + 1e-3f);
 }
 
-TEST_F(CameraTest, AHeadFacingOutsideTheRangeTurnsInThroughTheNearerEnd) {
+TEST_F(SecurityCameraTest, AHeadFacingOutsideTheRangeTurnsInThroughTheNearerEnd) {
   struct Case {
     float start;
     float after10Frames;
@@ -85,7 +85,7 @@ TEST_F(CameraTest, AHeadFacingOutsideTheRangeTurnsInThroughTheNearerEnd) {
   }
 }
 
-TEST_F(CameraTest, EqualEndsFlipTheSweepEveryFrame) {
+TEST_F(SecurityCameraTest, EqualEndsFlipTheSweepEveryFrame) {
   camera->SetParams(20, 20, true, 60, 180);
   camera->StartStage();
   Frames(2);
@@ -98,7 +98,7 @@ TEST_F(CameraTest, EqualEndsFlipTheSweepEveryFrame) {
   }
 }
 
-TEST_F(CameraTest, FollowingStopsExactlyAtTheEndOfTheRange) {
+TEST_F(SecurityCameraTest, FollowingStopsExactlyAtTheEndOfTheRange) {
   struct Case {
     float heroYaw;
     float headYaw;
@@ -115,7 +115,7 @@ TEST_F(CameraTest, FollowingStopsExactlyAtTheEndOfTheRange) {
   }
 }
 
-TEST_F(CameraTest, LosingTheHeroReturnsToTheSweep) {
+TEST_F(SecurityCameraTest, LosingTheHeroReturnsToTheSweep) {
   camera->StartStage();
   PlaceHeroAtYaw(80);
   camera->IsPlayerInSight = true;
@@ -128,7 +128,7 @@ TEST_F(CameraTest, LosingTheHeroReturnsToTheSweep) {
   EXPECT_NEAR(std::abs(HeadYaw() - before), 1, 1e-2f) << "sweeping at rotationSpeed again";
 }
 
-TEST_F(CameraTest, AFollowingHeadOutsideItsRangeTurnsBackAtSweepSpeedFirst) {
+TEST_F(SecurityCameraTest, AFollowingHeadOutsideItsRangeTurnsBackAtSweepSpeedFirst) {
   FaceHead(100);
   PlaceHeroAtYaw(80);
   camera->IsPlayerInSight = true;
