@@ -78,6 +78,8 @@ TEST_F(LevelBuildTest, VehiclesDockAtBothEndsAndTheEndGameOneWaitsInTheShowcase)
   EXPECT_EQ(vehicles[2]->GetTransform().Position(), Vector3(1000, 0, 1000));
   ASSERT_TRUE(vehicles[2]->waterMR);
   EXPECT_EQ(vehicles[2]->waterMR->material, level.waterMR0->material);
+  // The end-of-mission group stands 4 beyond the last end point, on the ground.
+  EXPECT_EQ(Game().endgameDancePack->GetTransform().Position(), Vector3(end.x, 0, end.z + 4));
 }
 
 TEST_F(LevelBuildTest, SwordPickupsStandOnTheirPlacements) {
