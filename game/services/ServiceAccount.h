@@ -14,10 +14,12 @@ struct ServiceAccount {
   std::string rewardedAdUnitId;      // 16 lower-case hexadecimal digits
   std::string bannerAdUnitId;        // 16 lower-case hexadecimal digits
   AttributionConfig attribution;
-  // Attribution event tokens (6 lower-case letters or digits) of the wins of missions 1, 3 and 5.
-  std::string level1WinToken;
-  std::string level3WinToken;
-  std::string level5WinToken;
+  // Attribution event tokens (6 lower-case letters or digits) of the wins of
+  // missions 1, 3 and 5. The defaults are the local sandbox's own tokens, so a
+  // build without a publisher account still records its milestones.
+  std::string level1WinToken = "sbx001";
+  std::string level3WinToken = "sbx003";
+  std::string level5WinToken = "sbx005";
 };
 
 }  // namespace hb

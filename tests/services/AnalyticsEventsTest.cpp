@@ -177,10 +177,12 @@ TEST_F(AnalyticsEventsTest, AttributionTracksTheWinsOfMissionsOneThreeAndFive) {
 
 TEST_F(AnalyticsEventsTest, AttributionRefusesATokenThatIsNotConfigured) {
   BuildManagers();
+  SDKManager::account.level5WinToken.clear();
   LogCapture log;
   attribution->SendLevelWinEvent(5);
   EXPECT_TRUE(log.Contains("Attribution event not tracked: its token is not configured"));
   EXPECT_TRUE(AttributionEvents().empty());
+  SDKManager::account = ServiceAccount{};
 }
 
 TEST_F(AnalyticsEventsTest, AWriteFailureIsLoggedOnceAndWritingResumes) {

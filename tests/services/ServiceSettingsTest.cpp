@@ -87,7 +87,7 @@ TEST_F(ServiceSettingsTest, BadFieldsAreNamedAndKeepTheirDefaultsWithoutShowingS
   EXPECT_FALSE(read.offline);
   EXPECT_TRUE(read.account.mediationSdkKey.empty());
   EXPECT_TRUE(read.account.bannerAdUnitId.empty());
-  EXPECT_TRUE(read.account.level3WinToken.empty());
+  EXPECT_EQ(read.account.level3WinToken, defaults.account.level3WinToken);
 
   const std::string name = file.string();
   for (const std::string& line : {
