@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
+#include "game/core/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/NetworkReachability.h"
@@ -26,6 +27,7 @@ void SetActive(const Ref<Entity>& entity, bool active) {
 }  // namespace
 
 void PopupVictory::Open() {
+  if (GameManager* game = GameManager::Instance()) game->SetMovementProtocol(MovementProtocol::InStasis);
   SoundManager::ToggleBGMusic(false);
   // Opening again restarts the sequence.
   StopAllRoutines();
@@ -70,12 +72,12 @@ void PopupVictory::WatchAdForCashX5() {
 }
 
 void PopupVictory::GetCashX5() {
-  ClaimReward(StandardMoneyReward * 5, kCashX5Coins, cashX5BtnObj);
+  ClaimReward(GameManager::StandardMoneyReward * 5, kCashX5Coins, cashX5BtnObj);
   TransitionToNextLevel();
 }
 
 void PopupVictory::GetCash() {
-  ClaimReward(StandardMoneyReward, kCashCoins, noThanksBtnObj);
+  ClaimReward(GameManager::StandardMoneyReward, kCashCoins, noThanksBtnObj);
   TransitionToNextLevel();
 }
 
@@ -113,6 +115,7 @@ void PopupVictory::TransitionToNextLevel() {
   data.stage = 1;
   PlayerDataManager::SaveData();
   StartRoutine(IFadeBackdrop());
+  if (GameManager* game = GameManager::Instance()) game->OnPopupLevelRewardClosed();
 }
 
 // The panel is gone; the game shows through for the ride away.

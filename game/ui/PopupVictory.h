@@ -24,8 +24,6 @@ class Entity;
 class PopupVictory : public Popup {
  public:
   static constexpr std::string_view kClassName = "PopupVictory";
-  // The base of the mission reward.
-  static inline int32_t StandardMoneyReward = 200;
   // Seconds after opening before the plain reward is offered.
   static constexpr float kNoThanksDelay = 2;
 
