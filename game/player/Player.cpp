@@ -7,6 +7,7 @@
 #include "game/level/MoveableObject.h"
 #include "game/player/HeroWorld.h"
 #include "game/player/Joystick.h"
+#include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerPickupController.h"
@@ -34,6 +35,15 @@ void PlayBushState(Entity& bush, std::string_view state) {
 
 void Player::Start() {
   if (avatar) avatar->ChangeSkin(PlayerDataManager::PlayerData().equippedSkin);
+}
+
+PlayerAttackController* Player::AttackController() {
+  if (!attackController) attackController.Reset(GetComponent<PlayerAttackController>());
+  return attackController.Get();
+}
+
+void Player::AcquireThrowWeapon(int32_t weaponIndex, int32_t ammo) {
+  if (PlayerAttackController* attack = AttackController()) attack->AcquireThrowWeapon(weaponIndex, ammo);
 }
 
 bool Player::Seen() const { return HeroWorld::Get().IsInAlertState(); }
@@ -80,6 +90,7 @@ void Player::StartLevel() {
   InBush = false;
   BushObjects.clear();
   if (pickupController) pickupController->ClearMoveableObject();
+  if (PlayerAttackController* attack = AttackController()) attack->InCombat = true;
   if (PlayerSkin* skin = avatar ? avatar->CurrentSkin() : nullptr) {
     skin->ToggleWeapon(false);
     skin->ToggleBackWeapon(false);
@@ -99,6 +110,7 @@ void Player::StartLevelDesignMode() {
   ResetFacing();
   PlayAnim();
   if (pickupController) pickupController->ClearMoveableObject();
+  if (PlayerAttackController* attack = AttackController()) attack->InCombat = true;
   if (PlayerSkin* skin = avatar ? avatar->CurrentSkin() : nullptr) skin->ToggleWeapon(false);
 }
 
@@ -124,6 +136,7 @@ void Player::Die() {
   if (pickupController) pickupController->DropMoveableObjectEndgame();
   IsDead = true;
   if (movementController) movementController->ResetRB();
+  if (PlayerAttackController* attack = AttackController()) attack->InCombat = false;
   if (anim) anim->Play("Dying");
   HeroWorld& world = HeroWorld::Get();
   world.SpawnPlayerHitReg(hitRegTransf ? hitRegTransf->GetTransform().Position() : Transf().Position());
@@ -153,6 +166,7 @@ Routine Player::IRevive(float delay, float invulTime) {
   justRevived = true;
   Revive();
   co_await Seconds(invulTime);
+  if (PlayerAttackController* attack = AttackController()) attack->InCombat = true;
   justRevived = false;
 }
 
@@ -185,6 +199,9 @@ void Player::OnVolumeEnter(Entity& entity) {
     entity.SetActive(false);
   } else if (entity.CompareTag("Merchant")) {
     HeroWorld::Get().OpenMerchantPopup();
+  } else if (entity.CompareTag("Sword")) {
+    if (PlayerAttackController* attack = AttackController()) attack->AcquireSword();
+    entity.SetActive(false);
   }
 }
 

@@ -13,6 +13,7 @@ namespace hb {
 class Animator;
 class Collider;
 class PlayerAvatar;
+class PlayerAttackController;
 class PlayerMovementController;
 class PlayerPickupController;
 
@@ -45,6 +46,7 @@ class Player : public SceneSingleton<Player> {
   bool InvisibleWhenStandingStill = false;
 
   Ref<PlayerAvatar> avatar;
+  Ref<PlayerAttackController> attackController;
   Ref<PlayerMovementController> movementController;
   Ref<PlayerPickupController> pickupController;
   bool justRevived = false;  // the grace period after a revive
@@ -56,6 +58,8 @@ class Player : public SceneSingleton<Player> {
   bool Seen() const;
 
   PlayerAvatar* Avatar() const { return avatar.Get(); }
+  // The attack controller on the hero's entity (found on first use when not set).
+  PlayerAttackController* AttackController();
   PlayerMovementController* MovementController() const { return movementController.Get(); }
   PlayerPickupController* PickupController() const { return pickupController.Get(); }
 
@@ -76,6 +80,8 @@ class Player : public SceneSingleton<Player> {
   void SetDoubleSpeed(bool value);
 
   void InitGameplay() {}
+  // Forwards a bought throwing weapon to the attack controller.
+  void AcquireThrowWeapon(int32_t weaponIndex, int32_t ammo);
   // Dresses the hero in the equipped skin of the player record.
   void Start() override;
   // Resets the hero half a bridge before the current section.

@@ -4,6 +4,7 @@
 #include "game/level/MoveableObject.h"
 #include "game/player/HeroWorld.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
 
 namespace hb {
@@ -75,6 +76,9 @@ void PlayerPickupController::ClearMoveableObject() {
   PickedUpObject.Reset();
 }
 
-void PlayerPickupController::ResetItem() { Item = PlayerItem::Sword; }
+void PlayerPickupController::ResetItem() {
+  const PlayerAttackController* attack = GetComponent<PlayerAttackController>();
+  Item = attack != nullptr && attack->UsingGun ? PlayerItem::Gun : PlayerItem::Sword;
+}
 
 }  // namespace hb

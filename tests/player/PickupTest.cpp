@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/MoveableObject.h"
+#include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,25 @@ TEST_F(PickupTest, SkinModelAndMerchantVolumes) {
   PlaceHero({-3, 0, 12});
   Frames(2);
   EXPECT_EQ(world->merchantPopups, 1);
+}
+
+// The sword lying in a stage arms the hero; a stage start, a death and the end
+// of a revive's grace period switch his attacks on and off.
+TEST_F(PickupTest, SwordPickupAndCombatFollowTheHerosLife) {
+  PlayerAttackController& attack = hero->GetEntity().AddComponent<PlayerAttackController>();
+  Entity& sword = test::MakeTaggedVolume(ActiveScene(), "Sword", {2, 1, 12});
+  PlaceHero({2, 0, 12});
+  Frames(2);
+  EXPECT_FALSE(sword.ActiveSelf());
+  EXPECT_EQ(hero->AttackController(), &attack);
+
+  hero->StartLevel();
+  EXPECT_TRUE(attack.InCombat);
+  hero->SetLives(2);
+  hero->Die();
+  EXPECT_FALSE(attack.InCombat);
+  Frames(60 * 7);  // revived after 3 s, grace over 3 s later
+  EXPECT_TRUE(attack.InCombat);
 }
 
 }  // namespace
