@@ -4,7 +4,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/level/StageLibrary.h"
-#include "game/ui/PopupVictory.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -41,13 +40,39 @@ class AutoplayRunTest : public ::testing::Test {
   // takedown money needs guards, which the bot does not fight.
   static int MissionCash(const StageLibrary& library, int mission) {
     const int stages = static_cast<int>(library.GetStageSetupPrefabsDec(mission).size());
-    return stages * GameManager::bridgeMoneyReward + PopupVictory::StandardMoneyReward;
+    return stages * GameManager::bridgeMoneyReward + GameManager::StandardMoneyReward;
   }
 
   std::filesystem::path folder;
   LaunchOptions options;
   LogCapture log;
 };
+
+// The first three missions in a row from a first launch: the main menu goes
+// straight to the intro, every stage is left once, the girl carried out of
+// each rescue stage, and each reward claimed.
+TEST_F(AutoplayRunTest, WinsTheFirstThreeMissionsFromAFreshStart) {
+  options.missions = 3;
+  ASSERT_EQ(RunGame(options), 0);
+
+  const std::unique_ptr<StageLibrary> library = StageLibrary::Load(StageLibrary::DefaultAssetRoot());
+  int cash = 0;
+  for (int mission = 1; mission <= 3; ++mission) {
+    const int stages = static_cast<int>(library->GetStageSetupPrefabsDec(mission).size());
+    for (int stage = 1; stage <= stages; ++stage)
+      EXPECT_EQ(log.Count(fmt::format("autoplay: mission {} stage {} done in", mission, stage)), 1)
+          << "mission " << mission << " stage " << stage;
+    EXPECT_EQ(log.Count(fmt::format("autoplay: mission {} won in", mission)), 1) << "mission " << mission;
+    cash += MissionCash(*library, mission);
+  }
+  EXPECT_FALSE(log.Contains("stuck"));
+
+  const PlayerData record = SavedRecord();
+  EXPECT_EQ(record.level, 4);
+  EXPECT_EQ(record.stage, 1);
+  EXPECT_TRUE(record.introComplete);
+  EXPECT_EQ(record.Cash(), cash);  // 1600: ten sections of 100 and three rewards of 200
+}
 
 // --level starts a returning player at that mission, past the menu's play
 // button; the rest of the record is kept and play adds to it.
