@@ -143,14 +143,21 @@ int RunGame(const LaunchOptions& options) {
   if (scriptSystem != nullptr) scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
 
   DeveloperMode::keysEnabled = options.dev;
-  RegisterGameScenes(engine.Scenes());
-  RegisterGalleryScene(engine.Scenes());
   const std::string first = options.scene.empty() ? kEntryScene : options.scene;
-  if (!engine.Scenes().IsRegistered(first)) {
-    Log::Error("No scene named '{}' (try Gallery, MainMenu or Gameplay)", first);
+  try {
+    // The game's data (stages, missions, tuning, font) is read here; a damaged
+    // file names itself, its field and what was expected.
+    RegisterGameScenes(engine.Scenes());
+    RegisterGalleryScene(engine.Scenes());
+    if (!engine.Scenes().IsRegistered(first)) {
+      Log::Error("No scene named '{}' (try Gallery, MainMenu or Gameplay)", first);
+      return 2;
+    }
+    engine.Scenes().LoadSceneNow(first);
+  } catch (const std::runtime_error& error) {
+    Log::Error("Cannot start the game: {}", error.what());
     return 2;
   }
-  engine.Scenes().LoadSceneNow(first);
 
   if (options.headless) {
     RunHeadless(engine, options);
