@@ -167,14 +167,32 @@ void BuildWorld(Scene& scene) {
   scene.CreateEntity("Capture").AddComponent<GalleryCapture>();
 }
 
-RectTransform& AddRect(Scene& scene, Entity& entity, const Vector2& anchor, const Vector2& position,
-                       const Vector2& size) {
-  (void)scene;
+RectTransform& AddRect(Entity& entity, const Vector2& anchor, const Vector2& position, const Vector2& size) {
   RectTransform& rect = entity.AddComponent<RectTransform>();
   rect.SetAnchor(anchor);
   rect.anchoredPosition = position;
   rect.sizeDelta = size;
   return rect;
+}
+
+// A rounded panel that keeps its corners at any size.
+Image& AddPanel(Entity& entity, const CpuTexture& texture, const Vector4& color) {
+  Image& image = entity.AddComponent<Image>();
+  image.type = ImageType::Sliced;
+  image.sprite = SlicedSprite(texture, 40);
+  image.color = color;
+  return image;
+}
+
+Text& AddLabel(Entity& parent, const char* name, const char* text, float fontSize, const Vector4& color,
+               const Vector2& position, const Vector2& size) {
+  Entity& entity = parent.GetScene().CreateEntity(name, &parent);
+  AddRect(entity, {0.5f, 0.5f}, position, size);
+  Text& label = entity.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  return label;
 }
 
 void BuildInterface(Scene& scene) {
@@ -193,28 +211,13 @@ void BuildInterface(Scene& scene) {
   canvas.AddComponent<Canvas>();
 
   Entity& panel = scene.CreateEntity("Panel", &canvas);
-  AddRect(scene, panel, {0.5f, 1}, {0, -230}, {980, 300});
-  Image& panelImage = panel.AddComponent<Image>();
-  panelImage.type = ImageType::Sliced;
-  panelImage.sprite = SlicedSprite(panelTexture, 40);
-  panelImage.color = Rgba(46, 52, 92);
-
-  Entity& title = scene.CreateEntity("Title", &panel);
-  AddRect(scene, title, {0.5f, 0.5f}, {0, 40}, {900, 140});
-  Text& titleText = title.AddComponent<Text>();
-  titleText.text = "HUSHBLADE GALLERY";
-  titleText.fontSize = 96;
-  titleText.color = Rgba(255, 214, 64);
-  titleText.outlineWidth = 5;
-
-  Entity& subtitle = scene.CreateEntity("Subtitle", &panel);
-  AddRect(scene, subtitle, {0.5f, 0.5f}, {0, -70}, {900, 80});
-  Text& subtitleText = subtitle.AddComponent<Text>();
-  subtitleText.text = "shapes, fan, lines, particles, water";
-  subtitleText.fontSize = 48;
+  AddRect(panel, {0.5f, 1}, {0, -230}, {980, 300});
+  AddPanel(panel, panelTexture, Rgba(46, 52, 92));
+  AddLabel(panel, "Title", "HUSHBLADE GALLERY", 96, Rgba(255, 214, 64), {0, 40}, {900, 140}).outlineWidth = 5;
+  AddLabel(panel, "Subtitle", "shapes, fan, lines, particles, water", 48, Rgba(255, 255, 255), {0, -70}, {900, 80});
 
   Entity& radial = scene.CreateEntity("Radial", &canvas);
-  AddRect(scene, radial, {0, 0}, {170, 420}, {220, 220});
+  AddRect(radial, {0, 0}, {170, 420}, {220, 220});
   Image& radialImage = radial.AddComponent<Image>();
   radialImage.SetTexture(&circle);
   radialImage.type = ImageType::Filled;
@@ -223,30 +226,15 @@ void BuildInterface(Scene& scene) {
   radial.AddComponent<GalleryRadial>();
 
   Entity& faded = scene.CreateEntity("FadedGroup", &canvas);
-  AddRect(scene, faded, {1, 0}, {-230, 420}, {340, 220});
+  AddRect(faded, {1, 0}, {-230, 420}, {340, 220});
   faded.AddComponent<CanvasGroup>().alpha = 0.4f;
-  Image& fadedImage = faded.AddComponent<Image>();
-  fadedImage.type = ImageType::Sliced;
-  fadedImage.sprite = SlicedSprite(panelTexture, 40);
-  fadedImage.color = Rgba(240, 240, 255);
-  Entity& fadedLabel = scene.CreateEntity("Label", &faded);
-  AddRect(scene, fadedLabel, {0.5f, 0.5f}, {0, 0}, {320, 100});
-  Text& fadedText = fadedLabel.AddComponent<Text>();
-  fadedText.text = "faded 40%";
-  fadedText.fontSize = 56;
-  fadedText.color = Rgba(30, 30, 60);
+  AddPanel(faded, panelTexture, Rgba(240, 240, 255));
+  AddLabel(faded, "Label", "faded 40%", 56, Rgba(30, 30, 60), {0, 0}, {320, 100});
 
   Entity& button = scene.CreateEntity("TapButton", &canvas);
-  AddRect(scene, button, {0.5f, 0}, {0, 170}, {620, 170});
-  Image& buttonImage = button.AddComponent<Image>();
-  buttonImage.type = ImageType::Sliced;
-  buttonImage.sprite = SlicedSprite(panelTexture, 40);
-  buttonImage.color = Rgba(88, 200, 80);
-  Entity& buttonLabel = scene.CreateEntity("Label", &button);
-  AddRect(scene, buttonLabel, {0.5f, 0.5f}, {0, 0}, {600, 150});
-  Text& buttonText = buttonLabel.AddComponent<Text>();
-  buttonText.text = "TAPS: 0";
-  buttonText.fontSize = 72;
+  AddRect(button, {0.5f, 0}, {0, 170}, {620, 170});
+  AddPanel(button, panelTexture, Rgba(88, 200, 80));
+  Text& buttonText = AddLabel(button, "Label", "TAPS: 0", 72, Rgba(255, 255, 255), {0, 0}, {600, 150});
   buttonText.outlineWidth = 4;
   Ref<Text> label(&buttonText);
   auto taps = std::make_shared<int>(0);
