@@ -12,6 +12,7 @@
 #include "game/core/Tuning.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
+#include "game/level/PatrolPoint.h"
 #include "game/level/Platform.h"
 #include "game/player/HeroWorld.h"
 
@@ -24,6 +25,7 @@ class GameplayVehicle;
 class StageAsset;
 class StageLibrary;
 struct LevelColorProfile;
+struct PatrolPointData;
 
 // Turns a mission number into a playable level: the mission's stage templates
 // laid out along +z with a bridge before the first and after every stage, one
@@ -49,6 +51,8 @@ class LevelManager : public SceneSingleton<LevelManager> {
   Ref<Entity> environmentTransf;   // parent of the stage environments and bridges
   Ref<Entity> securityTransf;      // parent of the security agents
   Ref<Entity> patrolPointsTransf;  // parent of the patrol points
+  // The pooled agents (roots carry a Guard, MachineGun, SecurityCamera). A
+  // missing one leaves that kind out of every stage.
   const Prefab* guardPrefab = nullptr;
   const Prefab* machineGunPrefab = nullptr;
   const Prefab* securityCamPrefab = nullptr;
@@ -107,9 +111,15 @@ class LevelManager : public SceneSingleton<LevelManager> {
   void ToggleBridgeTrigger(bool toggle);
   // securityTransf with every agent under it.
   void ToggleEnemyTransf(bool toggle);
-  // Returns the previous stage's agents to the pool and starts the list of
-  // stage `stage` (from 1).
+  // Returns the previous stage's agents to the pool and places those of stage
+  // `stage` (from 1) from its template's sets, shifted by its section offset:
+  // StageSecurityAgents becomes its machine guns, then guards, then cameras.
   void SpawnEnemiesForStage(int stage);
+  // A new patrol point under patrolPointsTransf copying `point`, placed at
+  // stageOffset + guardSetPosition + its local position. Points are never
+  // returned to the pool: they stay until the scene unloads.
+  PatrolPoint* GetPatrolPointFromTemplate(const PatrolPointData& point, const Vector3& guardSetPosition,
+                                          const Vector3& stageOffset);
   // Puts the current stage's movable objects back in their authored places:
   // the ones standing in the stage are destroyed and fresh copies made.
   void ResetMoveableObjects();
@@ -127,6 +137,8 @@ class LevelManager : public SceneSingleton<LevelManager> {
   Entity* Parent(const Ref<Entity>& entity) const;
 
   std::unique_ptr<Pool> levelBuildingPool;
+  // Every patrol point comes from this one recipe (the template points are data).
+  Prefab patrolPointPrefab_{"PatrolPoint", [](Entity& root) { root.AddComponent<PatrolPoint>(); }};
   // The profile's materials, made once per level so that renderers share them.
   std::shared_ptr<Material> platformMat_, wallMat_, floorMat_, waterMat_;
 };
