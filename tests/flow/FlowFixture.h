@@ -39,6 +39,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace hb::test {
 
 // Keys held from frame to frame, fed at the start of each frame as a keyboard
@@ -63,7 +65,8 @@ class FlowTest : public EngineTest {
  protected:
   FlowTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataFolder = std::filesystem::path(::testing::TempDir()) / "hushblade-flow" /
+    // One folder per process too, so two runs of the suite at once never share a save.
+    dataFolder = std::filesystem::path(::testing::TempDir()) / ("hushblade-flow-" + std::to_string(::getpid())) /
                  (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dataFolder);
     DataFolder::Override(dataFolder);
