@@ -1,6 +1,11 @@
 # Warnings and sanitizers shared by every target of the project.
 add_library(hb_options INTERFACE)
 target_compile_options(hb_options INTERFACE -Wall -Wextra)
+# GCC 12's optimiser reports std::string copies inside libstdc++ as overflowing
+# (GCC bugs 105329 and 105651); the reports point into the standard headers only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(hb_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 target_compile_definitions(hb_options INTERFACE HUSHBLADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 if(HUSHBLADE_SANITIZE)
