@@ -1,7 +1,7 @@
 #include "game/prefabs/GirlModel.h"
 #include "game/prefabs/GuardModel.h"
 #include "game/prefabs/HeroModel.h"
-#include "prefabs/ModelInspection.h"
+#include "prefabs/ModelProbe.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

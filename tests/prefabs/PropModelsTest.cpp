@@ -6,7 +6,7 @@
 #include "game/prefabs/PropModels.h"
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
-#include "prefabs/ModelInspection.h"
+#include "prefabs/ModelProbe.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
