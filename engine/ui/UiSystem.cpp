@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -24,7 +25,7 @@ bool HasCanvasAbove(const Entity& entity) {
 
 }  // namespace
 
-UiSystem::UiSystem() : UiSystem(HUSHBLADE_SOURCE_DIR) {}
+UiSystem::UiSystem() : UiSystem(AssetFolder().parent_path()) {}
 
 UiSystem::UiSystem(std::filesystem::path assetRoot) : assetRoot_(std::move(assetRoot)) {}
 

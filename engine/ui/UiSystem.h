@@ -34,7 +34,7 @@ class UiSystem : public EngineSystem {
  public:
   static constexpr const char* kDefaultFontFile = "assets/fonts/Quicksand-Bold.ttf";
 
-  // `assetRoot` holds assets/ (the source tree by default).
+  // `assetRoot` holds assets/ (by default the folder AssetFolder() finds).
   UiSystem();
   explicit UiSystem(std::filesystem::path assetRoot);
   ~UiSystem() override;

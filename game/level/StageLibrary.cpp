@@ -1,5 +1,6 @@
 #include "game/level/StageLibrary.h"
 
+#include "engine/core/AssetPath.h"
 #include "engine/scene/Entity.h"
 #include "game/level/JsonReader.h"
 #include "game/level/StageFile.h"
@@ -33,7 +34,7 @@ StageAsset::StageAsset(StageTemplate data, const StageModels& models)
 BridgeAsset::BridgeAsset(BridgeTemplate data, const StageModels& models)
     : data_(std::move(data)), prefab_(data_.name, [this, &models](Entity& root) { BuildBridge(root, data_, models); }) {}
 
-fs::path StageLibrary::DefaultAssetRoot() { return fs::path(HUSHBLADE_SOURCE_DIR) / "assets"; }
+fs::path StageLibrary::DefaultAssetRoot() { return AssetFolder(); }
 
 std::unique_ptr<StageLibrary> StageLibrary::Load(const fs::path& assetRoot) {
   std::unique_ptr<StageLibrary> library(new StageLibrary());

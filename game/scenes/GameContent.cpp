@@ -13,7 +13,7 @@
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
 #include "game/security/GuardPrefab.h"
-#include "game/ui/AssetPath.h"
+#include "engine/core/AssetPath.h"
 
 #include <fmt/format.h>
 
@@ -64,6 +64,6 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
   return content;
 }
 
-std::filesystem::path GameAssetRoot() { return AssetPath("tuning.json").parent_path(); }
+std::filesystem::path GameAssetRoot() { return AssetFolder(); }
 
 }  // namespace hb

@@ -5,7 +5,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/ui/AssetPath.h"
+#include "engine/core/AssetPath.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 #include "engine/audio/AudioClip.h"
-#include "game/ui/AssetPath.h"
+#include "engine/core/AssetPath.h"
 
 #include <gtest/gtest.h>
 

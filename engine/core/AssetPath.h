@@ -11,5 +11,8 @@ namespace hb {
 // source tree). A file found in neither gives the checkout's path, so the
 // loader's error names where the file was expected.
 std::filesystem::path AssetPath(std::string_view relative);
+// The assets folder itself, chosen the same way: next to the executable when
+// there is one there, else the checkout's.
+std::filesystem::path AssetFolder();
 
 }  // namespace hb
