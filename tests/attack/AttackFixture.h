@@ -9,12 +9,12 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "game/player/AttackBuilder.h"
-#include "game/player/HeroWorld.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/ThrowingProjectile.h"
 #include "game/security/IKillable.h"
 #include "game/security/SecurityManager.h"
+#include "support/FakeHeroWorld.h"
 #include "support/TestEngine.h"
 
 #include <functional>
@@ -27,41 +27,6 @@ class UiSystem;
 }
 
 namespace hb::test {
-
-// The game flow as the hero's weapons see it: the phase, the level-design
-// flag and the stage's alert.
-class AttackWorld : public Component, public HeroWorld {
- public:
-  MovementProtocol protocol = MovementProtocol::InStage;
-  bool levelDesign = false;
-  bool alert = false;
-
-  MovementProtocol GetMovementProtocol() const override { return protocol; }
-  int Section() const override { return 0; }
-  bool IsInLevelDesignMode() const override { return levelDesign; }
-  bool IsInRecordingMode() const override { return false; }
-  void EnterSection() override {}
-  void ExitSection() override {}
-  void SendLevelEndEvent(bool) override {}
-  void SetIsReviveUsed(bool) override {}
-  void EndStage(bool) override {}
-  const std::vector<SectionData>& SectionDatas() const override { return sections; }
-  float BridgeLength() const override { return 8; }
-  int StageSetupCount() const override { return 1; }
-  int LevelSkinIndex() const override { return 0; }
-  Entity* StageEnvironmentTransf() const override { return nullptr; }
-  bool IsInAlertState() const override { return alert; }
-  void SpawnPlayerHitReg(const Vector3&) override {}
-  void OnPlayerDead() override {}
-  void OpenLossPopup(float) override {}
-  void OpenMerchantPopup() override {}
-  void RemoveSkill(Skill) override {}
-  void IncreaseCashUI(int, bool) override {}
-  void ShowInterstitial(const std::string&) override {}
-
- private:
-  std::vector<SectionData> sections;
-};
 
 // An enemy that records its deaths (each Die call, dead or not).
 class FakeEnemy : public Component, public IKillable {
@@ -94,7 +59,7 @@ class AttackTest : public EngineTest {
 
   AttackTuning tuning;
   UiSystem* ui = nullptr;
-  AttackWorld* world = nullptr;
+  FakeHeroWorld* world = nullptr;  // in a stage, with no sections
   SecurityManager* security = nullptr;
   Player* hero = nullptr;
   PlayerAttackController* attack = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/physics/Layers.h"
 #include "game/player/Player.h"
 #include "game/security/SecurityManager.h"
-#include "security/StageFlow.h"
+#include "support/FakeHeroWorld.h"
 #include "support/TestEngine.h"
 
 #include <string>
@@ -39,7 +39,7 @@ class WatcherTest : public EngineTest {
   // Frames for the cones' sight tests to run at least once (0.05 s).
   void SightFrames() { Frames(4); }
 
-  StageFlow* flow = nullptr;
+  FakeHeroWorld* flow = nullptr;
   Player* hero = nullptr;
   SecurityManager* manager = nullptr;
 };

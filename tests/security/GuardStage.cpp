@@ -12,19 +12,6 @@
 
 namespace hb::test {
 
-bool SecurityFlow::IsInAlertState() const {
-  const SecurityManager* manager = SecurityManager::Instance();
-  return manager != nullptr && manager->IsInAlertState();
-}
-
-void SecurityFlow::SpawnPlayerHitReg(const Vector3& position) {
-  if (SecurityManager* manager = SecurityManager::Instance()) manager->SpawnPlayerHitReg(position);
-}
-
-void SecurityFlow::OnPlayerDead() {
-  if (SecurityManager* manager = SecurityManager::Instance()) manager->OnPlayerDead();
-}
-
 GuardStageTest::GuardStageTest() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   dataFolder = std::filesystem::path(::testing::TempDir()) / "hushblade-security" /
@@ -37,7 +24,9 @@ GuardStageTest::GuardStageTest() {
   navigation = &engine.AddSystem(std::make_unique<NavigationSystem>());
 
   Scene& scene = ActiveScene();
-  flow = &scene.CreateEntity("Flow").AddComponent<SecurityFlow>();
+  flow = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  flow->sections = {SectionData({0, 0, -10}, {0, 0, 10}, SectionType::MissionNormal, 1)};
+  flow->forwardToSecurity = true;
 
   Entity& heroEntity = scene.CreateEntity("Hero");
   heroEntity.SetLayer(Layers::Player);

@@ -21,7 +21,7 @@
 #include "game/security/SecurityAgent.h"
 #include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
-#include "security/StageFlow.h"
+#include "support/FakeHeroWorld.h"
 #include "support/TestEngine.h"
 
 #include <cstdint>
@@ -31,19 +31,6 @@
 #include <vector>
 
 namespace hb::test {
-
-// The watchers' game flow with one section, whose type the test may change;
-// the hero's security calls go to the security manager, as the game flow
-// forwards them.
-class SecurityFlow : public StageFlow {
- public:
-  std::vector<SectionData> sections{SectionData({0, 0, -10}, {0, 0, 10}, SectionType::MissionNormal, 1)};
-
-  const std::vector<SectionData>& SectionDatas() const override { return sections; }
-  bool IsInAlertState() const override;
-  void SpawnPlayerHitReg(const Vector3& position) override;
-  void OnPlayerDead() override;
-};
 
 // One point of a guard's route, in world coordinates.
 struct RoutePoint {
@@ -107,7 +94,7 @@ class GuardStageTest : public EngineTest {
 
   std::filesystem::path dataFolder;
   NavigationSystem* navigation = nullptr;
-  SecurityFlow* flow = nullptr;
+  FakeHeroWorld* flow = nullptr;  // one normal section; security calls go to the manager
   Player* hero = nullptr;
   SecurityManager* manager = nullptr;
   LevelManager* level = nullptr;
