@@ -1,0 +1,217 @@
+// The simulation cost of one frame of the busiest stage, in the real Gameplay
+// scene: the game's content and systems headless (no window, silent audio,
+// local services, a renderer that draws nothing), the mission that plays the
+// stage template with the most watchers, the hero walked over the bridge into
+// that stage by the arrow keys, so the game flow has spawned and started its
+// agents, and then left standing just inside it, unseen. Each iteration is one
+// whole engine frame: the fixed physics step, every Update, the routines (the
+// cones' sight tests, patrols), LateUpdate (the cones' fans) and the frame's
+// end work.
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Platform.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/level/LevelManager.h"
+#include "game/level/StageLibrary.h"
+#include "game/player/Player.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameScenes.h"
+#include "game/security/SecurityManager.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace hb {
+namespace {
+
+// How far past the stage's start line the hero stops (world units): in the
+// stage, short of the first patrol.
+constexpr float kStepsIntoStage = 1;
+// Game seconds allowed for each leg of the way in, and the watch that the
+// hero's spot stays unseen before timing starts.
+constexpr double kLegSeconds = 20;
+constexpr double kWatchSeconds = 20;
+
+long FramesFor(double seconds) { return static_cast<long>(seconds / Time::kFixedDeltaTime); }
+
+// The stage template with the most watchers (guards + machine guns + cameras)
+// among the mission designs, and the first mission and stage number playing it.
+struct BusiestStage {
+  const StageAsset* stage = nullptr;
+  int mission = 0;
+  int stageNumber = 0;  // from 1
+  int guards = 0;
+  int machineGuns = 0;
+  int cameras = 0;
+  int Agents() const { return guards + machineGuns + cameras; }
+};
+
+BusiestStage FindBusiestStage(const StageLibrary& library) {
+  BusiestStage best;
+  const int missions = static_cast<int>(library.Designs().levelSetups.size());
+  for (int mission = 1; mission <= missions; ++mission) {
+    const std::vector<const StageAsset*> stages = library.GetStageSetupPrefabsDec(mission);
+    for (size_t i = 0; i < stages.size(); ++i) {
+      const StageTemplate& data = stages[i]->Data();
+      BusiestStage candidate{stages[i],
+                             mission,
+                             static_cast<int>(i) + 1,
+                             static_cast<int>(data.guardSets.size()),
+                             static_cast<int>(data.machineGunSets.size()),
+                             static_cast<int>(data.securityCameras.size())};
+      if (candidate.Agents() > best.Agents()) best = candidate;
+    }
+  }
+  return best;
+}
+
+// The arrow keys held from frame to frame, fed after the headless window has
+// cleared the last frame's input, as a keyboard would.
+class HeldKeys : public EngineSystem {
+ public:
+  void BeginFrame() override { Input::FeedKey(Key::Up, up); }
+  bool up = false;
+};
+
+class StageFrame {
+ public:
+  StageFrame() : dataFolder_(std::filesystem::temp_directory_path() / fmt::format("hushblade-stage-bench-{}", getpid())) {
+    Log::SetConsoleEnabled(false);
+    content_ = LoadGameContent(GameAssetRoot());
+    busiest_ = FindBusiestStage(*content_->stages);
+    if (busiest_.stage == nullptr) {
+      error_ = "no mission design has a stage with watchers";
+      return;
+    }
+    std::filesystem::remove_all(dataFolder_);
+    DataFolder::Override(dataFolder_);
+    Random::Seed(1);
+    PlayerDataManager::playerData.reset();
+    PlayerData record;
+    record.level = busiest_.mission;
+    record.introComplete = true;
+    if (!SaveSystem::SavePlayer(record)) {
+      error_ = "cannot write the player record";
+      return;
+    }
+
+    // The headless program's systems, in its order.
+    AddHeadlessWindow(engine_);
+    keys_ = &engine_.AddSystem(std::make_unique<HeldKeys>());
+    engine_.AddSystem(std::make_unique<PhysicsWorld>());
+    engine_.AddSystem(std::make_unique<NavigationSystem>());
+    engine_.AddSystem(std::make_unique<UiSystem>());
+    engine_.AddSystem(AudioSystem::Create(AudioOutput::Silent));
+    ServiceSettings services;
+    services.offline = true;  // no remote configuration fetch in the timed frames
+    InstallLocalServices(engine_, services);
+    AddNullRenderer(engine_);
+    RegisterGameScenes(engine_.Scenes(), content_);
+    engine_.Scenes().LoadSceneNow("Gameplay");
+    engine_.RunFixedFrames(1);
+    error_ = WalkIntoStage();
+  }
+
+  ~StageFrame() {
+    Log::SetConsoleEnabled(true);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+  }
+
+  const std::string& Error() const { return error_; }
+  const BusiestStage& Busiest() const { return busiest_; }
+  int SpawnedAgents() const { return static_cast<int>(LevelManager::Instance()->StageSecurityAgents.size()); }
+  bool Seen() const {
+    const SecurityManager* security = SecurityManager::Instance();
+    return security == nullptr || security->Detected() || security->IsInAlertState();
+  }
+  void Frame() { engine_.RunFixedFrames(1); }
+
+ private:
+  // Plays through the sections before the stage the quick way (the hero's own
+  // boundary calls, then the camera glide), walks the hero over the bridge
+  // into it and stops him a step inside. Returns what went wrong, or "".
+  std::string WalkIntoStage() {
+    GameManager* game = GameManager::Instance();
+    Player* hero = Player::Instance();
+    if (game == nullptr || hero == nullptr) return "the Gameplay scene has no GameManager or hero";
+    const auto runUntil = [this](double seconds, const auto& done) {
+      for (long frame = 0; frame < FramesFor(seconds) && !done(); ++frame) engine_.RunFixedFrames(1);
+      return done();
+    };
+    const auto onBridge = [game] { return game->GetMovementProtocol() == MovementProtocol::InBridge; };
+    while (game->CurrentSectionData() != nullptr && game->CurrentSectionData()->stageNum < busiest_.stageNumber) {
+      game->EnterSection();
+      game->ExitSection();
+      if (!runUntil(kLegSeconds, onBridge)) return "the camera glide to the next stage did not end";
+    }
+    const SectionData* section = game->CurrentSectionData();
+    if (section == nullptr || section->stageNum != busiest_.stageNumber) return "the stage's section was not reached";
+
+    const float stopZ = section->startPoint.z + kStepsIntoStage;
+    keys_->up = true;
+    const bool inside = runUntil(kLegSeconds, [game, hero, stopZ] {
+      return game->GetMovementProtocol() == MovementProtocol::InStage && hero->Transf().Position().z >= stopZ;
+    });
+    keys_->up = false;
+    if (!inside) return "the hero did not walk into the stage";
+    if (SpawnedAgents() != busiest_.Agents())
+      return fmt::format("{} agents spawned for a stage of {}", SpawnedAgents(), busiest_.Agents());
+    engine_.RunFixedFrames(FramesFor(kWatchSeconds));
+    if (Seen()) return "the hero was seen where he stands";
+    return "";
+  }
+
+  std::filesystem::path dataFolder_;
+  std::shared_ptr<const GameContent> content_;
+  BusiestStage busiest_;
+  Engine engine_;
+  HeldKeys* keys_ = nullptr;
+  std::string error_;
+};
+
+StageFrame& Stage() {
+  static StageFrame stage;
+  return stage;
+}
+
+void BM_BusiestStageFrame(benchmark::State& state) {
+  StageFrame& stage = Stage();
+  if (!stage.Error().empty()) {
+    state.SkipWithError(stage.Error().c_str());
+    return;
+  }
+  for (auto _ : state) stage.Frame();
+  if (stage.Seen()) {
+    state.SkipWithError("the hero was seen during the timed frames");
+    return;
+  }
+  const BusiestStage& busiest = stage.Busiest();
+  state.SetLabel(fmt::format("{} (mission {}, stage {})", busiest.stage->Name(), busiest.mission, busiest.stageNumber));
+  state.counters["agents"] = stage.SpawnedAgents();
+  state.counters["guards"] = busiest.guards;
+  state.counters["machineGuns"] = busiest.machineGuns;
+  state.counters["cameras"] = busiest.cameras;
+}
+BENCHMARK(BM_BusiestStageFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hb
