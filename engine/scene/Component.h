@@ -4,6 +4,8 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/scene/Object.h"
 
+#include <type_traits>
+
 namespace hb {
 
 class Entity;
@@ -51,11 +53,28 @@ class Component : public Object {
   friend class Scene;
 
   Entity* entity_ = nullptr;
+  // Its type overrides Start, Update or LateUpdate (see HasFrameHooks); a
+  // component of unknown type counts as one.
+  bool frameHooks_ = true;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable called and OnDisable not yet
   long bornInUpdatePass_ = -1;    // skips the Update pass during which it was created
 };
+
+// Whether a component of type T has a Start, Update or LateUpdate of its own
+// (or of a base between it and Component). The frame passes skip subtrees
+// without such components: static scenery has many entities and nothing to
+// call. A hook the test cannot name (overloaded, not public) counts as one.
+template <typename T>
+constexpr bool HasFrameHooks() {
+  using Hook = void (Component::*)();
+  return !requires {
+    requires std::is_same_v<decltype(&T::Start), Hook>;
+    requires std::is_same_v<decltype(&T::Update), Hook>;
+    requires std::is_same_v<decltype(&T::LateUpdate), Hook>;
+  };
+}
 
 }  // namespace hb

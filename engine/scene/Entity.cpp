@@ -68,6 +68,7 @@ void Entity::Attach(std::unique_ptr<Component> component) {
   c.entity_ = this;
   c.bornInUpdatePass_ = scene_->CurrentPassForNewComponents();
   components_.push_back(std::move(component));
+  if (c.frameHooks_) AddFrameHooks(1);
   if (!live_ || !ActiveInHierarchy()) return;
   c.awoken_ = true;
   c.Awake();
@@ -91,6 +92,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   Scene& target = parent != nullptr ? *parent->scene_ : *scene_;
   if (&target != scene_) SetSceneRecursive(target);
   target.Insert(std::move(self), parent);
+  ++transform_.version_;
 
   if (keepWorld) {
     transform_.SetPosition(worldPosition);
@@ -100,6 +102,10 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   }
   const bool nowActive = ActiveInHierarchy();
   if (live_ && wasActive != nowActive) PropagateActivation(nowActive);
+}
+
+void Entity::AddFrameHooks(int delta) {
+  for (Entity* e = this; e != nullptr; e = e->parent_) e->frameHookCount_ += delta;
 }
 
 void Entity::SetSceneRecursive(Scene& scene) {

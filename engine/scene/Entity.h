@@ -51,6 +51,7 @@ class Entity : public Object {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->frameHooks_ = HasFrameHooks<T>();
     T& ref = *component;
     Attach(std::move(component));
     return ref;
@@ -89,6 +90,8 @@ class Entity : public Object {
   void ActivateComponents();
   void DeactivateComponents();
   void SetSceneRecursive(Scene& scene);
+  // Adds `delta` to frameHookCount_ of this entity and its ancestors.
+  void AddFrameHooks(int delta);
 
   Scene* scene_;
   std::string name_;
@@ -96,6 +99,9 @@ class Entity : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool live_ = false;  // false while its prefab or scene is still being built
+  // Components with frame hooks in its subtree, itself included: the frame
+  // passes skip a subtree where it is 0.
+  int frameHookCount_ = 0;
   Entity* parent_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Entity>> children_;

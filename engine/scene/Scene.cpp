@@ -82,7 +82,7 @@ void Scene::ForEachEntity(const std::function<bool(Entity&)>& visit) const {
 
 template <typename Hook>
 void Scene::Walk(Entity& entity, const Hook& hook) {
-  if (entity.IsDestroyed() || !entity.activeSelf_ || !entity.live_) return;
+  if (entity.frameHookCount_ == 0 || entity.IsDestroyed() || !entity.activeSelf_ || !entity.live_) return;
   for (size_t i = 0; i < entity.components_.size(); ++i) {
     Component& c = *entity.components_[i];
     if (c.IsDestroyed() || !c.enabled_ || !c.awoken_ || c.bornInUpdatePass_ == pass_) continue;
@@ -183,6 +183,7 @@ void Scene::RemoveComponentNow(Component& component) {
   auto& list = component.entity_->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &component) {
+      if (component.frameHooks_) component.entity_->AddFrameHooks(-1);
       destroyedComponents_.push_back(std::move(*it));
       list.erase(it);
       return;
@@ -230,6 +231,7 @@ std::unique_ptr<Entity> Scene::Extract(Entity& entity) {
   auto& list = entity.parent_ != nullptr ? entity.parent_->children_ : entity.scene_->roots_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &entity) {
+      if (entity.parent_ != nullptr) entity.parent_->AddFrameHooks(-entity.frameHookCount_);
       std::unique_ptr<Entity> owned = std::move(*it);
       list.erase(it);
       entity.parent_ = nullptr;
@@ -240,6 +242,7 @@ std::unique_ptr<Entity> Scene::Extract(Entity& entity) {
 
 void Scene::Insert(std::unique_ptr<Entity> entity, Entity* parent) {
   entity->parent_ = parent;
+  if (parent != nullptr) parent->AddFrameHooks(entity->frameHookCount_);
   (parent != nullptr ? parent->children_ : roots_).push_back(std::move(entity));
 }
 

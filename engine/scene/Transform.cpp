@@ -42,6 +42,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(const Vector3& position) {
   const Transform* parent = Parent();
   localPosition_ = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+  ++version_;
 }
 
 Quaternion Transform::Rotation() const {
@@ -52,6 +53,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
   const Transform* parent = Parent();
   localRotation_ = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * rotation : rotation);
+  ++version_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {

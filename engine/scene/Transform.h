@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace hb {
@@ -26,13 +27,25 @@ class Transform {
   Transform* Find(std::string_view path) const;
 
   const Vector3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+  void SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    ++version_;
+  }
   const Quaternion& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = glm::normalize(rotation); }
+  void SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    ++version_;
+  }
   const Vector3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  void SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    ++version_;
+  }
   Vector3 LocalEulerAngles() const { return Math::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Math::FromEuler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = Math::FromEuler(degrees);
+    ++version_;
+  }
 
   Vector3 Position() const;
   void SetPosition(const Vector3& position);
@@ -58,11 +71,19 @@ class Transform {
   Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
   Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
 
+  // Grows with every change of the local placement and of the parent. Equal
+  // versions of a transform and all its ancestors mean an unchanged world
+  // placement: the physics world skips re-reading colliders that did not move.
+  std::uint64_t Version() const { return version_; }
+
  private:
+  friend class Entity;  // counts a change of parent
+
   Entity& owner_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace hb
