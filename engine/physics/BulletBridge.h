@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -46,6 +47,11 @@ struct ColliderState {
   // changed: pairs of colliders unchanged since the previous pass keep its result.
   std::uint64_t changedInPass = 0;
   Rigidbody* body = nullptr;                        // the body it moves with
+  // Its entity's transform and every ancestor, with their versions, at the
+  // last full read of its placement, and the body index that read used: while
+  // all of them hold, `pose` and `body` are still right.
+  std::vector<std::pair<const Transform*, std::uint64_t>> chain;
+  std::uint64_t bodiesVersion = 0;
   btTransform inBody = btTransform::getIdentity();  // solid on a body: placement in the body's frame
   bool inWorld = false;
   // Trigger on a continuous body: where the last contact test saw it.

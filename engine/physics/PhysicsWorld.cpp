@@ -122,6 +122,7 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<HingeJoint*> joints;
   std::vector<std::pair<const Entity*, Rigidbody*>> bodyByEntity;  // sorted by entity, for FindBody
+  std::uint64_t bodiesVersion = 1;  // counts rebuilds of bodyByEntity
   // Joined since the last sync: their fields are read again before the next
   // query, so a collider added and sized in the same frame is seen sized.
   std::vector<Collider*> fresh;
@@ -189,6 +190,9 @@ struct PhysicsWorld::Impl {
       }
     } else if (!s.isTrigger) {
       world.addCollisionObject(&s.object, kStaticGroup, kDynamicGroup);
+      // Asleep, Bullet leaves its bounds alone each step (Refresh updates them
+      // when it moves); the bodies that meet it never sleep, so its pairs stay.
+      s.object.forceActivationState(ISLAND_SLEEPING);
       s.inWorld = true;
     }
   }
@@ -201,16 +205,36 @@ struct PhysicsWorld::Impl {
       if (!s.isTrigger) RebuildBody(*s.body);
     } else if (s.inWorld) {
       world.removeCollisionObject(&s.object);
+      s.object.forceActivationState(DISABLE_DEACTIVATION);
       s.inWorld = false;
     }
+  }
+
+  // Whether no transform from the collider's entity up, and no body, changed
+  // since its placement was last read. A transform keeps its parent while its
+  // version holds, so the stored chain is still the chain up to the first change.
+  bool SamePlacement(const ColliderState& s) const {
+    if (s.chain.empty() || s.bodiesVersion != bodiesVersion) return false;
+    for (const auto& [transform, version] : s.chain)
+      if (transform->Version() != version) return false;
+    return true;
+  }
+
+  void RecordPlacement(ColliderState& s, const Transform& transform) const {
+    s.chain.clear();
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent()) s.chain.emplace_back(t, t->Version());
+    s.bodiesVersion = bodiesVersion;
   }
 
   // Reads the collider's fields, layer and transform and updates the world where they changed.
   void Refresh(Collider& collider) {
     ColliderState& s = *collider.state_;
-    const BodyPose pose = WorldPose(collider.GetTransform());
+    // Most colliders stand still: their pose and body are the ones last read.
+    const bool placed = SamePlacement(s);
+    const BodyPose pose = placed ? s.pose : WorldPose(collider.GetTransform());
+    Rigidbody* body = placed ? s.body : FindBody(collider);
+    if (!placed) RecordPlacement(s, collider.GetTransform());
     const ShapeSize size = collider.SizeFor(pose.scale);
-    Rigidbody* body = FindBody(collider);
     const bool roleChanged = body != s.body || collider.isTrigger != s.isTrigger;
     const bool shapeChanged = !(size == s.size);
     const bool moved = shapeChanged || !(pose == s.pose) || collider.center != s.center;
@@ -357,6 +381,7 @@ struct PhysicsWorld::Impl {
   }
 
   void IndexBodies() {
+    ++bodiesVersion;
     bodyByEntity.clear();
     for (Rigidbody* rb : bodies) bodyByEntity.emplace_back(&rb->GetEntity(), rb);
     // The first body on an entity wins.
