@@ -93,7 +93,8 @@ class HeldKeys : public EngineSystem {
 
 class StageFrame {
  public:
-  StageFrame() : dataFolder_(std::filesystem::temp_directory_path() / fmt::format("hushblade-stage-bench-{}", getpid())) {
+  StageFrame()
+      : dataFolder_(std::filesystem::temp_directory_path() / fmt::format("hushblade-stage-bench-{}", getpid())) {
     Log::SetConsoleEnabled(false);
     content_ = LoadGameContent(GameAssetRoot());
     busiest_ = FindBusiestStage(*content_->stages);
