@@ -5,6 +5,9 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hb {
 namespace {
 
@@ -28,6 +31,30 @@ const char* PathName(NavPathStatus status) {
 }
 
 Vector2 AnchorInWindow() { return Canvas::CanvasToWindow({AutoplayBot::kAnchorX, AutoplayBot::kAnchorY}); }
+
+const char* DecisionName(AutoplayStealth::Decision decision) {
+  switch (decision) {
+    case AutoplayStealth::Decision::Go: return "walking on";
+    case AutoplayStealth::Decision::Wait: return "waiting for a view cone to pass";
+    case AutoplayStealth::Decision::StepAside: return "stepping out of a view cone's way";
+  }
+  return "?";
+}
+
+// Cuts the last `length` units off the polyline `way` (keeping its start).
+void TrimEnd(std::vector<Vector2>& way, float length) {
+  while (way.size() > 1 && length > 0) {
+    const Vector2 last = way.back();
+    const Vector2 before = way[way.size() - 2];
+    const float leg = glm::length(last - before);
+    if (leg > length) {
+      way.back() = last + (before - last) * (length / leg);
+      return;
+    }
+    length -= leg;
+    way.pop_back();
+  }
+}
 
 }  // namespace
 
@@ -82,6 +109,13 @@ void AutoplayBot::Play(const AutoplayView& view, double now) {
 }
 
 void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
+  threats_.Observe(view, now);
+  if (view.HasSection() && !watchMap_.Covers(view.current.startPoint.z, view.current.endPoint.z)) {
+    watchMap_.Reset(view.current.startPoint.z, view.current.endPoint.z, view.heroPosition.y);
+    waypointAt_ = -1e9;
+  }
+  watchMap_.Observe(threats_, now);
+  CountEvents(view);
   if (view.victoryShown) {
     if (view.claimButton)
       Tap(*view.claimButton, now);
@@ -89,15 +123,40 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
       Lift();
     return;
   }
+  if (view.lossShown) {
+    PlayLoss(view, now);
+    return;
+  }
   if (!view.HeroFree()) {
     Lift();
     route_.Forget();
     return;
   }
-  goal_ = Goal(view, goalName_);
-  const Vector2 direction = route_.Steer(view.heroPosition, goal_, now);
+  FollowSpeed(view, now);
+  goal_ = Goal(view, now, goalName_);
+  // A stalk goes straight for the guard; otherwise the way keeps to the
+  // ground the cones seldom cover.
+  Vector3 target = goal_;
+  if (stalked_ == nullptr) {
+    if (now - waypointAt_ >= kWaypointSeconds) {
+      waypoint_ = watchMap_.Waypoint(GroundOf(view.heroPosition), GroundOf(goal_));
+      waypointAt_ = now;
+    }
+    if (waypoint_ != GroundOf(goal_)) target = {waypoint_.x, goal_.y, waypoint_.y};
+  }
+  FollowHeadway(view, now);
+  const Vector2 direction = route_.Steer(view.heroPosition, target, now);
   if (direction == Vector2(0)) {
     // A finger resting in the dead zone keeps the hero going: lift it.
+    Lift();
+    return;
+  }
+  route_.Ahead(view.heroPosition, target, way_);
+  if (stalked_ != nullptr) TrimEnd(way_, kStalkStop);
+  const AutoplayStealth::Move move = charging_ ? AutoplayStealth::Move{}
+                                              : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_);
+  decision_ = move.decision;
+  if (move.decision == AutoplayStealth::Decision::Wait) {
     Lift();
     return;
   }
@@ -115,10 +174,27 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     headwayAt_ = now;
     headwayFrom_ = view.heroPosition;
   }
-  Drag(direction);
+  Drag(move.decision == AutoplayStealth::Decision::Go ? direction : move.direction);
 }
 
-Vector3 AutoplayBot::Goal(const AutoplayView& view, std::string& what) const {
+void AutoplayBot::PlayLoss(const AutoplayView& view, double now) {
+  if (view.reviveButton && !revivedThisStage_) {
+    // A video brings the hero back where he fell; once a stage, then retry.
+    if (Tap(*view.reviveButton, now)) revivedThisStage_ = true;
+    return;
+  }
+  if (view.retryButton) {
+    Tap(*view.retryButton, now);
+    return;
+  }
+  Lift();
+}
+
+Vector3 AutoplayBot::Goal(const AutoplayView& view, double now, std::string& what) {
+  if (const SeenGuard* guard = StalkTarget(view, now)) {
+    what = "a guard's back";
+    return {guard->position.x, view.heroPosition.y, guard->position.y};
+  }
   if (view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl && view.girlPosition) {
     what = "the girl";
     return *view.girlPosition;
@@ -127,6 +203,98 @@ Vector3 AutoplayBot::Goal(const AutoplayView& view, std::string& what) const {
   what = view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl ? "the way out (no girl seen)"
                                                                                       : "the way out";
   return view.current.endPoint + Vector3(0, 0, view.bridgeLength * 0.5f);
+}
+
+const SeenGuard* AutoplayBot::StalkTarget(const AutoplayView& view, double now) {
+  const Vector2 hero = GroundOf(view.heroPosition);
+  const SeenGuard* target = nullptr;
+  charging_ = false;
+  // With the girl in his arms the hero cannot strike.
+  const bool canStrike = !view.carryingGirl;
+  if (canStrike && view.AnyConeRed()) {
+    // Seen: a guard within a few strides is charged before it can aim.
+    float nearest = kChargeRange;
+    for (const SeenGuard& guard : view.guards) {
+      const float distance = glm::length(hero - guard.position);
+      if (!guard.alive || distance >= nearest) continue;
+      nearest = distance;
+      target = &guard;
+      charging_ = true;
+    }
+  } else if (canStrike && !threats_.Seen(hero, 0)) {
+    // Unseen: a guard close by with its back turned is stalked.
+    float nearest = kStalkRange;
+    for (const SeenGuard& guard : view.guards) {
+      if (!guard.alive || (guard.id == rested_ && now < restUntil_)) continue;
+      const Vector2 toHero = hero - guard.position;
+      const float distance = glm::length(toHero);
+      if (distance >= nearest || distance <= 0) continue;
+      const Vector2 facing = YawDirection(guard.yaw);
+      const float offFacing = std::acos(Math::Clamp(glm::dot(facing, toHero / distance), -1, 1)) * Math::kRad2Deg;
+      // A stalk goes on while the hero stays off the guard's front.
+      const float behind = guard.id == stalked_ ? kBehindAngle - 40 : kBehindAngle;
+      if (offFacing < behind) continue;
+      nearest = distance;
+      target = &guard;
+    }
+  }
+  const void* id = target != nullptr ? target->id : nullptr;
+  if (id != stalked_) {
+    stalked_ = id;
+    stalkSince_ = now;
+    route_.Forget();
+  }
+  if (stalked_ != nullptr && !charging_ && now - stalkSince_ > kStalkSeconds) {
+    rested_ = stalked_;
+    restUntil_ = now + kStalkRestSeconds;
+    stalked_ = nullptr;
+    route_.Forget();
+    return nullptr;
+  }
+  return target;
+}
+
+void AutoplayBot::CountEvents(const AutoplayView& view) {
+  if (view.heroDead && !wasDead_) {
+    ++tally_.deaths;
+    stealth_.SetDeaths(++stageDeaths_);
+  }
+  wasDead_ = view.heroDead;
+  const bool seen = view.AnyConeRed();
+  if (seen && !wasSeen_) ++tally_.detections;
+  wasSeen_ = seen;
+  for (const SeenGuard& guard : view.guards)
+    if (!guard.alive && std::find(livingGuards_.begin(), livingGuards_.end(), guard.id) != livingGuards_.end())
+      ++tally_.kills;
+  livingGuards_.clear();
+  for (const SeenGuard& guard : view.guards)
+    if (guard.alive) livingGuards_.push_back(guard.id);
+}
+
+void AutoplayBot::FollowHeadway(const AutoplayView& view, double now) {
+  // Headway is the hero's distance to the goal in a straight line: when it
+  // has not shrunk for a while, the ground he is on is given up for a time.
+  const float distance = glm::length(GroundOf(goal_) - GroundOf(view.heroPosition));
+  if (distance < closestToGoal_ - kHeadwayGain || goal_ != headwayGoal_) {
+    closestToGoal_ = distance;
+    closestAt_ = now;
+    headwayGoal_ = goal_;
+    return;
+  }
+  if (now - closestAt_ < kGiveUpGroundSeconds) return;
+  watchMap_.Avoid(GroundOf(view.heroPosition), kGiveUpRadius, now + kGiveUpForSeconds);
+  waypointAt_ = -1e9;
+  closestAt_ = now;
+}
+
+void AutoplayBot::FollowSpeed(const AutoplayView& view, double now) {
+  // How fast the hero goes under a full push, as a player comes to know it.
+  if (fingerDown_ && lastPositionAt_ >= 0 && now > lastPositionAt_) {
+    const float seen = glm::length(GroundOf(view.heroPosition) - GroundOf(lastPosition_)) / static_cast<float>(now - lastPositionAt_);
+    if (seen > 1) speed_ += (seen - speed_) * 0.1f;
+  }
+  lastPosition_ = view.heroPosition;
+  lastPositionAt_ = now;
 }
 
 // ---- the finger ----
@@ -150,15 +318,16 @@ void AutoplayBot::Lift() {
   fingerDown_ = false;
 }
 
-void AutoplayBot::Tap(const Vector2& window, double now) {
+bool AutoplayBot::Tap(const Vector2& window, double now) {
   if (fingerDown_) {
     Lift();
-    return;
+    return false;
   }
-  if (now - lastTapAt_ < kRetapSeconds) return;
+  if (now - lastTapAt_ < kRetapSeconds) return false;
   lastTapAt_ = now;
   Input::FeedPointer(true, window);
   tapPending_ = true;
+  return true;
 }
 
 // ---- progress ----
@@ -174,13 +343,18 @@ void AutoplayBot::FollowProgress(const AutoplayView& view, double now) {
     victorySeen_ = false;
     progressAt_ = now;
     route_.Forget();
+    threats_.Forget();
+    tally_ = {};
+    revivedThisStage_ = false;
+    stageDeaths_ = 0;
+    stealth_.SetDeaths(0);
   }
   if (victorySeen_) {
     // The popup raises the mission number once the reward is paid and saved.
     if (view.mission == mission_) return;
     ++missionsWon_;
-    Log::Info("autoplay: mission {} won in {:.1f} s ({} stages, cash {})", mission_, now - missionStart_,
-              view.sectionCount, view.cash);
+    Log::Info("autoplay: mission {} won in {:.1f} s ({} stages, cash {}): deaths {}, kills {}, detections {}", mission_,
+              now - missionStart_, view.sectionCount, view.cash, tally_.deaths, tally_.kills, tally_.detections);
     mission_ = view.mission;
     progressAt_ = now;
     if (settings_.missions > 0 && missionsWon_ >= settings_.missions) {
@@ -202,6 +376,9 @@ void AutoplayBot::FollowProgress(const AutoplayView& view, double now) {
     progressAt_ = now;
   }
   if (advanced) {
+    revivedThisStage_ = false;
+    stageDeaths_ = 0;
+    stealth_.SetDeaths(0);
     stageSection_ = view.section;
     stageNumber_ = view.current.stageNum;
     stageStart_ = -1;
@@ -226,10 +403,13 @@ void AutoplayBot::GiveUp(const AutoplayView& view, double now) {
       } else {
         Log::Error(
             "autoplay: stuck for {:.0f} s in mission {} stage {} (section {} of {}, phase {}{}): hero at ({:.2f}, "
-            "{:.2f}, {:.2f}), heading for {} at ({:.2f}, {:.2f}, {:.2f}), path {}",
+            "{:.2f}, {:.2f}), heading for {} at ({:.2f}, {:.2f}, {:.2f}), path {}, {}",
             waited, view.mission, view.current.stageNum, view.section + 1, view.sectionCount, PhaseName(view.phase),
             view.paused ? ", paused" : "", view.heroPosition.x, view.heroPosition.y, view.heroPosition.z,
-            goalName_.empty() ? "nothing yet" : goalName_, goal_.x, goal_.y, goal_.z, PathName(route_.Status()));
+            goalName_.empty() ? "nothing yet" : goalName_, goal_.x, goal_.y, goal_.z, PathName(route_.Status()),
+            DecisionName(decision_));
+        Log::Error("autoplay: mission {} not won: deaths {}, kills {}, detections {}", view.mission, tally_.deaths,
+                   tally_.kills, tally_.detections);
       }
       break;
     case AutoplayView::Screen::MainMenu:

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/autoplay/AutoplayRoute.h"
+#include "app/autoplay/AutoplayStealth.h"
+#include "app/autoplay/AutoplayThreats.h"
 #include "app/autoplay/AutoplayView.h"
+#include "app/autoplay/AutoplayWatchMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -27,13 +31,20 @@ struct AutoplaySettings {
 //   for a real finger. The way is the navigation path from the hero to the
 //   current section's end (in the rescue stage to the girl first), walked to
 //   the middle of the bridge beyond, so the section's exit is crossed.
+// - Against the watchers it plays by what it sees (AutoplayStealth): it walks
+//   on while the way ahead stays out of every view cone, waits while a cone
+//   sweeps over the way, steps aside when one comes over where it stands,
+//   and hides in bushes. A guard near it with its back turned is stalked and
+//   slashed (the sword strikes by itself at close range).
 // - It lifts the finger whenever the game holds the hero (InStasis: the
 //   camera glide and the automatic bridge walk, the end ride, a pause).
-// - It taps the main menu's play button and the victory popup's plain reward
-//   ("No, thanks", not the video) where they are on screen.
+// - It taps the main menu's play button, the victory popup's plain reward
+//   ("No, thanks", not the video), and after a death the loss popup's revive
+//   (once per stage) or retry, where they are on screen.
 //
-// It logs one line per stage left and per mission won, and requests the
-// engine to quit when `missions` are won or it is stuck.
+// It logs one line per stage left and per mission won (with the mission's
+// deaths, kills and detections), and requests the engine to quit when
+// `missions` are won or it is stuck.
 class AutoplayBot : public EngineSystem {
  public:
   // Where the finger goes down, canvas units (origin bottom left): low in the
@@ -49,12 +60,43 @@ class AutoplayBot : public EngineSystem {
   // game seconds is lifted and put down again, as a player would.
   static constexpr float kNoHeadway = 0.05f;
   static constexpr double kHeadwaySeconds = 1;
+  // A guard closer than this (units) with its back to the hero is stalked.
+  static constexpr float kStalkRange = 5;
+  // A guard closer than this (units) when the hero is seen is charged.
+  static constexpr float kChargeRange = 3.5f;
+  // Degrees off a guard's facing beyond which the hero is behind it.
+  static constexpr float kBehindAngle = 100;
+  // Game seconds a stalk may take before that guard is left alone for
+  // kStalkRestSeconds.
+  static constexpr double kStalkSeconds = 5;
+  static constexpr double kStalkRestSeconds = 8;
+  // The way to a stalked guard is looked along only this close to it (units):
+  // the sword's reach is 2, and the guard's own cone lies beyond it.
+  static constexpr float kStalkStop = 1.2f;
+  // Game seconds between two looks for the waypoint on the watch map.
+  static constexpr double kWaypointSeconds = 0.5;
+  // Game seconds without coming kHeadwayGain units nearer the goal after
+  // which the ground within kGiveUpRadius is avoided for kGiveUpForSeconds.
+  static constexpr double kGiveUpGroundSeconds = 10;
+  static constexpr float kHeadwayGain = 1;
+  static constexpr float kGiveUpRadius = 3;
+  static constexpr double kGiveUpForSeconds = 30;
+  // The hero's walking speed assumed before it has been seen to move (units per second).
+  static constexpr float kInitialSpeed = 4;
 
   explicit AutoplayBot(AutoplaySettings settings);
 
   void BeginFrame() override;
 
+  // What a mission's play came to.
+  struct Tally {
+    int deaths = 0;
+    int kills = 0;       // guards slashed or hit
+    int detections = 0;  // times a cone turned red on the hero
+  };
+
   int MissionsWon() const { return missionsWon_; }
+  const Tally& MissionTally() const { return tally_; }
   bool Stuck() const { return stuck_; }
   // All asked-for missions were won (with no limit: never stuck).
   bool Succeeded() const;
@@ -67,19 +109,36 @@ class AutoplayBot : public EngineSystem {
   void PlayMission(const AutoplayView& view, double now);
   // The stage and mission bookkeeping: logs, counts and the stall clock.
   void FollowProgress(const AutoplayView& view, double now);
+  void PlayLoss(const AutoplayView& view, double now);
   // Where the hero heads now, and what it is called in the logs.
-  Vector3 Goal(const AutoplayView& view, std::string& what) const;
+  Vector3 Goal(const AutoplayView& view, double now, std::string& what);
+  // The guard to stalk now, or nullptr.
+  const SeenGuard* StalkTarget(const AutoplayView& view, double now);
+  // Counts deaths, kills and detections from what changed since last frame.
+  void CountEvents(const AutoplayView& view);
+  void FollowSpeed(const AutoplayView& view, double now);
+  void FollowHeadway(const AutoplayView& view, double now);
 
   // The finger.
   void Drag(const Vector2& groundDirection);
   void Lift();
-  void Tap(const Vector2& window, double now);
+  // Whether the finger went down (taps are spaced kRetapSeconds apart).
+  bool Tap(const Vector2& window, double now);
 
   void GiveUp(const AutoplayView& view, double now);
 
   AutoplaySettings settings_;
   AutoplayEyes eyes_;
   AutoplayRoute route_;
+  AutoplayThreats threats_;
+  AutoplayStealth stealth_;
+  AutoplayWatchMap watchMap_;
+  std::vector<Vector2> way_;  // scratch: the way ahead, reused every frame
+  Vector2 waypoint_{0, 0};
+  double waypointAt_ = -1e9;
+  float closestToGoal_ = 1e9f;  // nearest the hero has come to headwayGoal_
+  double closestAt_ = 0;
+  Vector3 headwayGoal_{0, 0, 0};
 
   bool fingerDown_ = false;
   bool tapPending_ = false;  // a tap's finger comes up next frame
@@ -99,6 +158,25 @@ class AutoplayBot : public EngineSystem {
   double progressAt_ = 0;
   std::string goalName_;
   Vector3 goal_{0, 0, 0};
+  AutoplayStealth::Decision decision_ = AutoplayStealth::Decision::Go;  // the last one taken
+
+  // Stalking.
+  const void* stalked_ = nullptr;
+  bool charging_ = false;  // the stalked guard has seen the hero
+  double stalkSince_ = 0;
+  const void* rested_ = nullptr;  // the guard left alone until restUntil_
+  double restUntil_ = 0;
+
+  // What the bot has seen happen.
+  Tally tally_;
+  bool wasDead_ = false;
+  bool wasSeen_ = false;
+  std::vector<const void*> livingGuards_;
+  bool revivedThisStage_ = false;
+  int stageDeaths_ = 0;
+  float speed_ = kInitialSpeed;
+  Vector3 lastPosition_{0, 0, 0};
+  double lastPositionAt_ = -1;
 
   int missionsWon_ = 0;
   bool stuck_ = false;

@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 #include "engine/navigation/NavPath.h"
 
+#include <vector>
+
 namespace hb {
 
 // The way from the hero to a goal over the level's navigation mesh: a path
@@ -23,6 +25,9 @@ class AutoplayRoute {
   // path (none built, or the hero off it) the goal is walked at straight.
   // Zero once the hero stands on the goal.
   Vector2 Steer(const Vector3& hero, const Vector3& goal, double now);
+  // The ground points still to walk on the current plan: `hero`'s, the
+  // corners not yet reached, and the goal where the path falls short of it.
+  void Ahead(const Vector3& hero, const Vector3& goal, std::vector<Vector2>& out) const;
   // Drops the plan (a new goal, a new level).
   void Forget() { planned_ = false; }
 

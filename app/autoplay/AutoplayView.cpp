@@ -5,10 +5,17 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/level/LevelManager.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerPickupController.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/security/Guard.h"
+#include "game/security/MachineGun.h"
+#include "game/security/SecurityCamera.h"
+#include "game/security/ViewCone.h"
+#include "game/ui/LossPausePopups.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupVictory.h"
 
@@ -25,6 +32,42 @@ std::optional<Vector2> ShownCentre(const Entity* element) {
   const RectTransform* rect = element->GetComponent<RectTransform>();
   if (rect == nullptr) return std::nullopt;
   return rect->WindowRect().Center();
+}
+
+// A fan as the player sees it: its mesh's points where its renderer draws them.
+std::optional<SeenCone> LookAtCone(const ViewCone& cone) {
+  const MeshRenderer* fan = cone.meshRenderer.Get();
+  if (fan == nullptr || !fan->GetEntity().ActiveInHierarchy() || !fan->Enabled() || !cone.mesh ||
+      cone.mesh->positions.size() < 3)
+    return std::nullopt;
+  SeenCone seen;
+  seen.id = &cone;
+  const Transform& place = fan->GetEntity().GetTransform();
+  seen.apex = GroundOf(place.TransformPoint(cone.mesh->positions[0]));
+  seen.yaw = cone.GetTransform().EulerAngles().y;
+  seen.rim.reserve(cone.mesh->positions.size() - 1);
+  for (size_t i = 1; i < cone.mesh->positions.size(); ++i)
+    seen.rim.push_back(GroundOf(place.TransformPoint(cone.mesh->positions[i])));
+  seen.red = fan->material != nullptr && fan->material == cone.matRed;
+  return seen;
+}
+
+void LookAtWatcherTree(const Entity& entity, bool onGuard, AutoplayView& view) {
+  if (!entity.ActiveInHierarchy()) return;
+  if (const ViewCone* cone = entity.GetComponent<ViewCone>()) {
+    if (std::optional<SeenCone> seen = LookAtCone(*cone)) {
+      seen->guard = onGuard;
+      view.cones.push_back(std::move(*seen));
+    }
+  }
+  if (entity.GetComponent<MachineGun>() != nullptr || entity.GetComponent<SecurityCamera>() != nullptr)
+    view.posts.push_back(GroundOf(entity.GetTransform().Position()));
+  if (const Guard* guard = entity.GetComponent<Guard>()) {
+    const Transform& place = guard->GetTransform();
+    view.guards.push_back({guard, GroundOf(place.Position()), place.EulerAngles().y, !guard->IsDead()});
+  }
+  onGuard = onGuard || entity.GetComponent<Guard>() != nullptr;
+  for (const auto& child : entity.Children()) LookAtWatcherTree(*child, onGuard, view);
 }
 
 Entity* FindTagged(Entity& root, std::string_view tag) {
@@ -78,6 +121,15 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
   }
   if (view.HasSection() && view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl)
     view.girlPosition = FindGirl(game.StageEnvironmentTransf());
+  LookAtWatchers(view);
+  LookAtBushes(game.StageEnvironmentTransf(), view);
+
+  Scene* scene = &game.GetEntity().GetScene();
+  if (const Entity* loss = scene->Find(LossPausePaths::kPopupLoss); loss != nullptr && loss->ActiveInHierarchy()) {
+    view.lossShown = true;
+    view.reviveButton = ShownCentre(scene->Find(LossPausePaths::kReviveButton));
+    view.retryButton = ShownCentre(scene->Find(LossPausePaths::kRetryButton));
+  }
 
   if (!victory_)
     if (PopupManager* popups = PopupManager::Instance()) victory_.Reset(popups->GetPopup<PopupVictory>());
@@ -85,6 +137,33 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
     view.victoryShown = true;
     view.claimButton = ShownCentre(victory_->noThanksBtnObj.Get());
   }
+}
+
+void AutoplayEyes::LookAtWatchers(AutoplayView& view) {
+  if (!security_) {
+    const Entity* levelEntity = Engine::Current().Scenes().Find(GameplayPaths::kLevelManager);
+    const LevelManager* level = levelEntity != nullptr ? levelEntity->GetComponent<LevelManager>() : nullptr;
+    if (level == nullptr) return;
+    security_ = level->securityTransf;
+  }
+  if (security_) LookAtWatcherTree(*security_, false, view);
+}
+
+void AutoplayEyes::LookAtBushes(Entity* stage, AutoplayView& view) {
+  if (stage == nullptr) return;
+  if (bushStage_.Get() != stage) {
+    bushStage_.Reset(stage);
+    stageBushes_.clear();
+    const Entity* bushes = stage->FindChild("Bushes");
+    if (bushes != nullptr) {
+      for (const auto& bush : bushes->Children()) {
+        const Vector3 centre = bush->GetTransform().Position();
+        const Vector3 half = bush->GetTransform().LossyScale() * 0.5f;
+        stageBushes_.push_back({GroundOf(centre - half), GroundOf(centre + half)});
+      }
+    }
+  }
+  view.bushes = stageBushes_;
 }
 
 std::optional<Vector3> AutoplayEyes::FindGirl(Entity* stage) {

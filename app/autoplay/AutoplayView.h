@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/autoplay/GroundPlane.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "game/player/HeroWorld.h"
 
 #include <optional>
+#include <vector>
 
 namespace hb {
 
@@ -12,11 +14,39 @@ class Entity;
 class GameManager;
 class PopupVictory;
 
+// A view cone as it is drawn on the ground: ground points (x, z).
+struct SeenCone {
+  const void* id = nullptr;  // the same fan from frame to frame
+  Vector2 apex{0, 0};
+  float yaw = 0;             // degrees, the middle of the fan (yaw a faces (sin a, cos a))
+  // The fan's outline after the apex, from one side to the other, each point
+  // where its ray ends (cut short by a wall, or at the rim).
+  std::vector<Vector2> rim;
+  bool red = false;          // it sees the hero
+  bool guard = false;        // it is a guard's gaze (guards look about where they stand)
+};
+
+// A guard's figure: where it stands and which way it faces.
+struct SeenGuard {
+  const void* id = nullptr;
+  Vector2 position{0, 0};
+  float yaw = 0;  // degrees
+  bool alive = true;
+};
+
+// A bush's footprint on the ground, (x, z) corners.
+struct GroundBox {
+  Vector2 min{0, 0};
+  Vector2 max{0, 0};
+  bool Contains(const Vector2& p, float inset) const {
+    return p.x >= min.x + inset && p.x <= max.x - inset && p.y >= min.y + inset && p.y <= max.y - inset;
+  }
+};
+
 // What the bot knows of the game in one frame: what a player sees on the
-// screen. The stage's layout (sections, the girl, the navigation mesh) is in
-// plain view; no guard's, camera's or gun's inner state is read here. When the
-// enemies come, what a player sees of them (the view cones on the ground)
-// joins this record, and the bot's decisions read it from here.
+// screen. The stage's layout (sections, the girl, bushes, the navigation
+// mesh) is in plain view, and so are the watchers' figures and the view cones
+// drawn on the ground; no guard's, camera's or gun's inner state is read.
 struct AutoplayView {
   enum class Screen {
     Other,     // a loading screen, or nothing the bot plays
@@ -49,6 +79,24 @@ struct AutoplayView {
   std::optional<Vector2> claimButton;
   int cash = 0;  // what the cash counter shows once it has counted up
 
+  // The watchers of the stage in play.
+  std::vector<SeenCone> cones;
+  std::vector<SeenGuard> guards;
+  // Where the cameras' poles and the guns' plinths stand: solid ground
+  // points that a path over the navigation mesh does not know of.
+  std::vector<Vector2> posts;
+  std::vector<GroundBox> bushes;  // of the current stage
+
+  // The loss popup and its buttons' centres in window pixels, while offered.
+  bool lossShown = false;
+  std::optional<Vector2> reviveButton;
+  std::optional<Vector2> retryButton;
+
+  bool AnyConeRed() const {
+    for (const SeenCone& cone : cones)
+      if (cone.red) return true;
+    return false;
+  }
   bool HasSection() const { return section >= 0 && section < sectionCount; }
   bool LastSection() const { return section == sectionCount - 1; }
   // The game lets the hero move: a mission is on, nothing holds him.
@@ -66,11 +114,16 @@ class AutoplayEyes {
 
  private:
   void LookAtGameplay(GameManager& game, AutoplayView& view);
+  void LookAtWatchers(AutoplayView& view);
+  void LookAtBushes(Entity* stage, AutoplayView& view);
   std::optional<Vector3> FindGirl(Entity* stage);
 
   Ref<GameManager> game_;
   long sceneSerial_ = 0;
   Ref<PopupVictory> victory_;
+  Ref<Entity> security_;     // the parent of the stage's watchers
+  Ref<Entity> bushStage_;    // the stage environment the bushes were read from
+  std::vector<GroundBox> stageBushes_;
   Ref<Entity> girlStage_;  // the stage environment the girl was looked for in
   Ref<Entity> girl_;
 };

@@ -17,6 +17,7 @@
 #include "game/player/GameplayVehicle.h"
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
+#include "game/player/CameraShakeControl.h"
 #include "game/security/SecurityCamera.h"
 
 #include <string>
@@ -159,11 +160,13 @@ void LevelManager::ThemeStages(const LevelColorProfile& profile) {
     setup->ChangeTreeMeshToFitTheme(tree);
     if (!setup->stageCam) continue;
     if (i == 0) {
-      if (Camera* camera = setup->stageCam->GetComponent<Camera>()) {
+      if (Camera* camera = setup->stageCam->GetComponentInChildren<Camera>()) {
         camera->fieldOfView = fieldOfView;
         camera->nearClip = stageCamera.nearClip;
         camera->farClip = stageCamera.farClip;
         camera->clearColor = stageCamera.clearColor;
+        // The level is seen through this one: an enemy's death jolts it.
+        camera->GetEntity().AddComponent<CameraShakeControl>();
       }
     } else {
       // The other stages' cameras stay as markers for the glide between stages.

@@ -84,7 +84,11 @@ void AddHintEffect(Entity& holder) {
   sparkles.radius = 0.3f;
 }
 
-void AddStageCamera(Entity& stageCam) { stageCam.AddComponent<Camera>(); }
+void AddStageCamera(Entity& stageCam) {
+  // The glide between stages moves the marker; the lens under it is what a
+  // camera shake jolts, around its own rest at the marker.
+  stageCam.GetScene().CreateEntity("Lens", &stageCam).AddComponent<Camera>();
+}
 
 void AddBridgeVisual(Entity& bridge, const BridgeTemplate& data, const StageModels& models) {
   AddRenderer(Model(bridge, {0, 0, 0}, {data.width, 1, data.length}), models.Planks(), models.Wood());

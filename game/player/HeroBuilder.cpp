@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
-#include "game/player/CameraShakeControl.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"
@@ -69,7 +68,6 @@ Entity& AddCameraRig(Entity& root, const HeroTuning& tuning) {
   rig.GetTransform().SetLocalRotation(Math::LookRotation(Vector3(0, tuning.cameraLookHeight, 0) - tuning.cameraOffset));
   Entity& camera = ModelKit::AddChild(rig, "Camera");
   camera.AddComponent<Camera>().fieldOfView = tuning.cameraFieldOfView;
-  camera.AddComponent<CameraShakeControl>();
   return rig;
 }
 

@@ -59,6 +59,8 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
         fmt::format("{}EndGame", kVehicleNames[i]), [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
   }
   content->throwingProjectilePrefab = MakeThrowingProjectilePrefab(content->tuning.throwingProjectile);
+  content->security = MakeSecurityPrefabs(SecurityTuning{});
+  content->guardPrefab = MakeGuardPrefab(GuardTuning{}, content->security.bullet.get());
   content->playerHitReg = MakeHitRegPrefab("PlayerHitReg", kPlayerHitRegColor);
   content->guardHitReg = MakeHitRegPrefab("GuardHitReg", kGuardHitRegColor);
   return content;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Prefab.h"
 #include "game/core/Tuning.h"
+#include "game/security/SecurityPrefabs.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,9 @@ struct GameContent {
   std::vector<std::unique_ptr<Prefab>> endGameVehiclePrefabs;
   // The hero's thrown weapon (taken from the security manager's pool).
   std::unique_ptr<Prefab> throwingProjectilePrefab;
+  // The watchers the level builder places in each stage, and their bullets.
+  SecurityPrefabs security;
+  std::unique_ptr<Prefab> guardPrefab;
   // The security manager's hit effects, where the hero and where a guard is hit.
   std::unique_ptr<Prefab> playerHitReg;
   std::unique_ptr<Prefab> guardHitReg;

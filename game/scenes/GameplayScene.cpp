@@ -85,6 +85,9 @@ LevelManager& BuildLevelManager(Scene& scene, const GameContent& content) {
   level.nms = &nms;
   level.blockagePrefab = content.blockagePrefab.get();
   level.levelSwordObj = content.swordPickupPrefab.get();
+  level.guardPrefab = content.guardPrefab.get();
+  level.machineGunPrefab = content.security.machineGun.get();
+  level.securityCamPrefab = content.security.securityCamera.get();
   for (const std::unique_ptr<Prefab>& prefab : content.vehiclePrefabs) level.vehiclePrefabs.push_back(prefab.get());
   for (const std::unique_ptr<Prefab>& prefab : content.endGameVehiclePrefabs)
     level.endGameVehiclePrefabs.push_back(prefab.get());

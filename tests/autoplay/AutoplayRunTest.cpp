@@ -4,11 +4,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/level/StageLibrary.h"
+#include "game/security/SecurityManager.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace hb {
 namespace {
@@ -32,15 +34,27 @@ class AutoplayRunTest : public ::testing::Test {
 
   PlayerData SavedRecord() const { return SaveSystem::ReadPlayerFile(folder / "player.zorb"); }
 
-  // The cash a mission pays when played straight through by the bot: each
-  // section left pays GameManager::bridgeMoneyReward (tripled only under the
-  // MoneyX3 skill, which the bot never gets), and the victory popup's plain
-  // reward pays StandardMoneyReward (the bot does not take the video's x5).
-  // Nothing else pays in these missions: the level holds no cash pickups, and
-  // takedown money needs guards, which the bot does not fight.
-  static int MissionCash(const StageLibrary& library, int mission) {
+  // The cash a mission pays when played through by the bot: each section
+  // left pays GameManager::bridgeMoneyReward (tripled only under the MoneyX3
+  // skill, which the bot never gets), the victory popup's plain reward pays
+  // StandardMoneyReward (the bot does not take the video's x5), and each
+  // guard killed pays SecurityManager::takedownMoney. Nothing else pays in
+  // these missions: the level holds no cash pickups.
+  int MissionCash(const StageLibrary& library, int mission) const {
     const int stages = static_cast<int>(library.GetStageSetupPrefabsDec(mission).size());
-    return stages * GameManager::bridgeMoneyReward + GameManager::StandardMoneyReward;
+    return stages * GameManager::bridgeMoneyReward + GameManager::StandardMoneyReward +
+           Kills(mission) * SecurityManager::takedownMoney;
+  }
+
+  // The kills the bot reported for a mission it won.
+  int Kills(int mission) const {
+    const std::regex line(fmt::format("autoplay: mission {} won in .*kills ([0-9]+),", mission));
+    for (const LogLine& logged : log.Lines()) {
+      std::smatch match;
+      if (std::regex_search(logged.text, match, line)) return std::stoi(match[1]);
+    }
+    ADD_FAILURE() << "no kill count for mission " << mission;
+    return 0;
   }
 
   std::filesystem::path folder;
@@ -71,7 +85,7 @@ TEST_F(AutoplayRunTest, WinsTheFirstThreeMissionsFromAFreshStart) {
   EXPECT_EQ(record.level, 4);
   EXPECT_EQ(record.stage, 1);
   EXPECT_TRUE(record.introComplete);
-  EXPECT_EQ(record.Cash(), cash);  // 1600: ten sections of 100 and three rewards of 200
+  EXPECT_EQ(record.Cash(), cash);  // ten sections of 100, three rewards of 200, 10 a guard
 }
 
 // --level starts a returning player at that mission, past the menu's play

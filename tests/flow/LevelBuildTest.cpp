@@ -6,6 +6,7 @@
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
+#include "game/player/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,10 @@ TEST_F(LevelBuildTest, OnlyTheFirstStageCameraStaysOnWithTheFieldOfViewOfTheScre
   }
   Camera* main = Camera::Main();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(&main->GetEntity(), environments[0]->GetComponent<EnvironmentSetup>()->stageCam.Get());
+  EXPECT_EQ(main->GetEntity().Parent(), environments[0]->GetComponent<EnvironmentSetup>()->stageCam.Get());
   EXPECT_FLOAT_EQ(main->fieldOfView, 37);
+  EXPECT_EQ(CameraShakeControl::Instance(), main->GetEntity().GetComponent<CameraShakeControl>())
+      << "an enemy's death shakes the camera the level is seen through";
 }
 
 TEST(LevelFieldOfView, FollowsTheScreenRatio) {

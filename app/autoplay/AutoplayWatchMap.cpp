@@ -1,0 +1,157 @@
+#include "app/autoplay/AutoplayWatchMap.h"
+
+#include "engine/navigation/NavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace hb {
+
+void AutoplayWatchMap::Reset(float startZ, float endZ, float height) {
+  ready_ = true;
+  startZ_ = startZ;
+  endZ_ = endZ;
+  origin_ = {-kHalfWidth, startZ - 1};
+  columns_ = static_cast<int>(2 * kHalfWidth / kCell);
+  rows_ = std::max(1, static_cast<int>(std::ceil((endZ - startZ + 2) / kCell)));
+  const size_t cells = static_cast<size_t>(columns_ * rows_);
+  walkable_.assign(cells, 0);
+  watched_.assign(cells, 0);
+  avoidedUntil_.assign(cells, -1e9);
+  blocked_.assign(cells, 0);
+  lookedAt_ = -1e9;
+  const NavigationSystem* navigation = NavigationSystem::Current();
+  if (navigation == nullptr || !navigation->HasMesh()) return;
+  for (int cell = 0; cell < columns_ * rows_; ++cell) {
+    const Vector2 centre = CentreOf(cell);
+    NavHit hit;
+    walkable_[cell] = navigation->SamplePosition({centre.x, height, centre.y}, 1, hit) &&
+                      glm::length(Vector2(hit.position.x, hit.position.z) - centre) < kCell * 0.5f;
+  }
+}
+
+void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
+  if (!ready_ || now - lookedAt_ < kLookSeconds) return;
+  const float elapsed = static_cast<float>(std::min(now - lookedAt_, 1.0));
+  lookedAt_ = now;
+  const float keep = std::exp(-elapsed / kMemorySeconds);
+  for (int cell = 0; cell < columns_ * rows_; ++cell) {
+    if (!walkable_[cell]) continue;
+    const Vector2 centre = CentreOf(cell);
+    // The fans as drawn, without the bot's slack: a map of where they lie.
+    const float seen = threats.Seen(centre, 0, 0) ? 1.0f : 0.0f;
+    watched_[cell] = watched_[cell] * keep + seen * (1 - keep);
+    blocked_[cell] = threats.NearPost(centre);
+  }
+  now_ = now;
+}
+
+Vector2 AutoplayWatchMap::Waypoint(const Vector2& from, const Vector2& goal) {
+  const int start = NearestWalkable(from);
+  const int end = NearestWalkable(goal);
+  if (start < 0 || end < 0 || !FindWay(start, end)) return goal;
+  // Walk along the cells' centres until kLookAhead is used up.
+  float left = kLookAhead;
+  Vector2 at = from;
+  for (const int cell : way_) {
+    const Vector2 next = CentreOf(cell);
+    const float step = glm::length(next - at);
+    if (step >= left) return at + (next - at) * (left / step);
+    left -= step;
+    at = next;
+  }
+  // The way ends within reach: past the map, the goal itself.
+  return goal;
+}
+
+void AutoplayWatchMap::Avoid(const Vector2& centre, float radius, double until) {
+  if (!ready_) return;
+  for (int cell = 0; cell < columns_ * rows_; ++cell)
+    if (glm::length(CentreOf(cell) - centre) <= radius) avoidedUntil_[cell] = until;
+}
+
+int AutoplayWatchMap::CellOf(const Vector2& p) const {
+  const int column = static_cast<int>(std::floor((p.x - origin_.x) / kCell));
+  const int row = static_cast<int>(std::floor((p.y - origin_.y) / kCell));
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return -1;
+  return row * columns_ + column;
+}
+
+Vector2 AutoplayWatchMap::CentreOf(int cell) const {
+  return origin_ + Vector2((static_cast<float>(cell % columns_) + 0.5f) * kCell,
+                           (static_cast<float>(cell / columns_) + 0.5f) * kCell);
+}
+
+int AutoplayWatchMap::NearestWalkable(const Vector2& p) const {
+  // Clamped into the map first: a goal on the bridge beyond maps to the exit.
+  const Vector2 inside(Math::Clamp(p.x, origin_.x, origin_.x + columns_ * kCell - 0.01f),
+                       Math::Clamp(p.y, origin_.y, origin_.y + rows_ * kCell - 0.01f));
+  const int centre = CellOf(inside);
+  if (centre < 0) return -1;
+  if (walkable_[centre]) return centre;
+  const int column = centre % columns_, row = centre / columns_;
+  constexpr int kSearch = 6;  // cells around
+  int best = -1;
+  float bestDistance = 1e9f;
+  for (int dr = -kSearch; dr <= kSearch; ++dr) {
+    for (int dc = -kSearch; dc <= kSearch; ++dc) {
+      const int r = row + dr, c = column + dc;
+      if (r < 0 || c < 0 || r >= rows_ || c >= columns_ || !walkable_[r * columns_ + c]) continue;
+      const float distance = glm::length(CentreOf(r * columns_ + c) - p);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = r * columns_ + c;
+      }
+    }
+  }
+  return best;
+}
+
+bool AutoplayWatchMap::FindWay(int from, int to) {
+  const size_t cells = walkable_.size();
+  cost_.assign(cells, 1e30f);
+  cameFrom_.assign(cells, -1);
+  const Vector2 target = CentreOf(to);
+  const auto estimate = [&](int cell) { return glm::length(CentreOf(cell) - target) / kCell; };
+  const auto push = [this](float total, int cell) {
+    open_.emplace_back(total, cell);
+    std::push_heap(open_.begin(), open_.end(), std::greater<>());
+  };
+  open_.clear();
+  cost_[from] = 0;
+  push(estimate(from), from);
+  while (!open_.empty()) {
+    std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+    const auto [total, cell] = open_.back();
+    open_.pop_back();
+    if (cell == to) break;
+    if (total > cost_[cell] + estimate(cell) + 1e-3f) continue;  // a stale entry
+    const int column = cell % columns_, row = cell / columns_;
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        if (dr == 0 && dc == 0) continue;
+        const int r = row + dr, c = column + dc;
+        if (r < 0 || c < 0 || r >= rows_ || c >= columns_) continue;
+        const int next = r * columns_ + c;
+        if (!walkable_[next] || blocked_[next]) continue;
+        // No corner cutting past a wall.
+        if (dr != 0 && dc != 0 && (!walkable_[row * columns_ + c] || !walkable_[r * columns_ + column])) continue;
+        const float dear = kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0);
+        const float step = (dr != 0 && dc != 0 ? 1.41421356f : 1.0f) * (1 + dear);
+        if (cost_[cell] + step >= cost_[next]) continue;
+        cost_[next] = cost_[cell] + step;
+        cameFrom_[next] = cell;
+        push(cost_[next] + estimate(next), next);
+      }
+    }
+  }
+  if (cameFrom_[to] < 0 && to != from) return false;
+  way_.clear();
+  for (int cell = to; cell != from; cell = cameFrom_[cell]) way_.push_back(cell);
+  std::reverse(way_.begin(), way_.end());
+  return true;
+}
+
+}  // namespace hb
