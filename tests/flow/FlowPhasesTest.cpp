@@ -5,6 +5,8 @@
 #include "game/level/MoveableObject.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/PlayerPickupController.h"
+#include "game/security/Guard.h"
+#include "game/security/SecurityManager.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/LossPausePopups.h"
 #include "game/ui/PopupLoss.h"
@@ -275,6 +277,39 @@ TEST_F(FlowPhasesTest, TheFinalDeathOpensTheLossPopupWhoseRetryRestartsTheStage)
   EXPECT_EQ(Phase(), MovementProtocol::InBridge);
   EXPECT_EQ(Hero().Transf().Position(), BeforeSection(0));
   EXPECT_FALSE(Hero().IsDead);
+}
+
+// The first stage's watchers are the real prefabs: after a takedown, a guard
+// walked off his spawn point and the hero shot, a retry puts every guard back
+// alive on his spawn point with the stage calm and its way out open.
+TEST_F(FlowPhasesTest, ARetryAfterTheHeroIsShotPlacesTheWatchersBack) {
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
+  StartGameplay(1);
+  Game().EnterSection();
+  Frames(2);  // the security manager starts the placed agents a frame later
+  SecurityManager& security = *SecurityManager::Instance();
+  ASSERT_EQ(security.Guards().size(), 2u);
+  std::vector<Vector3> spawns;
+  for (const Ref<Guard>& guard : security.Guards()) spawns.push_back(guard->GetTransform().Position());
+  security.Guards()[0]->Die();
+  RunSeconds(2);  // the other one patrols away from his spawn point
+  ASSERT_GT(glm::distance(security.Guards()[1]->GetTransform().Position(), spawns[1]), 0.5f);
+  Hero().Die();
+  RunSeconds(0.6);
+  Frames(5);
+  ASSERT_TRUE(ui.TapButton(LossPausePaths::kRetryButton));
+  Game().EnterSection();
+  Frames(2);
+
+  ASSERT_EQ(security.Guards().size(), 2u);
+  for (size_t i = 0; i < spawns.size(); ++i) {
+    const Guard& guard = *security.Guards()[i];
+    EXPECT_FALSE(guard.IsDead()) << "guard " << i;
+    EXPECT_TRUE(guard.GetEntity().ActiveInHierarchy()) << "guard " << i;
+    EXPECT_LT(glm::distance(guard.GetTransform().Position(), spawns[i]), 0.05f) << "guard " << i;
+  }
+  EXPECT_FALSE(security.IsInAlertState());
+  EXPECT_EQ(security.Kills(), 0);
 }
 
 TEST_F(FlowPhasesTest, TheFirstLaunchPlaysTheIntroWithoutTheMissionLabel) {
