@@ -217,7 +217,7 @@ const std::shared_ptr<Material>& ViewConeGreenMaterial() {
 }
 
 const std::shared_ptr<Material>& ViewConeRedMaterial() {
-  static const std::shared_ptr<Material> material = MakeConeMaterial("ViewConeRed", {1.0f, 0.22f, 0.16f, 0.38f});
+  static const std::shared_ptr<Material> material = MakeConeMaterial("ViewConeRed", {1.0f, 0.16f, 0.12f, 0.5f});
   return material;
 }
 

@@ -26,7 +26,7 @@ struct ViewConeTuning {
   // The fan is drawn this high above the ground, just over the floor, where
   // it reads as the watcher's gaze on the stage; the cone itself still sees
   // at kViewConeHeight.
-  float fanHeight = 0.04f;
+  float fanHeight = 0.07f;
   float meshResolution = 0.5f;      // rays per degree: 41 rays 2 degrees apart over 80
   int32_t edgeResolveIterations = 4;
   float edgeDstThreshold = 0.5f;    // world units
