@@ -329,13 +329,7 @@ PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& tem
   PatrolPoint* point =
       LevelBuildingPool().GetObj<PatrolPoint>(&patrolPointPrefab_, &Parent(patrolPointsTransf)->GetTransform());
   if (point == nullptr) return nullptr;
-  point->isSpawnPoint = templatePoint.isSpawnPoint;
-  point->isStopPoint = templatePoint.isStopPoint;
-  point->isClockwiseFirst = templatePoint.isClockwiseFirst;
-  point->interval = templatePoint.interval;
-  point->turns = templatePoint.turns;
-  point->angle1 = templatePoint.angle1;
-  point->angle2 = templatePoint.angle2;
+  point->CopySettings(templatePoint);
   point->GetTransform().SetPosition(stageOffset + guardSetPosition + templatePoint.localPosition);
   return point;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/PoolObject.h"
+#include "game/level/StageTemplate.h"
 
 namespace hb {
 
@@ -9,6 +10,16 @@ namespace hb {
 class PatrolPoint : public PoolObject {
  public:
   void Awake() override { Setup(); }
+  // Takes the template point's flags and watch values (not its position).
+  void CopySettings(const PatrolPointData& data) {
+    isSpawnPoint = data.isSpawnPoint;
+    isStopPoint = data.isStopPoint;
+    isClockwiseFirst = data.isClockwiseFirst;
+    interval = data.interval;
+    turns = data.turns;
+    angle1 = data.angle1;
+    angle2 = data.angle2;
+  }
 
   bool isSpawnPoint = false;      // the guard starts here
   bool isStopPoint = false;       // the guard stops here and watches

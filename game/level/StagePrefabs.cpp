@@ -286,13 +286,7 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
       const PatrolPointData& p = data.patrolPoints[i];
       Entity& pointEntity = Child(entity, i < 10 ? fmt::format("Point0{}", i) : fmt::format("Point{}", i), p.localPosition);
       PatrolPoint& point = pointEntity.AddComponent<PatrolPoint>();
-      point.isSpawnPoint = p.isSpawnPoint;
-      point.isStopPoint = p.isStopPoint;
-      point.isClockwiseFirst = p.isClockwiseFirst;
-      point.interval = p.interval;
-      point.turns = p.turns;
-      point.angle1 = p.angle1;
-      point.angle2 = p.angle2;
+      point.CopySettings(p);
       set.patrolPoints.emplace_back(&point);
       if (p.isSpawnPoint) set.guard->GetTransform().SetLocalPosition(p.localPosition);
     }
