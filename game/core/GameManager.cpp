@@ -74,6 +74,11 @@ void ReleaseJoystick() {
   if (Joystick* joystick = Joystick::Instance()) joystick->Release();
 }
 
+// The watchers of stage `stage` of `level`: all, and the guards.
+LevelManager::EnemyCounts EnemyCountsOf(const LevelManager* level, int stage) {
+  return level != nullptr ? level->StageEnemyCounts(stage) : LevelManager::EnemyCounts{};
+}
+
 }  // namespace
 
 // ---- properties ----
@@ -297,18 +302,9 @@ void GameManager::GiveMoney(const Vector3& position, int32_t amount) {
 
 // ---- analytics ----
 
-GameManager::EnemyCounts GameManager::CurrentEnemyCounts() const {
-  const LevelManager* level = LevelBuilder();
-  const int stage = Stage();
-  if (level == nullptr || stage < 1 || static_cast<size_t>(stage) > level->StageSetups.size()) return {};
-  const StageTemplate& setup = level->StageSetups[stage - 1]->Data();
-  const int guards = static_cast<int>(setup.guardSets.size());
-  return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
-}
-
 void GameManager::SendLevelStartEvent() {
-  const EnemyCounts counts = CurrentEnemyCounts();
-  CloudServicesManager::SendLevelStartEvent(Level(), Stage(), counts.enemies, counts.killable,
+  const LevelManager::EnemyCounts counts = EnemyCountsOf(LevelBuilder(), Stage());
+  CloudServicesManager::SendLevelStartEvent(Level(), Stage(), counts.all, counts.killable,
                                             UsedSkinName(PlayerDataManager::PlayerData().equippedSkin), isRetryUsed);
 }
 
@@ -321,8 +317,8 @@ void GameManager::SendLevelEndEvent(bool won) {
   const int stealthPass = security != nullptr ? security->StealthPassCount() : 0;
   const int moneyCollected = security != nullptr ? security->MoneyCollected : 0;
   const bool detected = security != nullptr && security->detectedAtLeastOnce;
-  const EnemyCounts counts = CurrentEnemyCounts();
-  CloudServicesManager::SendLevelEndEvent(won, Level(), Stage(), kills, stealthPass, counts.enemies, counts.killable,
+  const LevelManager::EnemyCounts counts = EnemyCountsOf(LevelBuilder(), Stage());
+  CloudServicesManager::SendLevelEndEvent(won, Level(), Stage(), kills, stealthPass, counts.all, counts.killable,
                                           moneyCollected, UsedSkinName(PlayerDataManager::PlayerData().equippedSkin),
                                           detected, duration, isRetryUsed, isReviveUsed);
   if (won && Stage() == StageSetupCount() && Level() <= 5) {

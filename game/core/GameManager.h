@@ -139,12 +139,6 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
   void DeveloperKeys();
   // The start event of the stage being entered.
   void SendLevelStartEvent();
-  // Enemy counts of the current stage's setup: all watchers, and the guards.
-  struct EnemyCounts {
-    int enemies = 0;
-    int killable = 0;
-  };
-  EnemyCounts CurrentEnemyCounts() const;
 
   int section = 0;
   hb::MovementProtocol movementProtocol = hb::MovementProtocol::InStasis;

@@ -324,6 +324,13 @@ void LevelManager::SpawnEnemiesForStage(int stage) {
     Log::Warning("LevelManager: stage {} ('{}') places no agents without {}", stage, t.name, missing);
 }
 
+LevelManager::EnemyCounts LevelManager::StageEnemyCounts(int stage) const {
+  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() || !StageSetups[stage - 1]) return {};
+  const StageTemplate& setup = StageSetups[stage - 1]->Data();
+  const int guards = static_cast<int>(setup.guardSets.size());
+  return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
+}
+
 PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& templatePoint, const Vector3& guardSetPosition,
                                                       const Vector3& stageOffset) {
   PatrolPoint* point =

@@ -115,6 +115,13 @@ class LevelManager : public SceneSingleton<LevelManager> {
   // `stage` (from 1) from its template's sets, shifted by its section offset:
   // StageSecurityAgents becomes its machine guns, then guards, then cameras.
   void SpawnEnemiesForStage(int stage);
+  // The watchers of stage `stage`'s setup (from 1): all of them, and the
+  // guards (the killable ones). None when the level has no such stage.
+  struct EnemyCounts {
+    int all = 0;
+    int killable = 0;
+  };
+  EnemyCounts StageEnemyCounts(int stage) const;
   // A new patrol point under patrolPointsTransf copying `point`, placed at
   // stageOffset + guardSetPosition + its local position. Points are never
   // returned to the pool: they stay until the scene unloads.

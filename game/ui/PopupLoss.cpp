@@ -26,21 +26,6 @@ void SetActive(const Ref<Entity>& entity, bool active) {
   if (entity) entity->SetActive(active);
 }
 
-// Watchers of the current stage's setup: every one, and the guards (the
-// killable ones). None when the level has no such stage.
-struct StageEnemies {
-  int all = 0;
-  int killable = 0;
-};
-
-StageEnemies CurrentStageEnemies(int stage) {
-  const LevelManager* level = LevelManager::Instance();
-  if (level == nullptr || stage < 1 || static_cast<size_t>(stage) > level->StageSetups.size()) return {};
-  const StageTemplate& setup = level->StageSetups[stage - 1]->Data();
-  const int guards = static_cast<int>(setup.guardSets.size());
-  return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
-}
-
 }  // namespace
 
 void PopupLoss::Open() {
@@ -92,7 +77,8 @@ void PopupLoss::Retry() {
 
 void PopupLoss::SendReviveClickedEvent() {
   const hb::PlayerData& data = PlayerDataManager::PlayerData();
-  const StageEnemies enemies = CurrentStageEnemies(data.stage);
+  const LevelManager* level = LevelManager::Instance();
+  const LevelManager::EnemyCounts enemies = level != nullptr ? level->StageEnemyCounts(data.stage) : LevelManager::EnemyCounts{};
   const SecurityManager* security = SecurityManager::Instance();
   const int kills = security != nullptr ? security->Kills() : 0;
   const int stealthPass = security != nullptr ? security->StealthPassCount() : 0;
