@@ -18,6 +18,7 @@
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
 #include "game/player/CameraShakeControl.h"
+#include "game/prefabs/HeroModel.h"
 #include "game/security/SecurityCamera.h"
 
 #include <string>
@@ -144,6 +145,15 @@ void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType 
       const Vector3 at = placement->GetTransform().Position();
       if (Entity* sword = scene.Instantiate(*levelSwordObj, env)) sword->GetTransform().SetPosition({at.x, 0, at.z});
     }
+  }
+
+  // The skin avatar stands in the look of the skin this mission offers; in a
+  // mission that offers none (a design played again) it is not there at all.
+  if (Entity* avatar = env->FindChild("SkinModel")) {
+    if (HasSkin())
+      BuildHeroModel(scene.CreateEntity("Avatar", avatar), static_cast<Skin>(LevelSkinIndex));
+    else
+      avatar->SetActive(false);
   }
 
   Entity* gate = blockagePrefab != nullptr ? scene.Instantiate(*blockagePrefab, env) : nullptr;

@@ -8,6 +8,7 @@
 #include "game/level/StageLibrary.h"
 #include "game/player/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
+#include "game/prefabs/HeroModel.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,22 @@ TEST_F(LevelBuildTest, TheOfferedSkinFollowsTheMissionNumber) {
     level.BuildLevel(mission);
     EXPECT_EQ(level.LevelSkinIndex, skin) << "mission " << mission;
     EXPECT_EQ(level.HasSkin(), skin > 0);
+  }
+}
+
+// The fixture's second stage template has a skin avatar: mission 5 offers
+// skin 2 and shows it in that look; mission 2 offers none and hides it.
+TEST_F(LevelBuildTest, TheSkinAvatarWearsTheOfferedSkinAndIsGoneWhereNoneIsOffered) {
+  for (const auto& [mission, skin] : std::vector<std::pair<int, int>>{{5, 2}, {2, -1}}) {
+    StartGameplay(mission);
+    Entity* avatar = nullptr;
+    for (const Ref<Entity>& environment : Level().EnvironmentTransfs())
+      if (Entity* found = environment->FindChild("SkinModel")) avatar = found;
+    ASSERT_NE(avatar, nullptr) << "mission " << mission;
+    EXPECT_EQ(avatar->ActiveSelf(), skin > 0) << "mission " << mission;
+    const HeroModel* look = avatar->GetComponentInChildren<HeroModel>(true);
+    ASSERT_EQ(look != nullptr, skin > 0) << "mission " << mission;
+    if (look != nullptr) EXPECT_EQ(look->CurrentSkin(), static_cast<Skin>(skin));
   }
 }
 
