@@ -104,6 +104,12 @@ bool AutoplayThreats::NearPost(const Vector2& p) const {
                      [&p](const Vector2& post) { return glm::length(post - p) < kPostRadius; });
 }
 
+void AutoplayThreats::FanBounds(std::vector<GroundBox>& out) const {
+  out.clear();
+  for (const Track& track : tracks_)
+    out.push_back({track.cone.apex - Vector2(track.reach), track.cone.apex + Vector2(track.reach)});
+}
+
 void AutoplayThreats::Forget() {
   tracks_.clear();
   previous_.clear();

@@ -52,24 +52,6 @@ std::optional<SeenCone> LookAtCone(const ViewCone& cone) {
   return seen;
 }
 
-void LookAtWatcherTree(const Entity& entity, bool onGuard, AutoplayView& view) {
-  if (!entity.ActiveInHierarchy()) return;
-  if (const ViewCone* cone = entity.GetComponent<ViewCone>()) {
-    if (std::optional<SeenCone> seen = LookAtCone(*cone)) {
-      seen->guard = onGuard;
-      view.cones.push_back(std::move(*seen));
-    }
-  }
-  if (entity.GetComponent<MachineGun>() != nullptr || entity.GetComponent<SecurityCamera>() != nullptr)
-    view.posts.push_back(GroundOf(entity.GetTransform().Position()));
-  if (const Guard* guard = entity.GetComponent<Guard>()) {
-    const Transform& place = guard->GetTransform();
-    view.guards.push_back({guard, GroundOf(place.Position()), place.EulerAngles().y, !guard->IsDead()});
-  }
-  onGuard = onGuard || entity.GetComponent<Guard>() != nullptr;
-  for (const auto& child : entity.Children()) LookAtWatcherTree(*child, onGuard, view);
-}
-
 Entity* FindTagged(Entity& root, std::string_view tag) {
   if (root.CompareTag(tag) && root.ActiveInHierarchy()) return &root;
   for (const auto& child : root.Children())
@@ -146,7 +128,37 @@ void AutoplayEyes::LookAtWatchers(AutoplayView& view) {
     if (level == nullptr) return;
     security_ = level->securityTransf;
   }
-  if (security_) LookAtWatcherTree(*security_, false, view);
+  if (!security_) return;
+  // The watchers are pooled under one parent: they are looked for again only
+  // when the pool has grown, and shown each frame by whether they are out.
+  if (security_->Children().size() != watchers_.size()) FindWatchers();
+  for (const Watcher& watcher : watchers_) {
+    if (!watcher.root || !watcher.root->ActiveInHierarchy()) continue;
+    const Transform& place = watcher.root->GetTransform();
+    if (watcher.post) view.posts.push_back(GroundOf(place.Position()));
+    if (const Guard* guard = watcher.guard.Get())
+      view.guards.push_back({guard, GroundOf(place.Position()), place.EulerAngles().y, !guard->IsDead()});
+    for (const Ref<ViewCone>& cone : watcher.cones) {
+      if (!cone || !cone->GetEntity().ActiveInHierarchy()) continue;
+      if (std::optional<SeenCone> seen = LookAtCone(*cone)) {
+        seen->guard = watcher.guard.Get() != nullptr;
+        view.cones.push_back(std::move(*seen));
+      }
+    }
+  }
+}
+
+void AutoplayEyes::FindWatchers() {
+  watchers_.clear();
+  for (const auto& child : security_->Children()) {
+    Watcher& watcher = watchers_.emplace_back();
+    watcher.root.Reset(child.get());
+    watcher.guard.Reset(child->GetComponent<Guard>());
+    watcher.post = child->GetComponent<MachineGun>() != nullptr || child->GetComponent<SecurityCamera>() != nullptr;
+    std::vector<ViewCone*> cones;
+    child->GetComponentsInChildren(cones, true);
+    for (ViewCone* cone : cones) watcher.cones.emplace_back(cone);
+  }
 }
 
 void AutoplayEyes::LookAtBushes(Entity* stage, AutoplayView& view) {

@@ -12,6 +12,8 @@ namespace hb {
 
 class Entity;
 class GameManager;
+class Guard;
+class ViewCone;
 class PopupVictory;
 
 // A view cone as it is drawn on the ground: ground points (x, z).
@@ -115,6 +117,7 @@ class AutoplayEyes {
  private:
   void LookAtGameplay(GameManager& game, AutoplayView& view);
   void LookAtWatchers(AutoplayView& view);
+  void FindWatchers();
   void LookAtBushes(Entity* stage, AutoplayView& view);
   std::optional<Vector3> FindGirl(Entity* stage);
 
@@ -122,6 +125,14 @@ class AutoplayEyes {
   long sceneSerial_ = 0;
   Ref<PopupVictory> victory_;
   Ref<Entity> security_;     // the parent of the stage's watchers
+  // One pooled watcher (guard, camera or gun) under security_.
+  struct Watcher {
+    Ref<Entity> root;
+    Ref<Guard> guard;
+    bool post = false;  // a camera's pole or a gun's plinth
+    std::vector<Ref<ViewCone>> cones;
+  };
+  std::vector<Watcher> watchers_;
   Ref<Entity> bushStage_;    // the stage environment the bushes were read from
   std::vector<GroundBox> stageBushes_;
   Ref<Entity> girlStage_;  // the stage environment the girl was looked for in

@@ -37,13 +37,26 @@ void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
   const float elapsed = static_cast<float>(std::min(now - lookedAt_, 1.0));
   lookedAt_ = now;
   const float keep = std::exp(-elapsed / kMemorySeconds);
+  // Only cells within some fan's reach can be under it: those are tested.
+  seenNow_.assign(watched_.size(), 0);
+  threats.FanBounds(fanBounds_);
+  for (const GroundBox& bounds : fanBounds_) {
+    const int c0 = std::max(0, static_cast<int>(std::floor((bounds.min.x - origin_.x) / kCell)));
+    const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((bounds.max.x - origin_.x) / kCell)));
+    const int r0 = std::max(0, static_cast<int>(std::floor((bounds.min.y - origin_.y) / kCell)));
+    const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.max.y - origin_.y) / kCell)));
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        const int cell = r * columns_ + c;
+        // The fans as drawn, without the bot's slack: a map of where they lie.
+        if (walkable_[cell] && !seenNow_[cell] && threats.Seen(CentreOf(cell), 0, 0)) seenNow_[cell] = 1;
+      }
+    }
+  }
   for (int cell = 0; cell < columns_ * rows_; ++cell) {
     if (!walkable_[cell]) continue;
-    const Vector2 centre = CentreOf(cell);
-    // The fans as drawn, without the bot's slack: a map of where they lie.
-    const float seen = threats.Seen(centre, 0, 0) ? 1.0f : 0.0f;
-    watched_[cell] = watched_[cell] * keep + seen * (1 - keep);
-    blocked_[cell] = threats.NearPost(centre);
+    watched_[cell] = watched_[cell] * keep + (seenNow_[cell] ? 1 - keep : 0);
+    blocked_[cell] = threats.NearPost(CentreOf(cell));
   }
   now_ = now;
 }

@@ -59,6 +59,8 @@ class AutoplayWatchMap {
   std::vector<float> watched_;       // 0 (never) to 1 (always)
   std::vector<double> avoidedUntil_;  // game time
   std::vector<uint8_t> blocked_;      // a post stands there
+  std::vector<uint8_t> seenNow_;      // scratch of a look: under a fan now
+  std::vector<GroundBox> fanBounds_;  // scratch of a look
   double lookedAt_ = -1e9;
   double now_ = 0;                    // game time of the last look
   // Search scratch, kept between searches.

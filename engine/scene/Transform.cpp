@@ -29,10 +29,30 @@ Matrix4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Matrix4 Transform::LocalToWorld() const {
+namespace {
+
+// Stamps of recomputed world matrices; transforms live on the main thread.
+std::uint64_t worldStamps = 0;
+
+}  // namespace
+
+const Matrix4& Transform::WorldMatrix() const {
   const Transform* parent = Parent();
-  return parent != nullptr ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  std::uint64_t parentStamp = 0;
+  if (parent != nullptr) {
+    parent->WorldMatrix();
+    parentStamp = parent->worldStamp_;
+  }
+  if (worldVersion_ != version_ || parentStamp_ != parentStamp) {
+    worldMatrix_ = parent != nullptr ? parent->worldMatrix_ * LocalMatrix() : LocalMatrix();
+    worldVersion_ = version_;
+    parentStamp_ = parentStamp;
+    worldStamp_ = ++worldStamps;
+  }
+  return worldMatrix_;
 }
+
+Matrix4 Transform::LocalToWorld() const { return WorldMatrix(); }
 
 Vector3 Transform::Position() const {
   const Transform* parent = Parent();
@@ -70,9 +90,7 @@ void Transform::LookAt(const Vector3& worldPoint) {
   SetRotation(Math::LookRotation(worldPoint - Position(), kUp));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return Vector3(LocalToWorld() * Vector4(local, 1));
-}
+Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(WorldMatrix() * Vector4(local, 1)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return Vector3(WorldToLocal() * Vector4(world, 1));

@@ -11,7 +11,8 @@ class Entity;
 
 // Placement of an entity: local position, rotation and scale relative to the
 // parent, with world getters and setters. World values are computed from the
-// parent chain on demand.
+// parent chain on demand; the world matrix is kept between queries and
+// recomputed only when this transform or an ancestor has changed.
 class Transform {
  public:
   explicit Transform(Entity& owner) : owner_(owner) {}
@@ -79,11 +80,22 @@ class Transform {
  private:
   friend class Entity;  // counts a change of parent
 
+  // Brings worldMatrix_ up to date with this transform and its ancestors.
+  const Matrix4& WorldMatrix() const;
+
   Entity& owner_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
+
+  // The kept world matrix, the version of this transform it was made at and
+  // the stamp of the parent's matrix it was made from. Each recomputation
+  // takes a new stamp from one counter, so a child sees any change above it.
+  mutable Matrix4 worldMatrix_{1};
+  mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t parentStamp_ = 0;
+  mutable std::uint64_t worldStamp_ = 0;
 };
 
 }  // namespace hb
