@@ -6,6 +6,9 @@
 namespace hb {
 namespace {
 
+// The yaw a ground direction faces, degrees.
+float YawOf(const Vector2& v) { return std::atan2(v.x, v.y) * Math::kRad2Deg; }
+
 // `v` turned by `degrees` of yaw (towards +x from +z), in the ground plane.
 Vector2 TurnYaw(const Vector2& v, float degrees) {
   const float radians = degrees * Math::kDeg2Rad;
@@ -56,7 +59,11 @@ void AutoplayThreats::Observe(const AutoplayView& view, double now) {
     Track track;
     track.cone = cone;
     track.seenAt = now;
-    for (const Vector2& point : cone.rim) track.reach = std::max(track.reach, glm::length(point - cone.apex));
+    for (const Vector2& point : cone.rim) {
+      const Vector2 ray = point - cone.apex;
+      track.reach = std::max(track.reach, glm::length(ray));
+      track.spread = std::max(track.spread, std::abs(Math::DeltaAngle(cone.yaw, YawOf(ray))));
+    }
     const auto before = std::find_if(previous_.begin(), previous_.end(),
                                      [&cone](const Track& old) { return old.cone.id == cone.id; });
     if (before != previous_.end() && now > before->seenAt) {
@@ -81,9 +88,17 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   const Vector2 apexThen = track.cone.apex + track.velocity * ahead;
   const Vector2 offset = TurnYaw(p - apexThen, -track.turnRate * ahead);
   const float outer = track.reach + margin;
-  if (glm::dot(offset, offset) > outer * outer) return false;
+  const float distance2 = glm::dot(offset, offset);
+  if (distance2 > outer * outer) return false;
+  // Well off to the side of the fan (and of the turn a standing guard may
+  // make) the outline need not be walked.
+  const bool standing = track.cone.guard && glm::length(track.velocity) < kStandingSpeed;
+  const float distance = std::sqrt(distance2);
+  const float marginAngle = distance > margin ? std::asin(margin / distance) * Math::kRad2Deg : 180;
+  const float offAxis = std::abs(Math::DeltaAngle(track.cone.yaw, YawOf(offset)));
+  if (offAxis > track.spread + marginAngle + (standing ? kStandingGuardSlack : 0)) return false;
   if (InFan(track.cone, track.reach, track.cone.apex + offset, margin)) return true;
-  if (!track.cone.guard || glm::length(track.velocity) >= kStandingSpeed) return false;
+  if (!standing) return false;
   for (const float turn : {-kStandingGuardSlack, -kStandingGuardSlack * 0.5f, kStandingGuardSlack * 0.5f, kStandingGuardSlack})
     if (InFan(track.cone, track.reach, track.cone.apex + TurnYaw(offset, turn), margin)) return true;
   return false;

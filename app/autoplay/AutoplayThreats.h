@@ -55,6 +55,7 @@ class AutoplayThreats {
   struct Track {
     SeenCone cone;
     float reach = 0;              // the farthest rim point from the apex
+    float spread = 0;             // degrees from the middle to the farthest-out rim point
     float turnRate = 0;           // degrees per second
     Vector2 velocity{0, 0};       // units per second
     bool moving = false;          // turnRate and velocity come from a motion seen
