@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/Utf8.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -200,27 +202,8 @@ float Font::MeasureWidth(std::string_view text, float fontSize) const {
 
 char32_t NextCodepoint(std::string_view text, size_t& i) {
   constexpr char32_t kReplacement = 0xFFFD;
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return kReplacement;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return kReplacement;
-    c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-  }
-  return c;
+  char32_t code = 0;
+  return DecodeUtf8(text, i, code) ? code : kReplacement;
 }
 
 }  // namespace hb

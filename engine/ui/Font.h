@@ -101,7 +101,7 @@ class Font {
 };
 
 // Next character of UTF-8 text starting at byte `i`, which moves past it.
-// Malformed bytes read as U+FFFD.
+// A malformed character reads as one U+FFFD.
 char32_t NextCodepoint(std::string_view text, size_t& i);
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,40 +9,6 @@
 
 namespace hb {
 namespace {
-
-// The service's text parameters are UTF-8; a bad text would spoil the whole event.
-bool IsValidUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 EventParameter ToParameter(std::string name, const AnalyticsManager::EventValue& value) {
   struct Convert {
@@ -52,6 +19,7 @@ EventParameter ToParameter(std::string name, const AnalyticsManager::EventValue&
     EventParameter operator()(double v) const { return {std::move(name), v}; }
     EventParameter operator()(bool v) const { return {std::move(name), std::string(v ? "True" : "False")}; }
     EventParameter operator()(const std::string& v) const {
+      // The service's text parameters are UTF-8; a bad text would spoil the whole event.
       if (!IsValidUtf8(v)) throw std::invalid_argument("parameter '" + name + "' is not valid UTF-8 text");
       return {std::move(name), v};
     }
