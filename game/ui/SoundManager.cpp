@@ -1,13 +1,16 @@
 #include "game/ui/SoundManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "game/core/PlayerDataManager.h"
-#include "engine/core/AssetPath.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
+#include <map>
 
 namespace hb {
 namespace {
@@ -33,12 +36,21 @@ void PlayEither(SourceField first, SourceField second) {
   if (AudioSource* source = SourceOf(Random::Value() < 0.5f ? first : second)) source->Play();
 }
 
+// Decoded once a run: every build of a scene asks for the same few files.
+// A file that fails stays failed (said once) until the program restarts.
+std::shared_ptr<AudioClip> SharedClip(const std::filesystem::path& file) {
+  static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> clips;
+  const auto found = clips.find(file);
+  if (found != clips.end()) return found->second;
+  return clips.emplace(file, AudioClip::Load(file)).first->second;
+}
+
 }  // namespace
 
 AudioSource& AddSoundSource(Entity& owner, std::string name, std::string_view clipFile, bool loop) {
   Entity& entity = owner.GetScene().CreateEntity(std::move(name), &owner);
   auto& source = entity.AddComponent<AudioSource>();
-  if (!clipFile.empty()) source.clip = AudioClip::Load(AssetPath(fmt::format("sounds/{}", clipFile)));
+  if (!clipFile.empty()) source.clip = SharedClip(AssetPath(fmt::format("sounds/{}", clipFile)));
   source.loop = loop;
   return source;
 }
