@@ -1,5 +1,6 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
+#include "Recorder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -10,30 +11,10 @@
 namespace hb {
 namespace {
 
-// Writes every hook it receives into a shared journal.
-class Recorder : public Component {
- public:
-  Recorder(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
+using test::Journal;
+using test::JournalHolder;
+using test::Recorder;
 
- private:
-  void Note(const char* hook) { journal_.push_back(label_ + "." + hook); }
-  std::vector<std::string>& journal_;
-  std::string label_;
-};
-
-using Journal = std::vector<std::string>;
-
-// The journal outlives the engine, whose teardown still calls hooks.
-struct JournalHolder {
-  Journal journal;
-};
 class SceneTest : public JournalHolder, public test::EngineTest {};
 
 TEST_F(SceneTest, HooksRunInFrameOrder) {

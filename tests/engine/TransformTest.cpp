@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace hb {
 namespace {
 
@@ -83,6 +86,54 @@ TEST_F(TransformTest, FindByPathAndLookAt) {
 
   root.GetTransform().LookAt({-5, 0, 0});
   EXPECT_NEAR(root.GetTransform().EulerAngles().y, 270, 1e-3);
+}
+
+// The physics world reuses a collider's pose while the versions of its
+// transform and every ancestor hold, so every change of placement or parent
+// must bump the version, and reading must not.
+TEST_F(TransformTest, VersionGrowsOnEveryChangeOfPlacementOrParentOnly) {
+  Entity& holder = ActiveScene().CreateEntity("holder");
+  holder.GetTransform().SetPosition({3, 0, 0});
+  Entity& e = ActiveScene().CreateEntity("e");
+  Transform& t = e.GetTransform();
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"SetLocalPosition", [&] { t.SetLocalPosition({1, 2, 3}); }},
+      {"SetLocalRotation", [&] { t.SetLocalRotation(Math::FromEuler({0, 30, 0})); }},
+      {"SetLocalScale", [&] { t.SetLocalScale({2, 2, 2}); }},
+      {"SetLocalEulerAngles", [&] { t.SetLocalEulerAngles({10, 0, 0}); }},
+      {"SetPosition", [&] { t.SetPosition({0, 1, 0}); }},
+      {"SetRotation", [&] { t.SetRotation(Math::FromEuler({0, 90, 0})); }},
+      {"SetEulerAngles", [&] { t.SetEulerAngles({0, 45, 0}); }},
+      {"SetPositionAndRotation", [&] { t.SetPositionAndRotation({1, 1, 1}, Quaternion(1, 0, 0, 0)); }},
+      {"Translate", [&] { t.Translate({0, 0, 1}); }},
+      {"LookAt", [&] { t.LookAt({10, 0, 0}); }},
+      {"SetParent keeping world", [&] { t.SetParent(&holder.GetTransform(), true); }},
+      {"SetParent to a root", [&] { e.SetParent(nullptr); }},
+      {"SetParent keeping local", [&] { e.SetParent(&holder, false); }},
+  };
+  for (const Change& change : changes) {
+    const std::uint64_t before = t.Version();
+    change.apply();
+    EXPECT_GT(t.Version(), before) << change.name;
+  }
+
+  const std::uint64_t settled = t.Version();
+  const Vector3 point{1, 2, 3};
+  t.Position();
+  t.Rotation();
+  t.LossyScale();
+  t.EulerAngles();
+  t.Forward();
+  t.LocalToWorld();
+  t.WorldToLocal();
+  t.TransformPoint(point);
+  t.InverseTransformPoint(point);
+  t.Parent();
+  EXPECT_EQ(t.Version(), settled) << "reads change nothing";
 }
 
 }  // namespace
