@@ -6,9 +6,6 @@
 namespace hb {
 namespace {
 
-// The yaw a ground direction faces, degrees.
-float YawOf(const Vector2& v) { return std::atan2(v.x, v.y) * Math::kRad2Deg; }
-
 // `v` turned by `degrees` of yaw (towards +x from +z), in the ground plane.
 Vector2 TurnYaw(const Vector2& v, float degrees) {
   const float radians = degrees * Math::kDeg2Rad;
@@ -62,7 +59,7 @@ void AutoplayThreats::Observe(const AutoplayView& view, double now) {
     for (const Vector2& point : cone.rim) {
       const Vector2 ray = point - cone.apex;
       track.reach = std::max(track.reach, glm::length(ray));
-      track.spread = std::max(track.spread, std::abs(Math::DeltaAngle(cone.yaw, YawOf(ray))));
+      track.spread = std::max(track.spread, std::abs(Math::DeltaAngle(cone.yaw, YawOfGround(ray))));
     }
     const auto before = std::find_if(previous_.begin(), previous_.end(),
                                      [&cone](const Track& old) { return old.cone.id == cone.id; });
@@ -95,7 +92,7 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   const bool standing = track.cone.guard && glm::length(track.velocity) < kStandingSpeed;
   const float distance = std::sqrt(distance2);
   const float marginAngle = distance > margin ? std::asin(margin / distance) * Math::kRad2Deg : 180;
-  const float offAxis = std::abs(Math::DeltaAngle(track.cone.yaw, YawOf(offset)));
+  const float offAxis = std::abs(Math::DeltaAngle(track.cone.yaw, YawOfGround(offset)));
   if (offAxis > track.spread + marginAngle + (standing ? kStandingGuardSlack : 0)) return false;
   if (InFan(track.cone, track.reach, track.cone.apex + offset, margin)) return true;
   if (!standing) return false;

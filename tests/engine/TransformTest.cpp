@@ -76,6 +76,44 @@ TEST_F(TransformTest, ParentingKeepsOrResetsWorldPlacement) {
   ExpectNear(parent.GetTransform().InverseTransformPoint(reset.GetTransform().Position()), {0, 0, 1});
 }
 
+// World placements are kept between queries: each change anywhere above a
+// transform must still show in its next answer.
+TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAbove) {
+  Entity& stage = ActiveScene().CreateEntity("stage");
+  Entity& room = ActiveScene().CreateEntity("room", &stage);
+  Entity& other = ActiveScene().CreateEntity("other");
+  Entity& prop = ActiveScene().CreateEntity("prop", &room);
+  room.GetTransform().SetLocalPosition({1, 0, 0});
+  prop.GetTransform().SetLocalPosition({0, 0, 1});
+  other.GetTransform().SetPosition({0, 5, 0});
+  const Transform& place = prop.GetTransform();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector3 position;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, {1, 0, 1}},
+      {"the stage moved", [&] { stage.GetTransform().SetPosition({10, 0, 0}); }, {11, 0, 1}},
+      {"the stage turned", [&] { stage.GetTransform().SetEulerAngles({0, 90, 0}); }, {11, 0, -1}},
+      {"the room scaled", [&] { room.GetTransform().SetLocalScale({2, 2, 2}); }, {12, 0, -1}},
+      {"the room moved to another parent", [&] { room.GetTransform().SetParent(&other.GetTransform(), false); },
+       {1, 5, 2}},
+      {"the new parent moved", [&] { other.GetTransform().Translate({0, 1, 0}); }, {1, 6, 2}},
+      {"the prop itself moved", [&] { prop.GetTransform().SetLocalPosition({0, 0, 2}); }, {1, 6, 4}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ExpectNear(place.Position(), step.position);
+    ExpectNear(place.TransformPoint({0, 0, 0}), step.position);
+    ExpectNear(Vector3(place.LocalToWorld() * Vector4(0, 0, 0, 1)), step.position);
+    if (HasFailure()) {
+      ADD_FAILURE() << "after: " << step.what;
+      return;
+    }
+  }
+}
+
 TEST_F(TransformTest, FindByPathAndLookAt) {
   Entity& root = ActiveScene().CreateEntity("Canvas");
   Entity& popup = ActiveScene().CreateEntity("Popup", &root);
