@@ -134,17 +134,8 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
   }
   FollowSpeed(view, now);
   goal_ = Goal(view, now, goalName_);
-  // A stalk goes straight for the guard; otherwise the way keeps to the
-  // ground the cones seldom cover.
-  Vector3 target = goal_;
-  if (stalked_ == nullptr) {
-    if (now - waypointAt_ >= kWaypointSeconds) {
-      waypoint_ = watchMap_.Waypoint(GroundOf(view.heroPosition), GroundOf(goal_));
-      waypointAt_ = now;
-    }
-    if (waypoint_ != GroundOf(goal_)) target = {waypoint_.x, goal_.y, waypoint_.y};
-  }
-  FollowHeadway(view, now);
+  const Vector3 target = WalkTarget(view, now);
+  GiveUpStaleGround(view, now);
   const Vector2 direction = route_.Steer(view.heroPosition, target, now);
   if (direction == Vector2(0)) {
     // A finger resting in the dead zone keeps the hero going: lift it.
@@ -160,21 +151,36 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     Lift();
     return;
   }
-  if (fingerDown_ && now - headwayAt_ >= kHeadwaySeconds) {
-    const bool stalled = glm::length(view.heroPosition - headwayFrom_) < kNoHeadway;
-    headwayAt_ = now;
-    headwayFrom_ = view.heroPosition;
-    if (stalled) {
-      // The joystick missed the press (or the hero is caught): touch again.
-      Lift();
-      return;
-    }
+  if (JoystickMissed(view, now)) {
+    // The joystick missed the press (or the hero is caught): touch again.
+    Lift();
+    return;
   }
+  Drag(move.decision == AutoplayStealth::Decision::Go ? direction : move.direction);
+}
+
+Vector3 AutoplayBot::WalkTarget(const AutoplayView& view, double now) {
+  // A stalk goes straight for the guard; otherwise the way keeps to the
+  // ground the cones seldom cover.
+  if (stalked_ != nullptr) return goal_;
+  if (now - waypointAt_ >= kWaypointSeconds) {
+    waypoint_ = watchMap_.Waypoint(GroundOf(view.heroPosition), GroundOf(goal_));
+    waypointAt_ = now;
+  }
+  return waypoint_ != GroundOf(goal_) ? Vector3(waypoint_.x, goal_.y, waypoint_.y) : goal_;
+}
+
+bool AutoplayBot::JoystickMissed(const AutoplayView& view, double now) {
   if (!fingerDown_) {
     headwayAt_ = now;
     headwayFrom_ = view.heroPosition;
+    return false;
   }
-  Drag(move.decision == AutoplayStealth::Decision::Go ? direction : move.direction);
+  if (now - headwayAt_ < kHeadwaySeconds) return false;
+  const bool stalled = glm::length(view.heroPosition - headwayFrom_) < kNoHeadway;
+  headwayAt_ = now;
+  headwayFrom_ = view.heroPosition;
+  return stalled;
 }
 
 void AutoplayBot::PlayLoss(const AutoplayView& view, double now) {
@@ -271,14 +277,14 @@ void AutoplayBot::CountEvents(const AutoplayView& view) {
     if (guard.alive) livingGuards_.push_back(guard.id);
 }
 
-void AutoplayBot::FollowHeadway(const AutoplayView& view, double now) {
-  // Headway is the hero's distance to the goal in a straight line: when it
+void AutoplayBot::GiveUpStaleGround(const AutoplayView& view, double now) {
+  // Progress is the hero's distance to the goal in a straight line: when it
   // has not shrunk for a while, the ground he is on is given up for a time.
   const float distance = glm::length(GroundOf(goal_) - GroundOf(view.heroPosition));
-  if (distance < closestToGoal_ - kHeadwayGain || goal_ != headwayGoal_) {
+  if (distance < closestToGoal_ - kGoalGain || goal_ != progressGoal_) {
     closestToGoal_ = distance;
     closestAt_ = now;
-    headwayGoal_ = goal_;
+    progressGoal_ = goal_;
     return;
   }
   if (now - closestAt_ < kGiveUpGroundSeconds) return;

@@ -75,10 +75,10 @@ class AutoplayBot : public EngineSystem {
   static constexpr float kStalkStop = 1.2f;
   // Game seconds between two looks for the waypoint on the watch map.
   static constexpr double kWaypointSeconds = 0.5;
-  // Game seconds without coming kHeadwayGain units nearer the goal after
+  // Game seconds without coming kGoalGain units nearer the goal after
   // which the ground within kGiveUpRadius is avoided for kGiveUpForSeconds.
   static constexpr double kGiveUpGroundSeconds = 10;
-  static constexpr float kHeadwayGain = 1;
+  static constexpr float kGoalGain = 1;
   static constexpr float kGiveUpRadius = 3;
   static constexpr double kGiveUpForSeconds = 30;
   // The hero's walking speed assumed before it has been seen to move (units per second).
@@ -117,7 +117,12 @@ class AutoplayBot : public EngineSystem {
   // Counts deaths, kills and detections from what changed since last frame.
   void CountEvents(const AutoplayView& view);
   void FollowSpeed(const AutoplayView& view, double now);
-  void FollowHeadway(const AutoplayView& view, double now);
+  void GiveUpStaleGround(const AutoplayView& view, double now);
+  // Where the route leads now: the stalked guard, or a waypoint on the watch
+  // map toward the goal.
+  Vector3 WalkTarget(const AutoplayView& view, double now);
+  // A held finger that has not moved the hero for kHeadwaySeconds.
+  bool JoystickMissed(const AutoplayView& view, double now);
 
   // The finger.
   void Drag(const Vector2& groundDirection);
@@ -136,9 +141,9 @@ class AutoplayBot : public EngineSystem {
   std::vector<Vector2> way_;  // scratch: the way ahead, reused every frame
   Vector2 waypoint_{0, 0};
   double waypointAt_ = -1e9;
-  float closestToGoal_ = 1e9f;  // nearest the hero has come to headwayGoal_
+  float closestToGoal_ = 1e9f;  // nearest the hero has come to progressGoal_
   double closestAt_ = 0;
-  Vector3 headwayGoal_{0, 0, 0};
+  Vector3 progressGoal_{0, 0, 0};
 
   bool fingerDown_ = false;
   bool tapPending_ = false;  // a tap's finger comes up next frame

@@ -45,7 +45,6 @@ class AutoplayThreats {
   bool InBush(const Vector2& p) const;
   // Whether `p` lies within kPostRadius of a camera's or gun's post.
   bool NearPost(const Vector2& p) const;
-  const std::vector<Vector2>& Posts() const { return posts_; }
   // The ground each fan can reach now: a box around its apex per fan.
   void FanBounds(std::vector<GroundBox>& out) const;
   // Drops everything followed (a new stage, a retry).
