@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "game/level/StageTemplate.h"
+#include "engine/render/BlobShadow.h"
 #include "game/player/CameraShakeControl.h"
 #include "game/player/HeroWorld.h"
 #include "game/player/Player.h"
@@ -33,6 +34,7 @@ void Guard::Inactive() {
 
 void Guard::StartStage() {
   Setup();
+  ShowShadow(true);
   BushObject = nullptr;
   isDead = false;
   initiated = true;
@@ -228,6 +230,9 @@ void Guard::Die() {
   ClearPath();
   if (fovObj) fovObj->SetActive(false);
   HideAlertObj();
+  // The body lies stretched out behind the feet: a round shadow at the feet
+  // would show beside it, so a fallen guard casts none.
+  ShowShadow(false);
   PlayAnim("Die");
   if (SecurityManager* manager = SecurityManager::Instance()) {
     const Vector3 at = hitRegTransf ? hitRegTransf->GetTransform().Position() : GetTransform().Position();
@@ -237,6 +242,10 @@ void Guard::Die() {
   SoundManager::PlayGuardKilledSound();
   StopAllRoutines();
   StartRoutine(IDisappear());
+}
+
+void Guard::ShowShadow(bool shown) {
+  if (BlobShadow* shadow = GetEntity().GetComponentInChildren<BlobShadow>(true)) shadow->SetEnabled(shown);
 }
 
 Routine Guard::IDisappear() {

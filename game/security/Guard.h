@@ -131,6 +131,8 @@ class Guard : public SecurityAgent, public IKillable {
   Routine IDisappear();
 
  private:
+  // The figure's round shadow, cast while the guard stands.
+  void ShowShadow(bool shown);
   // The first state of a stage, from the route (InitState).
   void InitState();
   void WarpTo(const Vector3& point);

@@ -1,6 +1,7 @@
 #include "GuardStage.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/ParticleSystem.h"
@@ -374,6 +375,9 @@ TEST_F(GuardTest, ADeadGuardLiesThreeSecondsThenGoesBackToItsPool) {
   EXPECT_FALSE(guard.fovObj->ActiveSelf());
   EXPECT_FALSE(guard.nma->HasPath());
   EXPECT_EQ(guard.anim->CurrentState(), "Die");
+  BlobShadow* shadow = guard.GetEntity().GetComponentInChildren<BlobShadow>(true);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_FALSE(shadow->Enabled()) << "the fallen body casts no round shadow at the feet";
   const Vector3 fallen = guard.GetTransform().Position();
   RunSeconds(2.9);
   EXPECT_EQ(guard.Status, PoolObjectStatus::Active);
@@ -382,6 +386,8 @@ TEST_F(GuardTest, ADeadGuardLiesThreeSecondsThenGoesBackToItsPool) {
   EXPECT_EQ(guard.Status, PoolObjectStatus::Inactive);
   EXPECT_FALSE(guard.GetEntity().ActiveSelf());
   EXPECT_EQ(level->LevelBuildingPool().GetObj<Guard>(guardPrefab.get()), &guard) << "reused for the next stage";
+  guard.StartStage();
+  EXPECT_TRUE(shadow->Enabled()) << "standing again";
 }
 
 }  // namespace
