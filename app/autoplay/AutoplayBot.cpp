@@ -115,7 +115,7 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     waypointAt_ = -1e9;
   }
   watchMap_.Observe(threats_, now);
-  CountEvents(view);
+  CountEvents(view, now);
   if (view.victoryShown) {
     if (view.claimButton)
       Tap(*view.claimButton, now);
@@ -260,15 +260,18 @@ const SeenGuard* AutoplayBot::StalkTarget(const AutoplayView& view, double now) 
   return target;
 }
 
-void AutoplayBot::CountEvents(const AutoplayView& view) {
+void AutoplayBot::CountEvents(const AutoplayView& view, double now) {
   if (view.heroDead && !wasDead_) {
     ++tally_.deaths;
     stealth_.SetDeaths(++stageDeaths_);
   }
   wasDead_ = view.heroDead;
-  const bool seen = view.AnyConeRed();
-  if (seen && !wasSeen_) ++tally_.detections;
-  wasSeen_ = seen;
+  // A sighting is red shown after a calm spell: a hero at a fan's edge may
+  // flicker it red and green, which is one sighting.
+  if (view.AnyConeRed()) {
+    if (now - lastRedAt_ > kCalmSpellSeconds) ++tally_.detections;
+    lastRedAt_ = now;
+  }
   for (const SeenGuard& guard : view.guards)
     if (!guard.alive && std::find(livingGuards_.begin(), livingGuards_.end(), guard.id) != livingGuards_.end())
       ++tally_.kills;

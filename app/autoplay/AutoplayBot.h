@@ -81,6 +81,8 @@ class AutoplayBot : public EngineSystem {
   static constexpr float kGoalGain = 1;
   static constexpr float kGiveUpRadius = 3;
   static constexpr double kGiveUpForSeconds = 30;
+  // Game seconds without a red cone that part two sightings.
+  static constexpr double kCalmSpellSeconds = 1;
   // The hero's walking speed assumed before it has been seen to move (units per second).
   static constexpr float kInitialSpeed = 4;
 
@@ -92,7 +94,7 @@ class AutoplayBot : public EngineSystem {
   struct Tally {
     int deaths = 0;
     int kills = 0;       // guards slashed or hit
-    int detections = 0;  // times a cone turned red on the hero
+    int detections = 0;  // sightings: a cone turning red on the hero after a calm second
   };
 
   int MissionsWon() const { return missionsWon_; }
@@ -115,7 +117,7 @@ class AutoplayBot : public EngineSystem {
   // The guard to stalk now, or nullptr.
   const SeenGuard* StalkTarget(const AutoplayView& view, double now);
   // Counts deaths, kills and detections from what changed since last frame.
-  void CountEvents(const AutoplayView& view);
+  void CountEvents(const AutoplayView& view, double now);
   void FollowSpeed(const AutoplayView& view, double now);
   void GiveUpStaleGround(const AutoplayView& view, double now);
   // Where the route leads now: the stalked guard, or a waypoint on the watch
@@ -175,7 +177,7 @@ class AutoplayBot : public EngineSystem {
   // What the bot has seen happen.
   Tally tally_;
   bool wasDead_ = false;
-  bool wasSeen_ = false;
+  double lastRedAt_ = -1e9;  // game time a cone was last red
   std::vector<const void*> livingGuards_;
   bool revivedThisStage_ = false;
   int stageDeaths_ = 0;
