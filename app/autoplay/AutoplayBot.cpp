@@ -127,6 +127,7 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     PlayLoss(view, now);
     return;
   }
+  lossShownAt_ = -1;
   if (!view.HeroFree()) {
     Lift();
     route_.Forget();
@@ -184,6 +185,12 @@ bool AutoplayBot::JoystickMissed(const AutoplayView& view, double now) {
 }
 
 void AutoplayBot::PlayLoss(const AutoplayView& view, double now) {
+  // The popup grows in as it opens: its buttons are tapped once it has settled.
+  if (lossShownAt_ < 0) lossShownAt_ = now;
+  if (now - lossShownAt_ < kPopupSettleSeconds) {
+    Lift();
+    return;
+  }
   if (view.reviveButton && !revivedThisStage_) {
     // A video brings the hero back where he fell; once a stage, then retry.
     if (Tap(*view.reviveButton, now)) revivedThisStage_ = true;

@@ -81,6 +81,8 @@ class AutoplayBot : public EngineSystem {
   static constexpr float kGoalGain = 1;
   static constexpr float kGiveUpRadius = 3;
   static constexpr double kGiveUpForSeconds = 30;
+  // Game seconds a popup is left to grow in before its buttons are tapped.
+  static constexpr double kPopupSettleSeconds = 0.6;
   // Game seconds without a red cone that part two sightings.
   static constexpr double kCalmSpellSeconds = 1;
   // The hero's walking speed assumed before it has been seen to move (units per second).
@@ -180,6 +182,7 @@ class AutoplayBot : public EngineSystem {
   double lastRedAt_ = -1e9;  // game time a cone was last red
   std::vector<const void*> livingGuards_;
   bool revivedThisStage_ = false;
+  double lossShownAt_ = -1;  // game time the loss popup came up, or -1
   int stageDeaths_ = 0;
   float speed_ = kInitialSpeed;
   Vector3 lastPosition_{0, 0, 0};
