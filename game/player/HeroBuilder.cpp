@@ -137,7 +137,7 @@ Joystick& BuildJoystick(Entity& canvas, const JoystickTuning& tuning, bool devel
   RectTransform& knobRect = knob.AddComponent<RectTransform>();
   knobRect.sizeDelta = Vector2(tuning.knobDiameter);
   Image& disc = knob.AddComponent<Image>();
-  disc.color = {1, 1, 1, 0.9f};
+  disc.color = {1, 1, 1, 0.6f};  // the hero under the thumb still shows through
   picture(disc, "joystick.knob", [] { return MakeCircleTexture(128); });
   base.SetActive(false);
 
