@@ -18,12 +18,12 @@
 #include "game/core/SaveSystem.h"
 #include "game/level/LevelManager.h"
 #include "game/player/Player.h"
+#include "services/ServicesTestSupport.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/services/AdManager.h"
 #include "game/services/RemoteConfigManager.h"
-#include "game/services/SDKManager.h"
 #include "game/services/ServicesEntity.h"
 #include "support/TestEngine.h"
 
@@ -39,7 +39,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 namespace hb::test {
 
@@ -64,16 +63,7 @@ inline std::shared_ptr<const GameContent> FixtureContent() {
 class FlowTest : public EngineTest {
  protected:
   FlowTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // One folder per process too, so two runs of the suite at once never share a save.
-    dataFolder = std::filesystem::path(::testing::TempDir()) / ("hushblade-flow-" + std::to_string(::getpid())) /
-                 (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dataFolder);
-    DataFolder::Override(dataFolder);
-    GlobalData::cache.clear();
-    SDKManager::account = {};
-    RemoteConfigManager::dataFetched = false;
-    RemoteConfigManager::parameters = {};
+    dataFolder = FreshDataFolderAndServices("hushblade-flow");
     GameManager::hasEndgameFS = false;
     DeveloperMode::keysEnabled = false;
     GameManager::captureIndex = 0;

@@ -19,21 +19,34 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 namespace hb::test {
+
+// Makes an empty data folder of the running test's own the game's data
+// folder, and forgets what the services kept from earlier tests. The folder is
+// named after the test and this process, so two runs of the suite at once
+// never share a save.
+inline std::filesystem::path FreshDataFolderAndServices(const std::string& area) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                       (area + "-" + std::to_string(::getpid())) /
+                                       (std::string(info->test_suite_name()) + "." + info->name());
+  std::filesystem::remove_all(folder);
+  DataFolder::Override(folder);
+  GlobalData::cache.clear();
+  SDKManager::account = {};
+  RemoteConfigManager::dataFetched = false;
+  RemoteConfigManager::parameters = {};
+  return folder;
+}
 
 // A fresh data folder and fresh service statics per test.
 class ServicesTest : public EngineTest {
  protected:
   ServicesTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataFolder = std::filesystem::path(::testing::TempDir()) / "hushblade-services" /
-                 (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dataFolder);
-    DataFolder::Override(dataFolder);
-    GlobalData::cache.clear();
-    SDKManager::account = {};
-    RemoteConfigManager::dataFetched = false;
-    RemoteConfigManager::parameters = {};
+    dataFolder = FreshDataFolderAndServices("hushblade-services");
     AdManager::adInterval = 40;
   }
   ~ServicesTest() override { GlobalData::cache.clear(); }
