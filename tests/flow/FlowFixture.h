@@ -6,7 +6,6 @@
 // analytics into a fresh data folder per test.
 
 #include "engine/core/DeveloperMode.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
