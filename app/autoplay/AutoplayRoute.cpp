@@ -5,6 +5,11 @@
 
 namespace hb {
 
+bool OnNavigationMesh(const NavigationSystem& navigation, const Vector2& p, float height, float slack) {
+  NavHit hit;
+  return navigation.SamplePosition({p.x, height, p.y}, 1, hit) && glm::length(GroundOf(hit.position) - p) < slack;
+}
+
 void AutoplayRoute::Plan(const Vector3& hero, const Vector3& goal, double now) {
   planned_ = true;
   plannedGoal_ = goal;

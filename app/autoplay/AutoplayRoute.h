@@ -7,6 +7,12 @@
 
 namespace hb {
 
+class NavigationSystem;
+
+// Whether the navigation mesh lies under ground point `p` (x, z), within
+// `slack` units horizontally, near the height `height`.
+bool OnNavigationMesh(const NavigationSystem& navigation, const Vector2& p, float height, float slack);
+
 // The way from the hero to a goal over the level's navigation mesh: a path
 // (NavigationSystem::CalculatePath) re-planned every so often, followed corner
 // by corner. Steer gives the horizontal direction to push the joystick in.

@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayStealth.h"
 
+#include "app/autoplay/AutoplayRoute.h"
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
@@ -21,9 +22,7 @@ Vector2 AlongWay(const std::vector<Vector2>& way, float distance) {
 bool Walkable(const Vector2& p, float height) {
   const NavigationSystem* navigation = NavigationSystem::Current();
   if (navigation == nullptr || !navigation->HasMesh()) return true;
-  NavHit hit;
-  if (!navigation->SamplePosition({p.x, height, p.y}, 1, hit)) return false;
-  return glm::length(Vector2(hit.position.x, hit.position.z) - p) < AutoplayStealth::kWalkableSlack;
+  return OnNavigationMesh(*navigation, p, height, AutoplayStealth::kWalkableSlack);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayWatchMap.h"
 
+#include "app/autoplay/AutoplayRoute.h"
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
@@ -24,12 +25,8 @@ void AutoplayWatchMap::Reset(float startZ, float endZ, float height) {
   lookedAt_ = -1e9;
   const NavigationSystem* navigation = NavigationSystem::Current();
   if (navigation == nullptr || !navigation->HasMesh()) return;
-  for (int cell = 0; cell < columns_ * rows_; ++cell) {
-    const Vector2 centre = CentreOf(cell);
-    NavHit hit;
-    walkable_[cell] = navigation->SamplePosition({centre.x, height, centre.y}, 1, hit) &&
-                      glm::length(Vector2(hit.position.x, hit.position.z) - centre) < kCell * 0.5f;
-  }
+  for (int cell = 0; cell < columns_ * rows_; ++cell)
+    walkable_[cell] = OnNavigationMesh(*navigation, CentreOf(cell), height, kCell * 0.5f);
 }
 
 void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
