@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoveableObject.h"
@@ -15,9 +15,9 @@
 #include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
 #include "game/security/ViewCone.h"
-#include "game/ui/LossPausePopups.h"
+#include "game/popups/LossPausePopups.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/PopupVictory.h"
+#include "game/popups/PopupVictory.h"
 
 #include <functional>
 

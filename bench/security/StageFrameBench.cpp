@@ -20,7 +20,7 @@
 #include "engine/services/LocalServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"

@@ -1,6 +1,6 @@
 #include "game/level/MissionDesigns.h"
 
-#include "game/level/TreeShapes.h"
+#include "game/prefabs/TreeShapes.h"
 
 #include <fmt/format.h>
 

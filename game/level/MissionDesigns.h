@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/level/JsonReader.h"
+#include "game/core/JsonReader.h"
 
 #include <array>
 #include <filesystem>

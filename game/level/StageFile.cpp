@@ -1,6 +1,6 @@
 #include "game/level/StageFile.h"
 
-#include "game/level/JsonWriter.h"
+#include "game/core/JsonWriter.h"
 
 #include <fmt/format.h>
 

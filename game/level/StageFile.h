@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/JsonReader.h"
+#include "game/core/JsonReader.h"
 #include "game/level/StageTemplate.h"
 
 #include <nlohmann/json.hpp>

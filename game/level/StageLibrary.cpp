@@ -2,7 +2,7 @@
 
 #include "engine/core/AssetPath.h"
 #include "engine/scene/Entity.h"
-#include "game/level/JsonReader.h"
+#include "game/core/JsonReader.h"
 #include "game/level/StageFile.h"
 #include "game/level/StagePrefabs.h"
 

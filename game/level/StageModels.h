@@ -4,7 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "game/level/MissionDesigns.h"
-#include "game/level/TreeShapes.h"
+#include "game/prefabs/TreeShapes.h"
 
 #include <array>
 #include <memory>

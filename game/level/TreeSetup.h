@@ -6,7 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "game/level/StageGeneration.h"
-#include "game/level/TreeShapes.h"
+#include "game/prefabs/TreeShapes.h"
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Image.h"
 #include "game/player/ThrowingProjectile.h"
-#include "game/security/IKillable.h"
+#include "game/player/IKillable.h"
 
 #include <array>
 #include <cstdint>

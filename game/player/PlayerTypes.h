@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/MissionTypes.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -10,9 +12,6 @@ enum class PlayerMovementState { Idling = 0, Walking = 1, Running = 2 };
 
 // What the hero holds; selects the family of movement animations.
 enum class PlayerItem { Sword = 0, Gun = 1, Object = 2 };
-
-// Skills bought from the merchant for one level.
-enum class Skill { Invisibility = 0, Armor = 1, MoneyX3 = 2, Revive = 3, HermesSandals = 4 };
 
 std::string_view NameOf(PlayerMovementState state);
 std::string_view NameOf(PlayerItem item);

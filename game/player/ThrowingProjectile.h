@@ -4,8 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
-#include "game/security/IKillable.h"
-#include "game/security/Projectile.h"
+#include "game/player/IKillable.h"
+#include "game/player/Projectile.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Entity.h"
-#include "game/level/TreeShapes.h"
+#include "game/prefabs/TreeShapes.h"
 #include "game/prefabs/ModelKit.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Prefab.h"
-#include "game/core/Tuning.h"
+#include "game/flow/Tuning.h"
 #include "game/security/SecurityPrefabs.h"
 
 #include <filesystem>

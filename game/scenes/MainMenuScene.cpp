@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/core/SceneLoading.h"
+#include "game/flow/SceneLoading.h"
 #include "game/menu/MainMenuSoundManager.h"
 #include "game/scenes/LoadingPanel.h"
 #include "game/services/RemoteConfigManager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/Player.h"
 #include "game/security/Guard.h"
 #include "game/security/SecurityManager.h"

@@ -15,7 +15,7 @@
 #include "game/player/Player.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
-#include "game/security/Projectile.h"
+#include "game/player/Projectile.h"
 #include "game/security/SecurityManager.h"
 #include "game/ui/SoundManager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "game/level/PatrolPoint.h"
-#include "game/security/IKillable.h"
+#include "game/player/IKillable.h"
 #include "game/security/IState.h"
 #include "game/security/SecurityAgent.h"
 

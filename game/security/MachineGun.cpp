@@ -7,7 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Transform.h"
 #include "game/player/Player.h"
-#include "game/security/Projectile.h"
+#include "game/player/Projectile.h"
 #include "game/security/SecurityManager.h"
 #include "game/ui/SoundManager.h"
 

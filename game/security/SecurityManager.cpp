@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/PoolParticle.h"
 #include "game/level/LevelManager.h"

@@ -13,7 +13,7 @@
 #include "game/security/GuardPrefab.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/MachineGun.h"
-#include "game/security/Projectile.h"
+#include "game/player/Projectile.h"
 #include "game/security/SecurityCamera.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/ThrowingProjectile.h"
-#include "game/security/IKillable.h"
+#include "game/player/IKillable.h"
 #include "game/security/SecurityManager.h"
 #include "support/FakeHeroWorld.h"
 #include "support/TestEngine.h"

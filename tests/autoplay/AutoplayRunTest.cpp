@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/level/StageLibrary.h"
 #include "game/security/SecurityManager.h"

@@ -11,7 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/services/LocalEventSinks.h"
 #include "engine/services/LocalServices.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/GlobalData.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"

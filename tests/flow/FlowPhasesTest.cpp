@@ -8,11 +8,11 @@
 #include "game/security/Guard.h"
 #include "game/security/SecurityManager.h"
 #include "game/ui/CashUI.h"
-#include "game/ui/LossPausePopups.h"
-#include "game/ui/PopupLoss.h"
-#include "game/ui/PopupPause.h"
-#include "game/ui/PopupVictory.h"
-#include "game/ui/StageResultUI.h"
+#include "game/popups/LossPausePopups.h"
+#include "game/popups/PopupLoss.h"
+#include "game/popups/PopupPause.h"
+#include "game/popups/PopupVictory.h"
+#include "game/popups/StageResultUI.h"
 
 #include <gtest/gtest.h>
 

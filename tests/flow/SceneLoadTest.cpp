@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystem.h"
 #include "flow/FlowFixture.h"
-#include "game/core/SceneLoading.h"
+#include "game/flow/SceneLoading.h"
 #include "game/scenes/MainMenuScene.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/level/JsonWriter.h"
+#include "game/core/JsonWriter.h"
 #include "game/level/MissionDesigns.h"
 #include "game/level/StageFile.h"
 #include "game/level/StageGeneration.h"

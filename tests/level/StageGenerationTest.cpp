@@ -1,5 +1,5 @@
 #include "game/level/StageGeneration.h"
-#include "game/level/TreeShapes.h"
+#include "game/prefabs/TreeShapes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/ui/AnimatedUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/PopupKit.h"
-#include "game/ui/PopupPrefabs.h"
+#include "game/popups/PopupPrefabs.h"
 #include "game/ui/Tween.h"
 
 #include <algorithm>

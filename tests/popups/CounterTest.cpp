@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/ui/CashUI.h"
-#include "game/ui/PopupPrefabs.h"
+#include "game/popups/PopupPrefabs.h"
 
 #include <string>
 #include <vector>

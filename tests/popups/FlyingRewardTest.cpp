@@ -5,7 +5,7 @@
 #include "game/ui/FlyingResource.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupKit.h"
-#include "game/ui/PopupPrefabs.h"
+#include "game/popups/PopupPrefabs.h"
 
 #include <glm/geometric.hpp>
 

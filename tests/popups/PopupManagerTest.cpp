@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/PopupPrefabs.h"
-#include "game/ui/PopupVictory.h"
+#include "game/popups/PopupPrefabs.h"
+#include "game/popups/PopupVictory.h"
 
 #include <string>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "game/ui/FlyingResource.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/PopupPrefabs.h"
-#include "game/ui/PopupVictory.h"
+#include "game/popups/PopupPrefabs.h"
+#include "game/popups/PopupVictory.h"
 
 #include <string>
 

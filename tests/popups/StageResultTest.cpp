@@ -3,8 +3,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/PopupPrefabs.h"
-#include "game/ui/StageResultUI.h"
+#include "game/popups/PopupPrefabs.h"
+#include "game/popups/StageResultUI.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
-#include "game/level/TreeShapes.h"
+#include "game/prefabs/TreeShapes.h"
 #include "game/prefabs/EnvironmentModels.h"
 #include "game/prefabs/ModelKit.h"
 #include "game/prefabs/PropModels.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
 

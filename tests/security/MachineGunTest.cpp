@@ -5,7 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/MachineGun.h"
-#include "game/security/Projectile.h"
+#include "game/player/Projectile.h"
 #include "game/security/SecurityPrefabs.h"
 
 #include <vector>

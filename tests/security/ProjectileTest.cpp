@@ -2,7 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/core/PoolParticle.h"
-#include "game/security/Projectile.h"
+#include "game/player/Projectile.h"
 #include "game/security/SecurityPrefabs.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tools/stagegen/Commands.h"
 
 #include "engine/core/Log.h"
-#include "game/level/JsonReader.h"
+#include "game/core/JsonReader.h"
 #include "game/level/MissionDesigns.h"
 #include "game/level/StageFile.h"
 #include "game/level/StageGeneration.h"

@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/core/SceneLoading.h"
+#include "game/flow/SceneLoading.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/LevelManager.h"
 #include "game/level/StageLibrary.h"
@@ -28,12 +28,12 @@
 #include "game/services/RemoteConfigManager.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
-#include "game/ui/PopupLoss.h"
+#include "game/popups/PopupLoss.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/PopupPause.h"
-#include "game/ui/PopupVictory.h"
+#include "game/popups/PopupPause.h"
+#include "game/popups/PopupVictory.h"
 #include "game/ui/SoundManager.h"
-#include "game/ui/StageResultUI.h"
+#include "game/popups/StageResultUI.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
-#include "game/ui/PopupVictory.h"
+#include "game/popups/PopupVictory.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/NetworkReachability.h"

@@ -1,9 +1,9 @@
-#include "game/ui/PopupLoss.h"
+#include "game/popups/PopupLoss.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/StageLibrary.h"

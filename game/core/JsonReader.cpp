@@ -1,4 +1,4 @@
-#include "game/level/JsonReader.h"
+#include "game/core/JsonReader.h"
 
 #include <fmt/format.h>
 

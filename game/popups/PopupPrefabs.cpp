@@ -1,4 +1,4 @@
-#include "game/ui/PopupPrefabs.h"
+#include "game/popups/PopupPrefabs.h"
 
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
@@ -6,15 +6,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/AnimatedUI.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/FlyingResource.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupKit.h"
-#include "game/ui/PopupVictory.h"
-#include "game/ui/StageResultUI.h"
+#include "game/popups/PopupVictory.h"
+#include "game/popups/StageResultUI.h"
 #include "game/ui/Tween.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "game/level/JsonWriter.h"
+#include "game/core/JsonWriter.h"
 
 #include <fmt/format.h>
 

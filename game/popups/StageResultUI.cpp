@@ -1,4 +1,4 @@
-#include "game/ui/StageResultUI.h"
+#include "game/popups/StageResultUI.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"

@@ -1,6 +1,6 @@
-#include "game/ui/PopupPause.h"
+#include "game/popups/PopupPause.h"
 
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
 

@@ -1,6 +1,6 @@
-#include "game/core/Tuning.h"
+#include "game/flow/Tuning.h"
 
-#include "game/level/JsonReader.h"
+#include "game/core/JsonReader.h"
 #include "game/level/MissionDesigns.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "game/core/SceneLoading.h"
+#include "game/flow/SceneLoading.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"

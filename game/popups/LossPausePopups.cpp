@@ -1,4 +1,4 @@
-#include "game/ui/LossPausePopups.h"
+#include "game/popups/LossPausePopups.h"
 
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
 #include "game/ui/PopupKit.h"
-#include "game/ui/PopupLoss.h"
-#include "game/ui/PopupPause.h"
+#include "game/popups/PopupLoss.h"
+#include "game/popups/PopupPause.h"
 #include "game/ui/ToggleUI.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/security/Projectile.h"
+#include "game/player/Projectile.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
