@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/MissionPorts.h"
 #include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/LevelManager.h"
@@ -89,9 +90,10 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
   view.phase = game.GetMovementProtocol();
   view.paused = game.IsPaused();
   view.section = game.Section();
-  view.sectionCount = static_cast<int>(game.SectionDatas().size());
-  if (view.HasSection()) view.current = game.SectionDatas()[view.section];
-  view.bridgeLength = game.BridgeLength();
+  const LevelSections& level = LevelSections::Get();
+  view.sectionCount = static_cast<int>(level.Sections().size());
+  if (view.HasSection()) view.current = level.Sections()[view.section];
+  view.bridgeLength = level.BridgeLength();
   view.cash = PlayerDataManager::PlayerData().Cash();
 
   if (const Player* hero = Player::Instance(); hero != nullptr && hero->GetEntity().ActiveInHierarchy()) {
@@ -102,9 +104,9 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
     view.carryingGirl = arms != nullptr && arms->PickedUpObject && arms->PickedUpObject->GetEntity().CompareTag(kGirlTag);
   }
   if (view.HasSection() && view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl)
-    view.girlPosition = FindGirl(game.StageEnvironmentTransf());
+    view.girlPosition = FindGirl(level.StageEnvironmentTransf());
   LookAtWatchers(view);
-  LookAtBushes(game.StageEnvironmentTransf(), view);
+  LookAtBushes(level.StageEnvironmentTransf(), view);
 
   Scene* scene = &game.GetEntity().GetScene();
   if (const Entity* loss = scene->Find(LossPausePaths::kPopupLoss); loss != nullptr && loss->ActiveInHierarchy()) {

@@ -3,7 +3,7 @@
 #include "app/autoplay/GroundPlane.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionTypes.h"
 
 #include <optional>
 #include <vector>

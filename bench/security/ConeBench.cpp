@@ -21,7 +21,7 @@
 #include "game/security/SecurityCamera.h"
 #include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
-#include "tests/support/FakeHeroWorld.h"
+#include "tests/support/FakeMission.h"
 
 namespace hb {
 namespace {
@@ -37,7 +37,7 @@ class ConeStage {
     Log::SetConsoleEnabled(false);
     engine_.AddSystem(std::make_unique<PhysicsWorld>());
     Scene& scene = engine_.Scenes().ActiveScene();
-    scene.CreateEntity("Flow").AddComponent<test::FakeHeroWorld>();  // in a stage
+    scene.CreateEntity("Flow").AddComponent<test::FakeMission>();  // in a stage
     scene.CreateEntity("SecurityManager").AddComponent<SecurityManager>();
     Entity& hero = scene.CreateEntity("Hero");
     hero.SetTag("Player");

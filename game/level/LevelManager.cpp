@@ -6,18 +6,17 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MissionDesigns.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
 #include "game/level/StageSurfaces.h"
 #include "game/level/StageTemplate.h"
-#include "game/player/GameplayVehicle.h"
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
-#include "game/player/CameraShakeControl.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/prefabs/HeroModel.h"
 #include "game/security/SecurityCamera.h"
 
@@ -29,10 +28,7 @@ namespace {
 
 int CurrentStage() { return PlayerDataManager::PlayerData().stage; }
 
-int CurrentSection() {
-  const GameManager* game = GameManager::Instance();
-  return game != nullptr ? game->Section() : 0;
-}
+int CurrentSection() { return MissionPhase::Get().Section(); }
 
 }  // namespace
 
@@ -64,10 +60,10 @@ float LevelManager::FieldOfViewFor(int width, int height) {
   return 30;
 }
 
-void LevelManager::BuildLevel(int level) {
+BuiltLevel LevelManager::BuildLevel(int level) {
   if (library == nullptr) {
     Log::Error("LevelManager: no stage library; level {} not built", level);
-    return;
+    return {};
   }
   StageSetups = library->GetStageSetupPrefabsDec(level);
   const LevelColorProfile& profile = library->GetLevelColorProfile(level);
@@ -90,7 +86,6 @@ void LevelManager::BuildLevel(int level) {
     const Vector3 startPoint = s == 1 ? Vector3(0) : lastEndPoint() + Vector3(0, 0, BridgeLength());
     BuildStage(s, startPoint, s == stageCount ? SectionType::MissionRescue : SectionType::MissionNormal);
   }
-  if (GameManager* game = GameManager::Instance()) game->SetupEndGameDancePosition(lastEndPoint() + Vector3(0, 0, 4));
 
   fieldOfView = FieldOfViewFor(Screen::Width(), Screen::Height());
   ThemeStages(profile);
@@ -98,7 +93,7 @@ void LevelManager::BuildLevel(int level) {
   if (waterMR0) waterMR0->material = waterMat_;
   if (waterMR1) waterMR1->material = waterMat_;
   if (nms) nms->BuildNavMesh();
-  PlaceVehicles();
+  return {true, lastEndPoint()};
 }
 
 void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType sectionType) {
@@ -204,30 +199,6 @@ void LevelManager::PlaceBridges() {
     levelBridges.emplace_back(entity != nullptr ? entity->GetComponent<Bridge>() : nullptr);
     if (entity != nullptr) entity->GetTransform().SetPosition({position.x, 0, position.z});
   }
-}
-
-void LevelManager::PlaceVehicles() {
-  if (SectionDatas.empty()) return;
-  int chosen = PlayerDataManager::PlayerData().chosenVehicle;
-  if (chosen < 0 || static_cast<size_t>(chosen) >= vehiclePrefabs.size() ||
-      static_cast<size_t>(chosen) >= endGameVehiclePrefabs.size()) {
-    Log::Warning("LevelManager: no vehicle {} ({} vehicles); the first one is used", chosen, vehiclePrefabs.size());
-    chosen = 0;
-  }
-  if (vehiclePrefabs.empty() || endGameVehiclePrefabs.empty()) return;
-  Scene& scene = GetEntity().GetScene();
-  Entity* parent = Parent(worldspaceTransf);
-  const auto place = [&](const Prefab* prefab) -> GameplayVehicle* {
-    Entity* entity = prefab != nullptr ? scene.Instantiate(*prefab, parent) : nullptr;
-    return entity != nullptr ? entity->GetComponent<GameplayVehicle>() : nullptr;
-  };
-  if (GameplayVehicle* arrival = place(vehiclePrefabs[chosen])) arrival->DockAtStartPoint(SectionDatas.front().startPoint);
-  if (GameplayVehicle* departure = place(vehiclePrefabs[chosen])) departure->DockAtEndPoint(lastEndPoint());
-  GameplayVehicle* endGame = place(endGameVehiclePrefabs[chosen]);
-  if (endGame == nullptr) return;
-  endGame->GetTransform().SetPosition(GameplayVehicle::kShowcasePosition);
-  endGame->SetupWaterMat(waterMat_);
-  if (GameManager* game = GameManager::Instance()) game->EndGameVehicle = endGame;
 }
 
 template <typename T>

@@ -66,6 +66,14 @@ class GameplayVehicle : public Component {
 // `showcase`, the end-game vehicle: the hero seated at the wheel (a
 // PlayerAvatar), the rescued girl beside him, the water and a close-up camera,
 // all hidden until ShowForIntro.
+class LevelManager;
+
+// Docks the chosen vehicle (PlayerData.chosenVehicle) at the start and at the
+// end of the level just built, and puts the end-game one in the showcase
+// area wearing the mission's water. Returns the end-game vehicle, or nullptr
+// when the level has no sections or no vehicle recipes.
+GameplayVehicle* PlaceLevelVehicles(LevelManager& level);
+
 GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const VehicleTuning& tuning, bool showcase);
 
 }  // namespace hb

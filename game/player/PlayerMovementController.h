@@ -6,7 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
+#include "game/core/MissionTypes.h"
 #include "game/player/PlayerTypes.h"
 
 #include <cstdint>
@@ -59,9 +60,9 @@ class PlayerMovementController : public Component {
   void Awake() override;
 
  private:
-  void CheckSectionStart(HeroWorld& world);
-  void CheckSectionEnd(HeroWorld& world);
-  void CheckInterstitial(HeroWorld& world);
+  void CheckSectionStart(const MissionPhase& phase);
+  void CheckSectionEnd(const MissionPhase& phase);
+  void CheckInterstitial(const MissionPhase& phase);
   void SetState(PlayerMovementState state);
   bool CarriesGirl() const;
 

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "game/level/MoveableObject.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
@@ -51,8 +51,7 @@ void PlayerPickupController::DropMoveableObjectEndgame() {
 }
 
 void PlayerPickupController::SetDown(MoveableObject& mo) {
-  HeroWorld& world = HeroWorld::Get();
-  Entity* stage = world.IsInLevelDesignMode() ? nullptr : world.StageEnvironmentTransf();
+  Entity* stage = MissionPhase::Get().IsInLevelDesignMode() ? nullptr : LevelSections::Get().StageEnvironmentTransf();
   Transform& transf = mo.Transf();
   transf.SetParent(stage != nullptr ? &stage->GetTransform() : nullptr, true);
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/core/PoolParticle.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/Player.h"
 #include "game/security/SecurityManager.h"
 
@@ -47,9 +47,9 @@ void Projectile::OnTriggerEnter(Collider& other) {
     return;
   }
   if (!isEnemySide || !entity.CompareTag("Player")) return;
-  const HeroWorld& world = HeroWorld::Get();
+  const MissionPhase& phase = MissionPhase::Get();
   // On a bridge (or in any phase but a stage) the bullet passes through him.
-  if (!world.IsInLevelDesignMode() && world.GetMovementProtocol() != MovementProtocol::InStage) return;
+  if (!phase.IsInLevelDesignMode() && phase.GetMovementProtocol() != MovementProtocol::InStage) return;
   Player* hero = Player::Instance();
   if (hero == nullptr || hero->IsDead) return;
   hero->GetShot();

@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
 #include "game/ui/AnimatedUI.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
@@ -139,7 +138,7 @@ PopupVictory& BuildPopupVictory(Entity& canvas, CashUI* cashUI) {
   AddLabel(Child(rewardLabel), "REWARD", 44, kGold, 4, kInk);
   AddCoin(panel, "RewardCoin", {0.5f, 0.5f}, {-120, -10}, 130);
   RectTransform& amount = AddRect(panel, "RewardAmount", {0.5f, 0.5f}, {70, -10}, {300, 140});
-  AddLabel(Child(amount), fmt::format("{}", GameManager::StandardMoneyReward), 118, kGold, 8, kInk,
+  AddLabel(Child(amount), fmt::format("{}", PopupVictory::StandardMoneyReward), 118, kGold, 8, kInk,
            TextAnchor::MiddleLeft);
   Child(amount).GetComponent<RectTransform>()->pivot = {0.3f, 0.5f};
 

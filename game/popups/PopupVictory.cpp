@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/NetworkReachability.h"
@@ -27,7 +27,7 @@ void SetActive(const Ref<Entity>& entity, bool active) {
 }  // namespace
 
 void PopupVictory::Open() {
-  if (GameManager* game = GameManager::Instance()) game->SetMovementProtocol(MovementProtocol::InStasis);
+  Publish(*this, VictoryShown{});
   SoundManager::ToggleBGMusic(false);
   // Opening again restarts the sequence.
   StopAllRoutines();
@@ -72,12 +72,12 @@ void PopupVictory::WatchAdForCashX5() {
 }
 
 void PopupVictory::GetCashX5() {
-  ClaimReward(GameManager::StandardMoneyReward * 5, kCashX5Coins, cashX5BtnObj);
+  ClaimReward(StandardMoneyReward * 5, kCashX5Coins, cashX5BtnObj);
   TransitionToNextLevel();
 }
 
 void PopupVictory::GetCash() {
-  ClaimReward(GameManager::StandardMoneyReward, kCashCoins, noThanksBtnObj);
+  ClaimReward(StandardMoneyReward, kCashCoins, noThanksBtnObj);
   TransitionToNextLevel();
 }
 
@@ -115,7 +115,7 @@ void PopupVictory::TransitionToNextLevel() {
   data.stage = 1;
   PlayerDataManager::SaveData();
   StartRoutine(IFadeBackdrop());
-  if (GameManager* game = GameManager::Instance()) game->OnPopupLevelRewardClosed();
+  Publish(*this, RewardClaimed{});
 }
 
 // The panel is gone; the game shows through for the ride away.

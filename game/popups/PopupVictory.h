@@ -26,6 +26,8 @@ class PopupVictory : public Popup {
   static constexpr std::string_view kClassName = "PopupVictory";
   // Seconds after opening before the plain reward is offered.
   static constexpr float kNoThanksDelay = 2;
+  // Cash of the plain reward; the video's reward is five times as much.
+  static inline int32_t StandardMoneyReward = 200;
 
   // ---- authored ----
   Ref<Entity> cashX5BtnObj;    // watch a video for five times the cash; coins start here

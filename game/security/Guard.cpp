@@ -10,8 +10,8 @@
 #include "engine/scene/Transform.h"
 #include "game/level/StageTemplate.h"
 #include "engine/render/BlobShadow.h"
-#include "game/player/CameraShakeControl.h"
-#include "game/player/HeroWorld.h"
+#include "game/level/CameraShakeControl.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/Player.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
@@ -120,7 +120,7 @@ void Guard::Update() {
   if (currentState) currentState->Execute();
   retiredStates.clear();
 
-  if (hero != nullptr && HeroWorld::Get().GetMovementProtocol() == MovementProtocol::InStage) {
+  if (hero != nullptr && MissionPhase::Get().GetMovementProtocol() == MovementProtocol::InStage) {
     elapsedTime += Time::DeltaTime();
     if (elapsedTime > kPathCheckInterval) {
       CheckPathToHero(*hero);
@@ -158,7 +158,7 @@ void Guard::GetAlertFromHQ() {
 void Guard::HideAlertObj() { HideAlertMarker(); }
 
 void Guard::Shout() {
-  if (HeroWorld::Get().IsInLevelDesignMode()) return;
+  if (MissionPhase::Get().IsInLevelDesignMode()) return;
   if (shoutParticle) shoutParticle->Play();
 }
 

@@ -31,7 +31,7 @@ AttackTest::AttackTest() {
   AddNullRenderer(engine);
 
   Scene& scene = ActiveScene();
-  world = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  world = &scene.CreateEntity("Flow").AddComponent<FakeMission>();
   Entity& securityEntity = scene.CreateEntity("Security");
   security = &securityEntity.AddComponent<SecurityManager>();
   security->projectileParentTransf = &scene.CreateEntity("Projectiles", &securityEntity);

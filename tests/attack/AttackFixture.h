@@ -14,7 +14,7 @@
 #include "game/player/ThrowingProjectile.h"
 #include "game/player/IKillable.h"
 #include "game/security/SecurityManager.h"
-#include "support/FakeHeroWorld.h"
+#include "support/FakeMission.h"
 #include "support/TestEngine.h"
 
 #include <functional>
@@ -59,7 +59,7 @@ class AttackTest : public EngineTest {
 
   AttackTuning tuning;
   UiSystem* ui = nullptr;
-  FakeHeroWorld* world = nullptr;  // in a stage, with no sections
+  FakeMission* world = nullptr;  // in a stage, with no sections
   SecurityManager* security = nullptr;
   Player* hero = nullptr;
   PlayerAttackController* attack = nullptr;

@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/level/StageLibrary.h"
+#include "game/popups/PopupVictory.h"
 #include "game/security/SecurityManager.h"
 
 #include <fmt/format.h>
@@ -42,7 +43,7 @@ class AutoplayRunTest : public ::testing::Test {
   // these missions: the level holds no cash pickups.
   int MissionCash(const StageLibrary& library, int mission) const {
     const int stages = static_cast<int>(library.GetStageSetupPrefabsDec(mission).size());
-    return stages * GameManager::bridgeMoneyReward + GameManager::StandardMoneyReward +
+    return stages * GameManager::bridgeMoneyReward + PopupVictory::StandardMoneyReward +
            Kills(mission) * SecurityManager::takedownMoney;
   }
 

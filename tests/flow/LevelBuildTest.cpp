@@ -6,7 +6,7 @@
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
-#include "game/player/CameraShakeControl.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/prefabs/HeroModel.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/player/CameraShakeControl.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/PlayerAvatar.h"
 #include "game/prefabs/HeroModel.h"

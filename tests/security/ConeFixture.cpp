@@ -10,7 +10,7 @@ namespace hb::test {
 WatcherTest::WatcherTest() {
   engine.AddSystem(std::make_unique<PhysicsWorld>());
   Scene& scene = ActiveScene();
-  flow = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  flow = &scene.CreateEntity("Flow").AddComponent<FakeMission>();
 
   Entity& heroEntity = scene.CreateEntity("Hero");
   heroEntity.SetTag("Player");

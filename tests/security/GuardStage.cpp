@@ -24,7 +24,7 @@ GuardStageTest::GuardStageTest() {
   navigation = &engine.AddSystem(std::make_unique<NavigationSystem>());
 
   Scene& scene = ActiveScene();
-  flow = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  flow = &scene.CreateEntity("Flow").AddComponent<FakeMission>();
   flow->sections = {SectionData({0, 0, -10}, {0, 0, 10}, SectionType::MissionNormal, 1)};
   flow->forwardToSecurity = true;
 

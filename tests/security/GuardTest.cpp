@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/flow/GameManager.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
 
@@ -262,11 +261,8 @@ TEST_F(GuardTest, AGuardFiresOnlyWithinItsArcAndTheOverdueShotFiresOnceInside) {
 }
 
 TEST_F(GuardTest, InPermanentChasingFiringGuardsShareOneClockAndDoNotTurn) {
-  // The game flow's developer flag; the component stays disabled, so it never
-  // starts a mission of its own (the test's flow is the one the hero uses).
-  GameManager& game = ActiveScene().CreateEntity("GameManager").AddComponent<GameManager>();
-  game.SetEnabled(false);
-  game.permanentChasing = true;
+  // The mission flow's developer flag, as the mission's phase answers it.
+  flow->permanentChasing = true;
   BuildNavMesh();
   hero->invincible = true;
   Guard& guard = PlaceGuard({{{0, 0, 0}}}, 0);
