@@ -9,7 +9,6 @@
 #include "game/core/Pool.h"
 #include "game/core/PoolObject.h"
 #include "game/core/SceneSingleton.h"
-#include "game/flow/Tuning.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
 #include "game/level/PatrolPoint.h"

@@ -7,8 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "game/core/PoolParticle.h"
 #include "game/core/MissionPorts.h"
+#include "game/player/Opponents.h"
 #include "game/player/Player.h"
-#include "game/security/SecurityManager.h"
 
 #include <cmath>
 
@@ -62,9 +62,9 @@ void Projectile::Inactive() {
 }
 
 void Projectile::SpawnObstacleHitReg() {
-  SecurityManager* manager = SecurityManager::Instance();
-  if (obstacleHitReg == nullptr || manager == nullptr) return;
-  if (auto* effect = manager->SecurityPool().GetObj<PoolParticle>(obstacleHitReg, manager->ProjectileParentTransf()))
+  Opponents* pool = FindPort<Opponents>();
+  if (obstacleHitReg == nullptr || pool == nullptr) return;
+  if (auto* effect = pool->ProjectilePool().GetObj<PoolParticle>(obstacleHitReg, pool->ProjectileParentTransf()))
     effect->Play(GetTransform().Position());
 }
 
