@@ -8,18 +8,14 @@
 namespace hb {
 namespace {
 
-// Waits end a hair early so that a fixed step of 1/60 s reaches whole seconds
-// on the frame a player would expect despite rounding.
-constexpr double kTimeEpsilon = 1e-6;
-
 bool WaitOver(Routine::promise_type& p) {
   if (p.wait == Routine::WaitKind::None) return true;  // not started yet
   if (Time::FrameCount() <= p.suspendedFrame) return false;
   switch (p.wait) {
     case Routine::WaitKind::None:
     case Routine::WaitKind::NextFrame: return true;
-    case Routine::WaitKind::GameSeconds: return Time::GameTime() + kTimeEpsilon >= p.waitUntil;
-    case Routine::WaitKind::RealSeconds: return Time::RealTime() + kTimeEpsilon >= p.waitUntil;
+    case Routine::WaitKind::GameSeconds: return TimeReached(Time::GameTime(), p.waitUntil);
+    case Routine::WaitKind::RealSeconds: return TimeReached(Time::RealTime(), p.waitUntil);
     case Routine::WaitKind::Until: return p.predicate();
   }
   return true;
@@ -92,6 +88,16 @@ void SecondsWait::await_suspend(Routine::Handle handle) const noexcept {
 void UntilWait::await_suspend(Routine::Handle handle) {
   Suspend(handle, Routine::WaitKind::Until, 0);
   handle.promise().predicate = std::move(predicate);
+}
+
+Routine Over(double seconds, std::function<void(float)> step) {
+  double elapsed = 0;
+  while (!TimeReached(elapsed, seconds)) {
+    step(static_cast<float>(elapsed / seconds));
+    co_await NextFrame();
+    elapsed += Time::DeltaTime();
+  }
+  step(1);
 }
 
 }  // namespace hb

@@ -105,4 +105,13 @@ inline SecondsWait Seconds(double seconds) { return {seconds, false}; }
 inline SecondsWait RealSeconds(double seconds) { return {seconds, true}; }
 inline UntilWait Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
 
+// An animation over `seconds` of game time: `step` gets the fraction done, 0 at
+// once, then each frame the game seconds passed over `seconds`, and exactly 1 on
+// the frame they reach it (by the same end rule as Seconds), after which the
+// awaiting routine goes on in that frame. A duration of 0 or less calls it once
+// with 1 and waits no frame. Stopping the routine stops the steps.
+//
+//   co_await Over(0.5, [&](float fraction) { group.alpha = 1 - fraction; });
+Routine Over(double seconds, std::function<void(float)> step);
+
 }  // namespace hb

@@ -217,10 +217,9 @@ Routine GameManager::IShowStageText() {
   label.SetActive(true);
   if (group != nullptr) group->alpha = 1;
   co_await Seconds(labelShowTime);
-  for (double t = 0; !TimeReached(t, labelFadeTime); t += Time::DeltaTime()) {
-    if (group != nullptr) group->alpha = 1 - Math::Clamp01(static_cast<float>(t / labelFadeTime));
-    co_await NextFrame();
-  }
+  co_await Over(labelFadeTime, [&](float fraction) {
+    if (group != nullptr) group->alpha = 1 - fraction;
+  });
   label.SetActive(false);
 }
 
@@ -294,10 +293,9 @@ Routine GameManager::IGlideCameraToNextStage() {
     gliding = true;
     const Vector3 p0 = camera->GetTransform().Position();
     const Vector3 p1 = target->GetTransform().Position();
-    for (double t = 0; !TimeReached(t, kGlideTime); t += Time::DeltaTime()) {
-      if (camera) camera->GetTransform().SetPosition(p0 + (p1 - p0) * Math::Clamp01(static_cast<float>(t / kGlideTime)));
-      co_await NextFrame();
-    }
+    co_await Over(kGlideTime, [&](float fraction) {
+      if (camera) camera->GetTransform().SetPosition(p0 + (p1 - p0) * fraction);
+    });
     if (camera) camera->GetTransform().SetPosition(p1);
     gliding = false;
   }

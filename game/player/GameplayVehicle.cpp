@@ -1,7 +1,6 @@
 #include "game/player/GameplayVehicle.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shapes.h"
@@ -71,11 +70,7 @@ Routine GameplayVehicle::IRideAway(float delay) {
   const Vector3 a = moving.Position();
   movingTransfLocalStart = moving.LocalPosition();
   const Vector3 b = a + Vector3(0, 0, -travelDistance);
-  // Ends on the last step before rideTime, a step short of b.
-  for (float elapsed = 0; elapsed < rideTime; elapsed += Time::DeltaTime()) {
-    moving.SetPosition(Math::Lerp(a, b, elapsed / rideTime));
-    co_await NextFrame();
-  }
+  co_await Over(rideTime, [&](float fraction) { moving.SetPosition(Math::Lerp(a, b, fraction)); });
 }
 
 GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const VehicleTuning& tuning, bool showcase) {

@@ -1,7 +1,6 @@
 #include "game/player/PlayerMovementController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/MoveableObject.h"
@@ -131,12 +130,7 @@ Routine PlayerMovementController::IMoveTo(Vector3 destination) {
     rotTransf->GetTransform().SetLocalEulerAngles({0, Math::YawOf(path), 0});
   // The plain running speed: skills do not hurry the automatic walk.
   const float duration = speedRunning > 0 ? glm::length(path) / speedRunning : 0;
-  float elapsed = 0;
-  while (elapsed < duration) {
-    co_await NextFrame();
-    elapsed += Time::DeltaTime();
-    transf.SetPosition(Math::Lerp(start, end, elapsed / duration));
-  }
+  co_await Over(duration, [&](float fraction) { transf.SetPosition(Math::Lerp(start, end, fraction)); });
   transf.SetPosition(end);
   ResetRB();
   SetState(PlayerMovementState::Idling);

@@ -1,7 +1,6 @@
 #include "game/popups/PopupVictory.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
@@ -122,11 +121,9 @@ void PopupVictory::TransitionToNextLevel() {
 Routine PopupVictory::IFadeBackdrop() {
   if (!backdrop) co_return;
   const float from = backdrop->color.w;
-  for (double t = 0; t < kBackdropFadeTime; t += Time::DeltaTime()) {
-    if (backdrop) backdrop->color.w = from * (1 - static_cast<float>(t / kBackdropFadeTime));
-    co_await NextFrame();
-  }
-  if (backdrop) backdrop->color.w = 0;
+  co_await Over(kBackdropFadeTime, [&](float fraction) {
+    if (backdrop) backdrop->color.w = from * (1 - fraction);
+  });
 }
 
 }  // namespace hb

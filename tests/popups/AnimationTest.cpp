@@ -126,9 +126,11 @@ TEST_F(AnimationTest, ScaleRoutinesAndThePlainPulse) {
   animated.StartRoutine(animated.ILerpScale(0, 2, 0.5f));
   Frames(15);
   EXPECT_NEAR(ScaleOf(element), 1, 0.01f);
-  Frames(30);
-  EXPECT_LT(ScaleOf(element), 2);  // never set exactly
+  Frames(14);
+  EXPECT_LT(ScaleOf(element), 2);
   EXPECT_GT(ScaleOf(element), 1.9f);
+  Frames(1);
+  EXPECT_EQ(ScaleOf(element), 2) << "lands on its end scale on the frame its time is up";
 
   float peak = 0;
   animated.StartRoutine(animated.IHighlightOnce(std::numbers::pi_v<float>, 0.3f));  // one second
