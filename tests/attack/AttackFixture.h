@@ -2,7 +2,7 @@
 
 // The hero's weapons in a small scene built in code: the hero made as the
 // game makes him (BuildHero, then BuildAttackController) standing still at
-// the origin facing +z with the ranged attack button on a canvas, the game flow behind HeroWorld in a stage, the
+// the origin facing +z with the ranged attack button on a canvas, a fake mission in a stage, the
 // security manager that pools the thrown weapons, and enemies that are plain
 // IKillable components handed to the controller in list order.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Scenes for the hero's tests: the fake game flow behind HeroWorld, input held
+// Scenes for the hero's tests: a fake mission answering his questions, input held
 // from frame to frame, a small level of platforms and bridges with colliders,
 // and the hero built as the game builds it.
 
