@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a layer above its own.
+"""Fails when a source file includes what its layer may not.
 
 Reads every #include of the .h and .cpp files of engine/, game/, app/ and
 tools/ and prints `file:line: what is wrong` for each one that runs against
