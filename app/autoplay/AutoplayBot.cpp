@@ -89,7 +89,10 @@ void AutoplayBot::BeginFrame() {
     Lift();
     return;
   }
-  if (now - progressAt_ > settings_.stallSeconds) {
+  const double stallLimit = view.screen == AutoplayView::Screen::Gameplay
+                                ? settings_.stallSeconds
+                                : std::max(settings_.stallSeconds, kOffMissionStallSeconds);
+  if (now - progressAt_ > stallLimit) {
     GiveUp(view, now);
     return;
   }

@@ -114,7 +114,8 @@ TEST_F(AutoplayRunTest, StartsAtTheMissionAskedForAndKeepsTheRecord) {
 
 // A bot that makes no progress gives up, says where it was, and the program
 // fails. A stall limit shorter than a stage's walk stands in for a stage
-// that cannot be left.
+// that cannot be left; off a mission the bot waits longer, so the limit runs
+// out in the stage however long the first loading waits for the services.
 TEST_F(AutoplayRunTest, GivesUpAndFailsWhenAStageTakesTooLong) {
   options.level = 1;
   options.stallSeconds = 3;

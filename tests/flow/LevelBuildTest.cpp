@@ -163,7 +163,9 @@ TEST_F(LevelBuildTest, TheSkinAvatarWearsTheOfferedSkinAndIsGoneWhereNoneIsOffer
     EXPECT_EQ(avatar->ActiveSelf(), skin > 0) << "mission " << mission;
     const HeroModel* look = avatar->GetComponentInChildren<HeroModel>(true);
     ASSERT_EQ(look != nullptr, skin > 0) << "mission " << mission;
-    if (look != nullptr) EXPECT_EQ(look->CurrentSkin(), static_cast<Skin>(skin));
+    if (look != nullptr) {
+      EXPECT_EQ(look->CurrentSkin(), static_cast<Skin>(skin)) << "mission " << mission;
+    }
   }
 }
 
