@@ -12,6 +12,9 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+
+#include <unistd.h>
 
 namespace hb {
 namespace {
@@ -21,7 +24,9 @@ class AutoplayRunTest : public ::testing::Test {
  protected:
   AutoplayRunTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::path(::testing::TempDir()) / "hushblade-autoplay" / info->name();
+    // Named after this process too: two runs of the suite at once never share a save.
+    folder = std::filesystem::path(::testing::TempDir()) / ("hushblade-autoplay-" + std::to_string(::getpid())) /
+             info->name();
     std::filesystem::remove_all(folder);
     options.headless = true;
     options.autoplay = true;

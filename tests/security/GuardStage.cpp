@@ -14,7 +14,7 @@ namespace hb::test {
 
 GuardStageTest::GuardStageTest() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dataFolder = std::filesystem::path(::testing::TempDir()) / "hushblade-security" /
+  dataFolder = std::filesystem::path(::testing::TempDir()) / ("hushblade-security-" + std::to_string(::getpid())) /
                (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(dataFolder);
   DataFolder::Override(dataFolder);
