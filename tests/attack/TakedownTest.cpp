@@ -6,6 +6,9 @@
 #include "game/security/GuardPrefab.h"
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace hb::test {
 namespace {

@@ -9,6 +9,9 @@
 #include "game/security/GuardPrefab.h"
 
 #include <cmath>
+#include <string>
+
+#include <unistd.h>
 
 namespace hb::test {
 
