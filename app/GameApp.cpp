@@ -19,6 +19,7 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/GameServiceAccount.h"
 #include "game/services/SDKManager.h"
 
 #include <algorithm>
@@ -58,7 +59,9 @@ void InstallServices(Engine& engine, const LaunchOptions& options) {
   overrides.ads = ParseAdMode(options.ads);
   overrides.offline = options.offline;
   overrides.remoteConfigFile = options.remoteConfig;
-  const ServiceSettings settings = LoadServiceSettings(DataFolder::Path() / "services.json", overrides);
+  ServiceSettings defaults;
+  defaults.account = GameServiceAccount();  // the game's event-token fields
+  const ServiceSettings settings = LoadServiceSettings(DataFolder::Path() / "services.json", overrides, defaults);
   SDKManager::account = settings.account;
   InstallLocalServices(engine, settings);
 }

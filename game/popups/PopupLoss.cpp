@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
+#include "engine/services/NetworkReachability.h"
 #include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/LevelManager.h"
@@ -11,7 +12,6 @@
 #include "game/security/SecurityManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/CloudServicesManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AttributionSink.h"
 #include "game/services/AdManager.h"
-#include "game/services/AttributionSink.h"
 #include "game/services/CloudServicesManager.h"
 
 namespace hb {
