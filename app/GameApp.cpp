@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/InputScript.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/UiSystem.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "flow/FlowFixture.h"
 #include "game/prefabs/Skin.h"
 
