@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MissionPorts.h"
 #include "game/flow/GameManager.h"

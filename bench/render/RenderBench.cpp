@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/window/Platform.h"
 
 #include <benchmark/benchmark.h>

@@ -16,6 +16,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/SecurityCamera.h"

@@ -17,6 +17,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"

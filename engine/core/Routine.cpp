@@ -1,9 +1,6 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-#include <exception>
 
 namespace hb {
 namespace {
@@ -31,15 +28,10 @@ void Suspend(Routine::Handle handle, Routine::WaitKind kind, double until) {
 
 }  // namespace
 
+// The routine's runner reports it (RoutineScheduler).
 void Routine::promise_type::unhandled_exception() {
   failed = true;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("Routine failed: {}", e.what());
-  } catch (...) {
-    Log::Error("Routine failed with an unknown exception");
-  }
+  error = std::current_exception();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -60,10 +52,12 @@ bool Routine::Step(Handle handle) {
   if (p.child) {
     if (!Step(p.child)) return false;
     const bool childFailed = p.child.promise().failed;
+    std::exception_ptr childError = p.child.promise().error;
     p.child = {};
     if (childFailed) {
       // A failed routine ends the routines that await it.
       p.failed = true;
+      p.error = std::move(childError);
       return true;
     }
   } else if (!WaitOver(p)) {
@@ -71,10 +65,12 @@ bool Routine::Step(Handle handle) {
   }
   p.wait = WaitKind::None;
   handle.resume();
-  return handle.done();
+  return handle.done() || p.failed;  // failed: an awaited routine failed at its start
 }
 
 bool Routine::Failed(Handle handle) { return handle.promise().failed; }
+
+std::exception_ptr Routine::Error(Handle handle) { return handle.promise().error; }
 
 void NextFrameWait::await_suspend(Routine::Handle handle) const noexcept {
   Suspend(handle, Routine::WaitKind::NextFrame, 0);

@@ -41,6 +41,22 @@ void SceneManager::LoadSceneNow(const std::string& name) {
   Activate(name);
 }
 
+void SceneManager::StartAndUpdate() {
+  ForEachLoadedScene([](Scene& scene) { scene.StartAndUpdate(); });
+}
+
+void SceneManager::LateUpdate() {
+  ForEachLoadedScene([](Scene& scene) { scene.LateUpdate(); });
+}
+
+void SceneManager::DestroyPending() {
+  ForEachLoadedScene([](Scene& scene) { scene.DestroyPending(); });
+}
+
+void SceneManager::FreeDestroyed() {
+  ForEachLoadedScene([](Scene& scene) { scene.FreeDestroyed(); });
+}
+
 void SceneManager::ProcessLoads() {
   if (!pending_) return;
   if (pending_->progress < 0.9f) {

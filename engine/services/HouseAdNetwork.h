@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/services/AdNetwork.h"
 #include "engine/services/AdNotificationQueue.h"
 #include "engine/services/AdPresenter.h"
 #include "engine/services/ServiceSettings.h"
-#include "game/services/AdNetwork.h"
 
 #include <map>
 #include <memory>

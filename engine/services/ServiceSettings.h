@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/services/ServiceAccount.h"
+#include "engine/services/ServiceAccount.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -47,11 +47,13 @@ struct ServiceOverrides {
   std::filesystem::path remoteConfigFile;
 };
 
-// Reads the settings file; a missing file gives the defaults. A field that is
-// malformed is logged with the file, the field and what was expected, and keeps
-// its default; account values are never written to the log. Then applies the
-// overrides.
-ServiceSettings LoadServiceSettings(const std::filesystem::path& file, const ServiceOverrides& overrides = {});
+// Reads the settings file over `defaults`; a missing file gives the defaults. A
+// field that is malformed is logged with the file, the field and what was
+// expected, and keeps its default; account values are never written to the
+// log. The account section may hold the attribution event tokens that
+// defaults.account.eventTokens names, and no others. Then applies the overrides.
+ServiceSettings LoadServiceSettings(const std::filesystem::path& file, const ServiceOverrides& overrides = {},
+                                    ServiceSettings defaults = {});
 
 // An attribution event token: 6 lower-case letters or digits.
 bool IsAttributionToken(std::string_view token);

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"

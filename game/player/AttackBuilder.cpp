@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/ThrowingProjectile.h"

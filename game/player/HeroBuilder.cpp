@@ -1,7 +1,6 @@
 #include "game/player/HeroBuilder.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Layers.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"

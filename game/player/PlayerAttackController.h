@@ -2,13 +2,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Image.h"
+#include "game/core/Layers.h"
 #include "game/player/ThrowingProjectile.h"
 #include "game/player/IKillable.h"
 

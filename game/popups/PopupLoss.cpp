@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
+#include "engine/services/NetworkReachability.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
@@ -10,7 +11,6 @@
 #include "game/security/StageStatistics.h"
 #include "game/services/AdManager.h"
 #include "game/services/CloudServicesManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>

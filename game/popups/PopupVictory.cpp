@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
+#include "engine/services/NetworkReachability.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/services/AdManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupKit.h"
 #include "game/ui/SoundManager.h"

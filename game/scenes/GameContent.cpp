@@ -1,10 +1,11 @@
 #include "game/scenes/GameContent.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/AssetPath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Layers.h"
 #include "game/level/Blockage.h"
 #include "game/level/StageLibrary.h"
 #include "game/player/AttackBuilder.h"
@@ -13,7 +14,6 @@
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
 #include "game/security/GuardPrefab.h"
-#include "engine/core/AssetPath.h"
 
 #include <fmt/format.h>
 

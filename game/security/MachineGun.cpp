@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Transform.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/security/SecurityManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/services/AnalyticsSink.h"
+#include "engine/services/AnalyticsSink.h"
 
 #include <atomic>
 #include <cstdint>

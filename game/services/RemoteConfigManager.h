@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/services/RemoteConfigSource.h"
+#include "engine/services/RemoteConfigSource.h"
 
 #include <atomic>
 #include <cstdint>

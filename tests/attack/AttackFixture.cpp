@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"
+#include "game/core/Layers.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/player/HeroBuilder.h"
 

@@ -227,6 +227,7 @@ TEST_F(RoutineTest, RoutineMayDeactivateItsOwnEntity) {
 TEST_F(RoutineTest, StopRoutineAndFailuresEndOnlyTheirChain) {
   LogCapture log;
   Host& host = MakeHost(ActiveScene());
+  Host& failingHost = MakeHost(ActiveScene(), "failing");  // a failure stops its own host's routines
   int ticks = 0;
   bool outerContinued = false;
   auto counter = [&]() -> Routine {
@@ -244,14 +245,29 @@ TEST_F(RoutineTest, StopRoutineAndFailuresEndOnlyTheirChain) {
     outerContinued = true;
   };
   RoutineHandle handle = host.StartRoutine(counter());
-  host.StartRoutine(outer());
+  failingHost.StartRoutine(outer());
   Frames(2);
   host.StopRoutine(handle);
   Frames(2);
   EXPECT_EQ(ticks, 3);
   EXPECT_FALSE(outerContinued);
-  EXPECT_TRUE(log.Contains("Routine failed: boom"));
+  EXPECT_EQ(log.Count("failed in a routine: boom"), 1);
+  EXPECT_FALSE(failingHost.Enabled());
+  EXPECT_TRUE(host.Enabled());
   EXPECT_FALSE(host.StartRoutine(Routine()));
+}
+
+TEST_F(RoutineTest, AFailureWithoutAHandlerIsLoggedByTheScheduler) {
+  LogCapture log;
+  const int owner = 0;
+  auto failing = []() -> Routine {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+  };
+  engine.Routines().Start(&owner, failing());
+  Frames(3);
+  EXPECT_EQ(log.Count("Routine failed: boom"), 1);
+  EXPECT_EQ(engine.Routines().RunningCount(), 0);
 }
 
 }  // namespace

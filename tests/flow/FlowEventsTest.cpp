@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "flow/FlowFixture.h"
 #include "game/prefabs/Skin.h"
 
@@ -99,7 +100,7 @@ TEST_F(FlowEventsTest, TheHerosFinalDeathReportsALossWithTheRetryAndTheRevive) {
 }
 
 TEST_F(FlowEventsTest, WinningTheLastStageOfTheFirstFiveMissionsSendsTheWinEvents) {
-  SDKManager::account.level1WinToken = "win001";
+  SDKManager::account.eventTokens["level1WinToken"] = "win001";
   for (const int mission : {1, 6}) {
     StartGameplay(mission);
     while (Game().Section() + 1 < static_cast<int>(Level().SectionDatas.size())) PlaySectionFor(5);

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/LocalEventSinks.h"
 #include "engine/services/LocalServices.h"
 #include "game/flow/GameManager.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "game/core/GlobalData.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/Singleton.h"

@@ -2,7 +2,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "game/level/Bridge.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"

@@ -1,11 +1,11 @@
 #include "HeroFixture.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/Layers.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/MoveableObject.h"
 

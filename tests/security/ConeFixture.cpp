@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/Layers.h"
 #include "game/security/SecurityPrefabs.h"
 
 namespace hb::test {

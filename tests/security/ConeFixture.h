@@ -6,7 +6,7 @@
 // built in code.
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/security/SecurityManager.h"
 #include "support/FakeMission.h"

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Layers.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/PatrolPoint.h"
 #include "game/security/GuardPrefab.h"

@@ -10,8 +10,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/Layers.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/Layers.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
 #include "game/level/LevelManager.h"

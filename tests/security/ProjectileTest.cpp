@@ -1,6 +1,7 @@
 #include "ConeFixture.h"
 
 #include "engine/physics/Physics.h"
+#include "game/core/Layers.h"
 #include "game/core/PoolParticle.h"
 #include "game/player/Projectile.h"
 #include "game/security/SecurityPrefabs.h"

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/Guard.h"
 #include "game/security/RoundFOV.h"

@@ -160,9 +160,9 @@ TEST_F(AnalyticsEventsTest, EntryPointsDoNothingWithoutTheManager) {
 }
 
 TEST_F(AnalyticsEventsTest, AttributionTracksTheWinsOfMissionsOneThreeAndFive) {
-  SDKManager::account.level1WinToken = "abc123";
-  SDKManager::account.level3WinToken = "def456";
-  SDKManager::account.level5WinToken = "ghi789";
+  SDKManager::account.eventTokens["level1WinToken"] = "abc123";
+  SDKManager::account.eventTokens["level3WinToken"] = "def456";
+  SDKManager::account.eventTokens["level5WinToken"] = "ghi789";
   BuildManagers();
   Frames(10);
   for (int level = 1; level <= 6; ++level) attribution->SendLevelWinEvent(level);
@@ -177,12 +177,12 @@ TEST_F(AnalyticsEventsTest, AttributionTracksTheWinsOfMissionsOneThreeAndFive) {
 
 TEST_F(AnalyticsEventsTest, AttributionRefusesATokenThatIsNotConfigured) {
   BuildManagers();
-  SDKManager::account.level5WinToken.clear();
+  SDKManager::account.eventTokens["level5WinToken"].clear();
   LogCapture log;
   attribution->SendLevelWinEvent(5);
   EXPECT_TRUE(log.Contains("Attribution event not tracked: its token is not configured"));
   EXPECT_TRUE(AttributionEvents().empty());
-  SDKManager::account = ServiceAccount{};
+  SDKManager::account = GameServiceAccount();
 }
 
 TEST_F(AnalyticsEventsTest, AWriteFailureIsLoggedOnceAndWritingResumes) {

@@ -1,9 +1,9 @@
 #include "engine/services/LocalEventSinks.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/LocalServices.h"
+#include "engine/services/NetworkReachability.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/CloudServicesManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/services/ServicesEntity.h"
 #include "services/ServicesTestSupport.h"
 
