@@ -142,9 +142,11 @@ int RunGame(const LaunchOptions& options) {
       engine.AddSystem(AudioSystem::Create(options.headless ? AudioOutput::Silent : AudioOutput::Device));
   audio.SetMuted(options.mute);
   InstallServices(engine, options);
-  Renderer& renderer = options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
+  Renderer& renderer =
+      options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
   ui.SetSink(options.headless ? nullptr : &renderer);
-  if (scriptSystem != nullptr) scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
+  if (scriptSystem != nullptr)
+    scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
 
   DeveloperMode::keysEnabled = options.dev;
   const std::string first = options.scene.empty() ? kEntryScene : options.scene;

@@ -66,8 +66,7 @@ bool AutoplayBot::Succeeded() const {
 
 int AutoplayBot::Finish() const {
   if (Succeeded()) return 0;
-  if (!stuck_)
-    Log::Error("autoplay: the run ended with {} of {} missions won", missionsWon_, settings_.missions);
+  if (!stuck_) Log::Error("autoplay: the run ended with {} of {} missions won", missionsWon_, settings_.missions);
   return 1;
 }
 
@@ -148,8 +147,8 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
   }
   route_.Ahead(view.heroPosition, target, way_);
   if (stalked_ != nullptr) TrimEnd(way_, kStalkStop);
-  const AutoplayStealth::Move move = charging_ ? AutoplayStealth::Move{}
-                                              : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_);
+  const AutoplayStealth::Move move =
+      charging_ ? AutoplayStealth::Move{} : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_);
   decision_ = move.decision;
   if (move.decision == AutoplayStealth::Decision::Wait) {
     Lift();
@@ -309,7 +308,8 @@ void AutoplayBot::GiveUpStaleGround(const AutoplayView& view, double now) {
 void AutoplayBot::FollowSpeed(const AutoplayView& view, double now) {
   // How fast the hero goes under a full push, as a player comes to know it.
   if (fingerDown_ && lastPositionAt_ >= 0 && now > lastPositionAt_) {
-    const float seen = glm::length(GroundOf(view.heroPosition) - GroundOf(lastPosition_)) / static_cast<float>(now - lastPositionAt_);
+    const float seen =
+        glm::length(GroundOf(view.heroPosition) - GroundOf(lastPosition_)) / static_cast<float>(now - lastPositionAt_);
     if (seen > 1) speed_ += (seen - speed_) * 0.1f;
   }
   lastPosition_ = view.heroPosition;

@@ -5,21 +5,21 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MissionPorts.h"
-#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerPickupController.h"
+#include "game/popups/LossPausePopups.h"
+#include "game/popups/PopupVictory.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
 #include "game/security/ViewCone.h"
-#include "game/popups/LossPausePopups.h"
 #include "game/ui/PopupManager.h"
-#include "game/popups/PopupVictory.h"
 
 #include <functional>
 
@@ -102,7 +102,8 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
     view.heroDead = hero->IsDead;
     view.heroPosition = hero->Transf().Position();
     const PlayerPickupController* arms = hero->PickupController();
-    view.carryingGirl = arms != nullptr && arms->PickedUpObject && arms->PickedUpObject->GetEntity().CompareTag(kGirlTag);
+    view.carryingGirl =
+        arms != nullptr && arms->PickedUpObject && arms->PickedUpObject->GetEntity().CompareTag(kGirlTag);
   }
   if (view.HasSection() && view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl)
     view.girlPosition = FindGirl(level.StageEnvironmentTransf());

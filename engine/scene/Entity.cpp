@@ -131,15 +131,11 @@ Entity* Entity::FindChild(std::string_view path) const {
   return const_cast<Entity*>(current);
 }
 
-std::string Entity::Path() const {
-  return parent_ != nullptr ? parent_->Path() + "/" + name_ : name_;
-}
+std::string Entity::Path() const { return parent_ != nullptr ? parent_->Path() + "/" + name_ : name_; }
 
 Transform& Component::GetTransform() const { return entity_->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !IsDestroyed() && entity_->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && entity_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -15,8 +15,7 @@ void EventChannel::Dispatch(std::vector<Handler>& handlers, const void* notice) 
     call(notice);
   }
   --publishing_;
-  if (publishing_ == 0)
-    std::erase_if(handlers, [](const Handler& handler) { return handler.owner.expired(); });
+  if (publishing_ == 0) std::erase_if(handlers, [](const Handler& handler) { return handler.owner.expired(); });
 }
 
 }  // namespace hb

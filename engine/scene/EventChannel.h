@@ -21,10 +21,9 @@ class EventChannel {
  public:
   template <typename Notice>
   void Subscribe(const Object& owner, std::function<void(const Notice&)> handler) {
-    handlers_[Key<Notice>()].push_back(
-        {owner.LifeToken(), [handler = std::move(handler)](const void* notice) {
-           handler(*static_cast<const Notice*>(notice));
-         }});
+    handlers_[Key<Notice>()].push_back({owner.LifeToken(), [handler = std::move(handler)](const void* notice) {
+                                          handler(*static_cast<const Notice*>(notice));
+                                        }});
   }
 
   template <typename Notice>

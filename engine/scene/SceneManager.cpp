@@ -6,7 +6,8 @@ namespace hb {
 
 SceneManager::SceneManager(RoutineScheduler& routines)
     : routines_(routines),
-      active_(std::make_unique<Scene>("Empty")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+      active_(std::make_unique<Scene>("Empty")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() {
   // The active scene goes first: its components may still reach persistent ones.

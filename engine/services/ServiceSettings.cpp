@@ -33,8 +33,7 @@ bool IsAdUnitId(std::string_view id) {
 // Reads the fields of one section of the file; each bad field is reported and keeps its value.
 class SectionReader {
  public:
-  SectionReader(const std::string& file, const json& root, std::string section,
-                const std::vector<std::string>& fields)
+  SectionReader(const std::string& file, const json& root, std::string section, const std::vector<std::string>& fields)
       : file_(file), section_(std::move(section)) {
     const auto it = root.find(section_);
     if (it == root.end()) return;
@@ -124,8 +123,8 @@ class SectionReader {
       out = value->get<std::string>();
       return;
     }
-    Log::Error("{}: field '{}.{}': expected {} (the value is not shown); the setting stays as it was", file_,
-               section_, key, format);
+    Log::Error("{}: field '{}.{}': expected {} (the value is not shown); the setting stays as it was", file_, section_,
+               key, format);
   }
 
  private:
@@ -159,9 +158,10 @@ void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
   }
   const std::string name = file.string();
   if (!root.is_object()) {
-    Log::Error("{}: expected an object with the sections account, ads, network and remoteConfig; the service "
-               "defaults are used",
-               name);
+    Log::Error(
+        "{}: expected an object with the sections account, ads, network and remoteConfig; the service "
+        "defaults are used",
+        name);
     return;
   }
   for (const auto& [key, value] : root.items())
@@ -169,8 +169,8 @@ void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
       Log::Warning("{}: unknown field '{}' is ignored", name, key);
 
   ServiceAccount& account = settings.account;
-  std::vector<std::string> accountFields = {"mediationSdkKey",     "interstitialAdUnitId", "rewardedAdUnitId",
-                                            "bannerAdUnitId",      "attributionAppToken",  "attributionEnvironment"};
+  std::vector<std::string> accountFields = {"mediationSdkKey", "interstitialAdUnitId", "rewardedAdUnitId",
+                                            "bannerAdUnitId",  "attributionAppToken",  "attributionEnvironment"};
   for (const auto& [field, token] : account.eventTokens) accountFields.push_back(field);
   const SectionReader accountReader(name, root, "account", accountFields);
   const char* unitFormat = "16 lower-case hexadecimal digits";

@@ -21,13 +21,13 @@ std::string_view AdModeName(AdMode mode);
 
 struct HouseAdSettings {
   AdMode mode = AdMode::Ready;
-  double initLatency = 0.25;          // real seconds from start-up to the initialised notification
-  double loadLatency = 1;             // real seconds from a load request to loaded or failed
-  double fillRate = 0.5;              // flaky: chance in [0, 1] that a load fills
-  uint32_t seed = 1;                  // flaky: seed of the fill and failure sequence
-  double interstitialCountdown = 5;   // real seconds before an interstitial can be closed
-  double rewardedCountdown = 15;      // real seconds a rewarded video plays before its reward
-  float bannerHeight = 50;            // window pixels of the banner strip
+  double initLatency = 0.25;         // real seconds from start-up to the initialised notification
+  double loadLatency = 1;            // real seconds from a load request to loaded or failed
+  double fillRate = 0.5;             // flaky: chance in [0, 1] that a load fills
+  uint32_t seed = 1;                 // flaky: seed of the fill and failure sequence
+  double interstitialCountdown = 5;  // real seconds before an interstitial can be closed
+  double rewardedCountdown = 15;     // real seconds a rewarded video plays before its reward
+  float bannerHeight = 50;           // window pixels of the banner strip
 };
 
 // Everything the local service providers are set up from: the file
@@ -35,7 +35,7 @@ struct HouseAdSettings {
 struct ServiceSettings {
   ServiceAccount account;
   HouseAdSettings ads;
-  bool offline = false;                   // the device reports no network
+  bool offline = false;                    // the device reports no network
   std::filesystem::path remoteConfigFile;  // empty: remote_config.json in the data folder, if present
 };
 

@@ -117,7 +117,8 @@ void UiSystem::Walk(Entity& entity, const NodeState& parent, WalkFor purpose, Vi
   if (node.placement.IsDegenerate()) return;  // scaled to nothing: invisible and untouchable
 
   for (const auto& c : entity.Components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic != nullptr && graphic->Enabled() && !graphic->IsDestroyed())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get());
+        graphic != nullptr && graphic->Enabled() && !graphic->IsDestroyed())
       visit(*graphic, node);
   const auto& children = entity.Children();
   for (size_t i = 0; i < children.size(); ++i) Walk(*children[i], node, purpose, visit);

@@ -19,6 +19,10 @@
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMovementController.h"
+#include "game/popups/PopupLoss.h"
+#include "game/popups/PopupPause.h"
+#include "game/popups/PopupVictory.h"
+#include "game/popups/StageResultUI.h"
 #include "game/prefabs/Skin.h"
 #include "game/security/SecurityManager.h"
 #include "game/security/StageStatistics.h"
@@ -30,12 +34,8 @@
 #include "game/services/RemoteConfigManager.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
-#include "game/popups/PopupLoss.h"
 #include "game/ui/PopupManager.h"
-#include "game/popups/PopupPause.h"
-#include "game/popups/PopupVictory.h"
 #include "game/ui/SoundManager.h"
-#include "game/popups/StageResultUI.h"
 
 #include <fmt/format.h>
 
@@ -330,10 +330,9 @@ void GameManager::SendLevelEndEvent(bool won) {
   Log::Info("level end - {}{}{}", isRetryUsed ? "retry - " : "start - ", isReviveUsed ? "revive - " : "no revive - ",
             duration);
   const StageStatistics stage = CurrentStageStatistics(Stage());
-  CloudServicesManager::SendLevelEndEvent(won, Level(), Stage(), stage.kills, stage.stealthPass, stage.enemies,
-                                          stage.killableEnemies, stage.moneyCollected,
-                                          UsedSkinName(PlayerDataManager::PlayerData().equippedSkin), stage.detected,
-                                          duration, isRetryUsed, isReviveUsed);
+  CloudServicesManager::SendLevelEndEvent(
+      won, Level(), Stage(), stage.kills, stage.stealthPass, stage.enemies, stage.killableEnemies, stage.moneyCollected,
+      UsedSkinName(PlayerDataManager::PlayerData().equippedSkin), stage.detected, duration, isRetryUsed, isReviveUsed);
   if (won && Stage() == LevelSections::Get().StageSetupCount() && Level() <= 5) {
     Log::Info("sending level win event");
     CloudServicesManager::SendLevelWinEvent(Level());

@@ -7,9 +7,9 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/SceneSingleton.h"
 #include "game/core/MissionPorts.h"
 #include "game/core/MissionTypes.h"
+#include "game/core/SceneSingleton.h"
 
 #include <cstdint>
 #include <string>
@@ -47,7 +47,7 @@ class GameManager : public SceneSingleton<GameManager>, public MissionPhase {
   bool isInLevelDesignMode = false;
   bool isInRecordingMode = false;
   bool permanentChasing = false;
-  Ref<Text> stageText;  // "Mission N"
+  Ref<Text> stageText;     // "Mission N"
   Ref<hb::CashUI> cashUI;  // read through CashUI()
   Ref<StageResultUI> stageResultUI;
   std::vector<Ref<Entity>> hideInEndgameObjs;

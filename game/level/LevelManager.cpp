@@ -14,10 +14,9 @@
 #include "game/level/StageLibrary.h"
 #include "game/level/StageSurfaces.h"
 #include "game/level/StageTemplate.h"
+#include "game/prefabs/HeroModel.h"
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
-#include "game/level/CameraShakeControl.h"
-#include "game/prefabs/HeroModel.h"
 #include "game/security/SecurityCamera.h"
 
 #include <string>
@@ -152,7 +151,8 @@ void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType 
   }
 
   Entity* gate = blockagePrefab != nullptr ? scene.Instantiate(*blockagePrefab, env) : nullptr;
-  if (gate != nullptr) gate->GetTransform().SetPosition(endPoint + Vector3(blockageOffsetX, blockageY, blockageOffsetZ));
+  if (gate != nullptr)
+    gate->GetTransform().SetPosition(endPoint + Vector3(blockageOffsetX, blockageY, blockageOffsetZ));
   blockages.emplace_back(gate != nullptr ? gate->GetComponent<Blockage>() : nullptr);
 }
 
@@ -229,8 +229,7 @@ void LevelManager::ToggleBridgeCollider(int borderIndex, bool toggle) {
         }
       }
       return;
-    default:
-      Log::Error("LevelManager: no bridge wall {} (0 to 3)", borderIndex);
+    default: Log::Error("LevelManager: no bridge wall {} (0 to 3)", borderIndex);
   }
 }
 
@@ -246,7 +245,8 @@ void LevelManager::SpawnEnemiesForStage(int stage) {
   for (Ref<PoolObject>& agent : StageSecurityAgents)
     if (agent) agent->Inactive();
   StageSecurityAgents.clear();
-  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() || static_cast<size_t>(stage) > sectionOffsets.size()) {
+  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() ||
+      static_cast<size_t>(stage) > sectionOffsets.size()) {
     Log::Warning("LevelManager: no stage {} to spawn enemies for ({} stages)", stage, StageSetups.size());
     return;
   }
@@ -312,8 +312,8 @@ LevelManager::EnemyCounts LevelManager::StageEnemyCounts(int stage) const {
   return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
 }
 
-PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& templatePoint, const Vector3& guardSetPosition,
-                                                      const Vector3& stageOffset) {
+PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& templatePoint,
+                                                      const Vector3& guardSetPosition, const Vector3& stageOffset) {
   PatrolPoint* point =
       LevelBuildingPool().GetObj<PatrolPoint>(&patrolPointPrefab_, &Parent(patrolPointsTransf)->GetTransform());
   if (point == nullptr) return nullptr;
@@ -333,7 +333,8 @@ void LevelManager::ResetMoveableObjects() {
   env->GetComponentsInChildren(objects, true);
   for (MoveableObject* object : objects) Destroy(object->GetEntity());
   Scene& scene = env->GetScene();
-  for (const std::unique_ptr<Prefab>& prefab : StageSetups[stage - 1]->MoveableObjectPrefabs()) scene.Instantiate(*prefab, env);
+  for (const std::unique_ptr<Prefab>& prefab : StageSetups[stage - 1]->MoveableObjectPrefabs())
+    scene.Instantiate(*prefab, env);
 }
 
 }  // namespace hb

@@ -6,6 +6,8 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/MissionPorts.h"
+#include "game/core/MissionTypes.h"
 #include "game/core/Pool.h"
 #include "game/core/PoolObject.h"
 #include "game/core/SceneSingleton.h"
@@ -13,8 +15,6 @@
 #include "game/level/Bridge.h"
 #include "game/level/PatrolPoint.h"
 #include "game/level/Platform.h"
-#include "game/core/MissionPorts.h"
-#include "game/core/MissionTypes.h"
 #include "game/level/StageCameraTuning.h"
 
 #include <memory>
@@ -38,8 +38,8 @@ struct PatrolPointData;
 // and bridge i + 1 out of it.
 // What a BuildLevel made, for the mission flow.
 struct BuiltLevel {
-  bool built = false;          // false: no stage library (logged), nothing was made
-  Vector3 endPoint{0, 0, 0};   // the last section's end; the origin for a level of no stages
+  bool built = false;         // false: no stage library (logged), nothing was made
+  Vector3 endPoint{0, 0, 0};  // the last section's end; the origin for a level of no stages
 };
 
 class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {

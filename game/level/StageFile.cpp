@@ -17,7 +17,8 @@ void CheckFormat(const JsonReader& root, const char* format, int version) {
   if (found != format) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", format, found));
   const int foundVersion = root.Int("version");
   if (foundVersion != version)
-    root["version"].Fail(fmt::format("expected version {} (the version this build reads), found {}", version, foundVersion));
+    root["version"].Fail(
+        fmt::format("expected version {} (the version this build reads), found {}", version, foundVersion));
 }
 
 std::string CheckName(const JsonReader& root, const std::string& expectedName) {
@@ -219,7 +220,8 @@ EnvironmentData ReadEnvironment(const JsonReader& r) {
 }
 
 PatrolPointData ReadPatrolPoint(const JsonReader& r) {
-  r.ExpectOnly({"position", "isSpawnPoint", "isStopPoint", "isClockwiseFirst", "interval", "turns", "angle1", "angle2"});
+  r.ExpectOnly(
+      {"position", "isSpawnPoint", "isStopPoint", "isClockwiseFirst", "interval", "turns", "angle1", "angle2"});
   PatrolPointData point;
   point.localPosition = r.Vector("position");
   point.isSpawnPoint = r.Bool("isSpawnPoint", point.isSpawnPoint);
@@ -252,8 +254,8 @@ MachineGunSetData ReadMachineGunSet(const JsonReader& r) {
 }
 
 SecurityCameraData ReadSecurityCamera(const JsonReader& r) {
-  r.ExpectOnly({"position", "scale", "heading", "angle1", "angle2", "clockwiseFirst", "rotationSpeed",
-                "rotationSpeedAlert"});
+  r.ExpectOnly(
+      {"position", "scale", "heading", "angle1", "angle2", "clockwiseFirst", "rotationSpeed", "rotationSpeedAlert"});
   SecurityCameraData camera;
   camera.position = r.Vector("position");
   camera.localScale = PositiveSize(r, "scale", camera.localScale);
@@ -379,7 +381,8 @@ ojson EnvironmentJson(const EnvironmentData& env) {
     Put(e, "size", door.size, d.size);
     e["hingeAnchor"] = Vec(door.hingeAnchor);
     Put(e, "hingeAxis", door.hingeAxis, d.hingeAxis);
-    if (RoundForFile(door.limitMin) != RoundForFile(d.limitMin) || RoundForFile(door.limitMax) != RoundForFile(d.limitMax))
+    if (RoundForFile(door.limitMin) != RoundForFile(d.limitMin) ||
+        RoundForFile(door.limitMax) != RoundForFile(d.limitMax))
       e["limits"] = ojson::array({door.limitMin, door.limitMax});
     Put(e, "centerOfMass", door.centerOfMass, d.centerOfMass);
     Put(e, "mass", door.mass, d.mass);

@@ -1,8 +1,8 @@
 #include "game/player/GameplayVehicle.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Scene.h"
 #include "game/core/MissionPorts.h"
@@ -102,7 +102,9 @@ GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const Vehi
   // A sandbank with a palm beside the boat.
   Entity& pack = ModelKit::AddChild(root, "EndGamePack", {-5, 0, 3});
   ModelKit::AddMeshChild(pack, "Sand",
-                         ModelKit::MeshBuilder("Sandbank").Add(Shapes::Cylinder(3.5f, 0.6f, 16), {0, -0.25f, 0}, ModelKit::Rgb(0xf2d68a)).Build());
+                         ModelKit::MeshBuilder("Sandbank")
+                             .Add(Shapes::Cylinder(3.5f, 0.6f, 16), {0, -0.25f, 0}, ModelKit::Rgb(0xf2d68a))
+                             .Build());
   BuildTreeModel(ModelKit::AddChild(pack, "Palm", {0.6f, 0, 0.4f}), 2);  // the palm shape
   pack.SetActive(false);
   vehicle.endGamePackObj = &pack;
@@ -120,7 +122,8 @@ GameplayVehicle* PlaceLevelVehicles(LevelManager& level) {
   int chosen = PlayerDataManager::PlayerData().chosenVehicle;
   if (chosen < 0 || static_cast<size_t>(chosen) >= level.vehiclePrefabs.size() ||
       static_cast<size_t>(chosen) >= level.endGameVehiclePrefabs.size()) {
-    Log::Warning("LevelManager: no vehicle {} ({} vehicles); the first one is used", chosen, level.vehiclePrefabs.size());
+    Log::Warning("LevelManager: no vehicle {} ({} vehicles); the first one is used", chosen,
+                 level.vehiclePrefabs.size());
     chosen = 0;
   }
   if (level.vehiclePrefabs.empty() || level.endGameVehiclePrefabs.empty()) return nullptr;

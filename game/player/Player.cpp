@@ -3,10 +3,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "game/core/PlayerDataManager.h"
-#include "game/level/MoveableObject.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MissionPorts.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/level/MoveableObject.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
@@ -83,7 +83,8 @@ void Player::StartLevel() {
   PlayAnim();
   if (const SectionData* section = movementController ? movementController->CurrentSectionData() : nullptr) {
     // Half a bridge before the section.
-    Transf().SetPosition({section->startPoint.x, 0, section->startPoint.z - LevelSections::Get().BridgeLength() * 0.5f});
+    Transf().SetPosition(
+        {section->startPoint.x, 0, section->startPoint.z - LevelSections::Get().BridgeLength() * 0.5f});
   } else {
     Log::Warning("Player.StartLevel: no section {} in the level; the hero stays where it is",
                  MissionPhase::Get().Section());
@@ -205,7 +206,8 @@ void Player::OnVolumeEnter(Entity& entity) {
 void Player::OnVolumeExit(Entity& entity) {
   if (!entity.CompareTag("Bush")) return;
   PlayBushState(entity, "Idle");
-  auto it = std::find_if(BushObjects.begin(), BushObjects.end(), [&](const Ref<Entity>& bush) { return bush == &entity; });
+  auto it =
+      std::find_if(BushObjects.begin(), BushObjects.end(), [&](const Ref<Entity>& bush) { return bush == &entity; });
   if (it == BushObjects.end()) return;
   BushObjects.erase(it);
   if (!BushObjects.empty()) return;

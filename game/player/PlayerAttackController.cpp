@@ -175,7 +175,8 @@ void PlayerAttackController::UpdateRangedTarget() {
   } else {
     ToggleRangedAttackBtn(false);
   }
-  if (rangeSpriteRend && rangeSpriteRend->material) rangeSpriteRend->material->color = inRange ? inRangeColor : outOfRangeColor;
+  if (rangeSpriteRend && rangeSpriteRend->material)
+    rangeSpriteRend->material->color = inRange ? inRangeColor : outOfRangeColor;
 }
 
 // ---- attacks ----
@@ -218,12 +219,12 @@ void PlayerAttackController::LaunchProjectile(int32_t weaponIndex, const Killabl
                  opponents == nullptr ? "no SecurityManager in the scene to pool it" : "no throwingProjectilePrefab");
     return;
   }
-  auto* projectile =
-      opponents->ProjectilePool().GetObj<ThrowingProjectile>(throwingProjectilePrefab, opponents->ProjectileParentTransf());
+  auto* projectile = opponents->ProjectilePool().GetObj<ThrowingProjectile>(throwingProjectilePrefab,
+                                                                            opponents->ProjectileParentTransf());
   if (projectile == nullptr) return;
   projectile->SetWeaponIndex(weaponIndex);
-  const Vector3 start =
-      throwingProjectileStartTransf ? throwingProjectileStartTransf->GetTransform().Position() : playerTransf().Position();
+  const Vector3 start = throwingProjectileStartTransf ? throwingProjectileStartTransf->GetTransform().Position()
+                                                      : playerTransf().Position();
   projectile->Fire(start, target);
 }
 

@@ -126,8 +126,7 @@ Routine PlayerMovementController::IMoveTo(Vector3 destination) {
   const Vector3 start = transf.Position();
   const Vector3 end(destination.x, start.y, destination.z);
   const Vector3 path = end - start;
-  if (rotTransf && glm::length(path) > 1e-6f)
-    rotTransf->GetTransform().SetLocalEulerAngles({0, Math::YawOf(path), 0});
+  if (rotTransf && glm::length(path) > 1e-6f) rotTransf->GetTransform().SetLocalEulerAngles({0, Math::YawOf(path), 0});
   // The plain running speed: skills do not hurry the automatic walk.
   const float duration = speedRunning > 0 ? glm::length(path) / speedRunning : 0;
   co_await Over(duration, [&](float fraction) { transf.SetPosition(Math::Lerp(start, end, fraction)); });

@@ -27,7 +27,7 @@ class PlayerMovementController : public Component {
   static constexpr float kDeadZone = 0.1f;
 
   Ref<Rigidbody> rb;
-  Ref<Entity> rotTransf;  // the facing node (Player.rotTransf)
+  Ref<Entity> rotTransf;      // the facing node (Player.rotTransf)
   float speed = 4;            // walking, units per second
   float speedRunning = 6.5f;  // running on alert, units per second
   // How far past a section's start (end) point along z the hero must be to

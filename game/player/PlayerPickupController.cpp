@@ -1,8 +1,8 @@
 #include "game/player/PlayerPickupController.h"
 
 #include "engine/animation/Animator.h"
-#include "game/level/MoveableObject.h"
 #include "game/core/MissionPorts.h"
+#include "game/level/MoveableObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
@@ -17,7 +17,8 @@ bool IsWall(const MoveableObject& mo) { return mo.GetEntity().CompareTag("Moveab
 
 void PlayerPickupController::PickUpMovebleObject(MoveableObject& mo) {
   Player* player = GetComponent<Player>();
-  if (PlayerSkin* skin = player && player->Avatar() ? player->Avatar()->CurrentSkin() : nullptr) skin->ToggleWeapon(false);
+  if (PlayerSkin* skin = player && player->Avatar() ? player->Avatar()->CurrentSkin() : nullptr)
+    skin->ToggleWeapon(false);
   Item = PlayerItem::Object;
   if (player) player->PlayAnim();
   mo.ToggleCollider(false);

@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "game/core/PoolParticle.h"
 #include "game/core/MissionPorts.h"
+#include "game/core/PoolParticle.h"
 #include "game/player/Opponents.h"
 #include "game/player/Player.h"
 
@@ -17,8 +17,8 @@ namespace hb {
 void Projectile::Fire(const Vector3& startPosition, float direction, bool enemySide) {
   isEnemySide = enemySide;
   if (!(speed > 0) || !(maxDistance >= 0)) {
-    Log::Error("Projectile '{}': speed must be above 0 and maxDistance at least 0 (got {} and {})",
-               GetEntity().Name(), speed, maxDistance);
+    Log::Error("Projectile '{}': speed must be above 0 and maxDistance at least 0 (got {} and {})", GetEntity().Name(),
+               speed, maxDistance);
     Inactive();
     return;
   }

@@ -90,7 +90,8 @@ void PopupVictory::ClaimReward(int32_t amount, int coins, const Ref<Entity>& fro
   FlyingResourceGenerator* generator = FlyingResourceGenerator::Instance();
   RectTransform* start = from ? from->GetComponent<RectTransform>() : nullptr;
   if (generator == nullptr || !cashUI || start == nullptr) {
-    Log::Warning("PopupVictory: no coin flight (needs a FlyingResourceGenerator, the cash counter and the button's rectangle)");
+    Log::Warning(
+        "PopupVictory: no coin flight (needs a FlyingResourceGenerator, the cash counter and the button's rectangle)");
     return;
   }
   // The arrivals add up to exactly the amount paid.

@@ -36,9 +36,9 @@ class PopupVictory : public Popup {
   Ref<Entity> hiddenFirstObj;  // the reward panel: shown on open, hidden once a reward is taken
   Ref<CashUI> cashUI;          // the game's cash counter
   // Looks, all optional.
-  Ref<Text> missionText;                // "MISSION n COMPLETE"
-  Ref<Image> backdrop;                  // dims the game; fades once the reward is taken
-  Ref<AnimatedUI> panelAnimation;       // the panel pops in
+  Ref<Text> missionText;               // "MISSION n COMPLETE"
+  Ref<Image> backdrop;                 // dims the game; fades once the reward is taken
+  Ref<AnimatedUI> panelAnimation;      // the panel pops in
   std::vector<Ref<AnimatedUI>> stars;  // pop in one after the other
 
   // ---- state ----

@@ -55,8 +55,9 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
   for (int i = 0; i < kVehicleCount; ++i) {
     content->vehiclePrefabs.push_back(std::make_unique<Prefab>(
         kVehicleNames[i], [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, false); }));
-    content->endGameVehiclePrefabs.push_back(std::make_unique<Prefab>(
-        fmt::format("{}EndGame", kVehicleNames[i]), [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
+    content->endGameVehiclePrefabs.push_back(
+        std::make_unique<Prefab>(fmt::format("{}EndGame", kVehicleNames[i]),
+                                 [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
   }
   content->throwingProjectilePrefab = MakeThrowingProjectilePrefab(content->tuning.throwingProjectile);
   content->security = MakeSecurityPrefabs(SecurityTuning{});

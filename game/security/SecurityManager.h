@@ -5,8 +5,8 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
-#include "game/core/Pool.h"
 #include "game/core/MissionPorts.h"
+#include "game/core/Pool.h"
 #include "game/core/SceneSingleton.h"
 #include "game/player/Opponents.h"
 

@@ -20,10 +20,10 @@ class Player;
 
 // One obstacle ray of a view cone.
 struct ViewCastInfo {
-  bool hit = false;           // the ray met an obstacle
-  Vector3 point{0, 0, 0};     // where the ray ended (world)
-  float dst = 0;              // its length, world units
-  float angle = 0;            // its world yaw, degrees
+  bool hit = false;        // the ray met an obstacle
+  Vector3 point{0, 0, 0};  // where the ray ended (world)
+  float dst = 0;           // its length, world units
+  float angle = 0;         // its world yaw, degrees
 };
 
 // The two rays closest to an obstacle edge, one on each side (world points;

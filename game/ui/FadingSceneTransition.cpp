@@ -4,7 +4,9 @@
 
 namespace hb {
 
-void FadingSceneTransition::FadeInAndOut(std::function<void()> callback) { StartRoutine(IFadeInAndOut(std::move(callback))); }
+void FadingSceneTransition::FadeInAndOut(std::function<void()> callback) {
+  StartRoutine(IFadeInAndOut(std::move(callback)));
+}
 
 // Whole steps of 1/255, as an 8-bit colour would take them.
 void FadingSceneTransition::SetAlpha(float alpha) {

@@ -9,7 +9,7 @@ namespace hb {
 
 namespace {
 constexpr double kFlightTime = 1;
-constexpr double kBurstTime = 1;     // the burst phase, of which...
+constexpr double kBurstTime = 1;      // the burst phase, of which...
 constexpr double kBurstTravel = 0.5;  // ...the move out takes this much
 }  // namespace
 

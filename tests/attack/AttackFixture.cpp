@@ -81,7 +81,9 @@ bool AttackTest::FramesUntil(const std::function<bool()>& done, long limit) {
   return done();
 }
 
-void AttackTest::Seconds(float seconds) { Frames(static_cast<long>(std::ceil(seconds / Time::kFixedDeltaTime - 1e-3))); }
+void AttackTest::Seconds(float seconds) {
+  Frames(static_cast<long>(std::ceil(seconds / Time::kFixedDeltaTime - 1e-3)));
+}
 
 std::vector<ThrowingProjectile*> AttackTest::Projectiles() const {
   std::vector<ThrowingProjectile*> found;

@@ -3,10 +3,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "flow/FlowFixture.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
-#include "game/level/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/prefabs/HeroModel.h"
 
@@ -144,7 +144,8 @@ TEST_F(LevelBuildTest, TheOfferedSkinFollowsTheMissionNumber) {
   Entity& entity = ActiveScene().CreateEntity("LevelManager");
   LevelManager& level = entity.AddComponent<LevelManager>();
   level.library = FixtureContent()->stages.get();
-  for (const auto& [mission, skin] : std::vector<std::pair<int, int>>{{1, -1}, {2, -1}, {3, 1}, {5, 2}, {17, 8}, {18, -1}, {19, -1}}) {
+  for (const auto& [mission, skin] :
+       std::vector<std::pair<int, int>>{{1, -1}, {2, -1}, {3, 1}, {5, 2}, {17, 8}, {18, -1}, {19, -1}}) {
     level.BuildLevel(mission);
     EXPECT_EQ(level.LevelSkinIndex, skin) << "mission " << mission;
     EXPECT_EQ(level.HasSkin(), skin > 0);
@@ -190,7 +191,8 @@ TEST_F(LevelBuildTest, BridgeWallsNextToTheCurrentSectionAndTheExitGate) {
   LevelManager& level = Level();
   // Section 0: bridge 0 leads in, bridge 1 leads out.
   const auto walls = [&](size_t bridge) {
-    return std::pair{level.levelBridges[bridge]->colliderS->ActiveSelf(), level.levelBridges[bridge]->colliderN->ActiveSelf()};
+    return std::pair{level.levelBridges[bridge]->colliderS->ActiveSelf(),
+                     level.levelBridges[bridge]->colliderN->ActiveSelf()};
   };
   level.ToggleBridgeCollider(0, true);
   EXPECT_EQ(walls(0), std::pair(true, false));

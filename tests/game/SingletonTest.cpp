@@ -21,7 +21,8 @@ class SingletonTest : public test::EngineTest {
 };
 
 TEST_F(SingletonTest, SceneSingletonFindsTheNewManagerAfterAReload) {
-  engine.Scenes().Register("Gameplay", [](Scene& scene) { scene.CreateEntity("GameManager").AddComponent<FlowManager>(); });
+  engine.Scenes().Register("Gameplay",
+                           [](Scene& scene) { scene.CreateEntity("GameManager").AddComponent<FlowManager>(); });
   EXPECT_EQ(FlowManager::Instance(), nullptr);
   engine.Scenes().LoadSceneNow("Gameplay");
   FlowManager* first = FlowManager::Instance();

@@ -133,9 +133,12 @@ TEST(MissionDesigns, ReadsDesignsAndProfiles) {
 TEST(MissionDesigns, MalformedFilesNameTheFileTheFieldAndTheExpectation) {
   const LoadFailure cases[] = {
       {"missions_too_few.json", "missions", "expected at least 6 mission designs"},
-      {"missions_bad_color.json", "colorProfiles[1].wallMat.color", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345\""},
-      {"missions_bad_tree.json", "colorProfiles[0].treeMesh", "expected a tree shape (Round, Pine, Palm, Bare, Snowy), found \"Oak\""},
-      {"missions_bad_texture.json", "colorProfiles[0].floorMat.texture", "expected a texture name (tiles, speckle), found \"marble\""},
+      {"missions_bad_color.json", "colorProfiles[1].wallMat.color",
+       "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345\""},
+      {"missions_bad_tree.json", "colorProfiles[0].treeMesh",
+       "expected a tree shape (Round, Pine, Palm, Bare, Snowy), found \"Oak\""},
+      {"missions_bad_texture.json", "colorProfiles[0].floorMat.texture",
+       "expected a texture name (tiles, speckle), found \"marble\""},
       {"missions_empty_design.json", "missions[3].stageSetups", "expected at least one stage template name"},
   };
   for (const LoadFailure& c : cases) {

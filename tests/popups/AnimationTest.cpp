@@ -3,10 +3,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/popups/PopupPrefabs.h"
 #include "game/ui/AnimatedUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/PopupKit.h"
-#include "game/popups/PopupPrefabs.h"
 #include "game/ui/Tween.h"
 
 #include <algorithm>
@@ -19,7 +19,9 @@ namespace {
 
 class AnimationTest : public PopupTest {
  protected:
-  Entity& Element(const std::string& name) { return PopupKit::AddRect(*canvas, name, {0.5f, 0.5f}, {0, 0}, {200, 200}).GetEntity(); }
+  Entity& Element(const std::string& name) {
+    return PopupKit::AddRect(*canvas, name, {0.5f, 0.5f}, {0, 0}, {200, 200}).GetEntity();
+  }
   static float ScaleOf(const Entity& entity) { return entity.GetTransform().LocalScale().x; }
 };
 

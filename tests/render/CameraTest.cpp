@@ -1,6 +1,6 @@
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TestEngine.h"
 

@@ -100,9 +100,8 @@ TEST_F(AnalyticsEventsTest, ReviveWinAndMerchantEvents) {
   const auto events = Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0]["name"], "revive_clicked");
-  EXPECT_EQ(events[0]["params"].dump(),
-            R"({"map_number":2,"zone_number":3,"kills":4,"stealth_pass":1,"enemy_count":6,)"
-            R"("killable_enemy_count":4,"money_collected":120})");
+  EXPECT_EQ(events[0]["params"].dump(), R"({"map_number":2,"zone_number":3,"kills":4,"stealth_pass":1,"enemy_count":6,)"
+                                        R"("killable_enemy_count":4,"money_collected":120})");
   EXPECT_EQ(events[1]["name"], "level_3_win");
   EXPECT_EQ(events[1]["params"].dump(), "{}");
   EXPECT_EQ(events[2]["name"], "power_up_click");

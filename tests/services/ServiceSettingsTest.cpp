@@ -32,7 +32,8 @@ ServiceSettings GameDefaults() {
 
 TEST_F(ServiceSettingsTest, ReadsEverySectionAndTheCommandLineWins) {
   const auto file = Write(R"({
-    "account": {"mediationSdkKey": ")" + kSdkKey + R"(", "interstitialAdUnitId": "0123456789abcdef",
+    "account": {"mediationSdkKey": ")" +
+                          kSdkKey + R"(", "interstitialAdUnitId": "0123456789abcdef",
                 "rewardedAdUnitId": "fedcba9876543210", "bannerAdUnitId": "00000000ffffffff",
                 "attributionAppToken": "app-token", "attributionEnvironment": "production",
                 "level1WinToken": "abc123", "level3WinToken": "def456", "level5WinToken": "ghi789"},

@@ -73,7 +73,8 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
     Subscribe<CashCounted>(*this, [this](const CashCounted& cash) { cashIncreases.push_back(cash.amount); });
     Subscribe<MerchantTouched>(*this, [this](const MerchantTouched&) { ++merchantPopups; });
     Subscribe<SkillLost>(*this, [this](const SkillLost& lost) { removedSkills.push_back(lost.skill); });
-    Subscribe<InterstitialAsked>(*this, [this](const InterstitialAsked& asked) { interstitials.push_back(asked.location); });
+    Subscribe<InterstitialAsked>(*this,
+                                 [this](const InterstitialAsked& asked) { interstitials.push_back(asked.location); });
   }
 
   MovementProtocol GetMovementProtocol() const override { return protocol; }
