@@ -52,6 +52,11 @@ struct CashCounted {
 };
 // The hero stepped onto the merchant's spot.
 struct MerchantTouched {};
+// The hero took a skill (from the merchant): the skill panel shows it, then
+// the hero's effect starts.
+struct SkillGained {
+  Skill skill = Skill::Invisibility;
+};
 // A skill ran out or was used up.
 struct SkillLost {
   Skill skill = Skill::Invisibility;
