@@ -57,6 +57,8 @@ struct MerchantTouched {};
 struct SkillGained {
   Skill skill = Skill::Invisibility;
 };
+// The armour absorbed its first shot: one shield layer is left.
+struct ArmorDimmed {};
 // A skill ran out or was used up.
 struct SkillLost {
   Skill skill = Skill::Invisibility;
