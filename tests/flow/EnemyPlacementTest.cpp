@@ -6,7 +6,10 @@
 #include "game/security/GuardPrefab.h"
 #include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
+#include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
+#include "game/security/StageStatistics.h"
+#include "game/security/WatcherKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +60,11 @@ class EnemyPlacementTest : public FlowTest {
     LevelManager& level = Level();
     level.StageSetups = {level.StageSetups[0], &asset, &asset};
     level.sectionOffsets = {level.sectionOffsets[0], kOffset2, kOffset3};
-    level.guardPrefab = guardPrefab.get();
-    level.machineGunPrefab = watchers.machineGun.get();
-    level.securityCamPrefab = watchers.securityCamera.get();
+    Prefabs() = {watchers.machineGun.get(), guardPrefab.get(), watchers.securityCamera.get()};
   }
+
+  WatcherPrefabs& Prefabs() { return SecurityManager::Instance()->watcherPrefabs; }
+  void PlaceStage(int stage) { PlaceWatchersForStage(Level(), Prefabs(), stage); }
 
   MachineGun* Gun() { return dynamic_cast<MachineGun*>(Level().StageSecurityAgents.at(0).Get()); }
   Guard* PlacedGuard() { return dynamic_cast<Guard*>(Level().StageSecurityAgents.at(1).Get()); }
@@ -83,7 +87,7 @@ class EnemyPlacementTest : public FlowTest {
 };
 
 TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
-  Level().SpawnEnemiesForStage(2);
+  PlaceStage(2);
   const std::vector<Ref<PoolObject>> first = Level().StageSecurityAgents;
   ASSERT_EQ(first.size(), 3u);
   ASSERT_NE(Gun(), nullptr);
@@ -92,7 +96,7 @@ TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
   // A guard back from a death may have its agent off: spawning switches it on.
   PlacedGuard()->nma->SetEnabled(false);
 
-  Level().SpawnEnemiesForStage(2);
+  PlaceStage(2);
   ASSERT_EQ(Level().StageSecurityAgents.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Level().StageSecurityAgents[i].Get(), first[i].Get()) << "agent " << i;
   EXPECT_EQ(InUse(watchers.machineGun.get()), std::vector<PoolObject*>{Gun()});
@@ -104,9 +108,9 @@ TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
 }
 
 TEST_F(EnemyPlacementTest, GuardStartsOnItsSpawnPointAndPatrolsTheWholeRouteInOrder) {
-  Level().SpawnEnemiesForStage(2);
+  PlaceStage(2);
   const std::vector<Ref<PatrolPoint>> earlier = PlacedGuard()->points;
-  Level().SpawnEnemiesForStage(2);
+  PlaceStage(2);
   const Guard& guard = *PlacedGuard();
   const GuardSetData& set = data.guardSets[0];
   ASSERT_EQ(guard.points.size(), 5u);
@@ -132,7 +136,7 @@ TEST_F(EnemyPlacementTest, GuardStartsOnItsSpawnPointAndPatrolsTheWholeRouteInOr
 TEST_F(EnemyPlacementTest, StagesOfOneTemplatePlaceTheirAgentsByTheirOwnOffsets) {
   for (const auto& [stage, offset] : {std::pair{2, kOffset2}, std::pair{3, kOffset3}}) {
     SCOPED_TRACE(stage);
-    Level().SpawnEnemiesForStage(stage);
+    PlaceStage(stage);
     ASSERT_EQ(Level().StageSecurityAgents.size(), 3u);
     const MachineGun& gun = *Gun();
     EXPECT_EQ(gun.GetTransform().Position(), data.machineGunSets[0].position + offset);
@@ -152,14 +156,32 @@ TEST_F(EnemyPlacementTest, StagesOfOneTemplatePlaceTheirAgentsByTheirOwnOffsets)
 }
 
 TEST_F(EnemyPlacementTest, AMissingPrefabLeavesItsKindOutWithOneLine) {
-  Level().guardPrefab = nullptr;
+  Prefabs().guard = nullptr;
   LogCapture log;
-  Level().SpawnEnemiesForStage(2);
+  PlaceStage(2);
   ASSERT_EQ(Level().StageSecurityAgents.size(), 2u);
   EXPECT_NE(dynamic_cast<MachineGun*>(Level().StageSecurityAgents[0].Get()), nullptr);
   EXPECT_NE(dynamic_cast<SecurityCamera*>(Level().StageSecurityAgents[1].Get()), nullptr);
   EXPECT_EQ(log.Count("guardPrefab"), 1);
   EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// The stage's statistics count every watcher, and only guards as killable;
+// a kind with no sets adds nothing.
+TEST_F(EnemyPlacementTest, TheStagesWatchersAreCountedByKindWithOnlyGuardsKillable) {
+  const WatcherCounts placed = CountWatchers(data);
+  EXPECT_EQ(placed.all, 3);
+  EXPECT_EQ(placed.killable, 1);
+  StageTemplate guards = data;
+  guards.machineGunSets.clear();
+  guards.securityCameras.clear();
+  guards.guardSets.push_back(guards.guardSets[0]);
+  const WatcherCounts twoGuards = CountWatchers(guards);
+  EXPECT_EQ(twoGuards.all, 2);
+  EXPECT_EQ(twoGuards.killable, 2);
+  const StageStatistics stage = CurrentStageStatistics(2);
+  EXPECT_EQ(stage.enemies, 3);
+  EXPECT_EQ(stage.killableEnemies, 1);
 }
 
 }  // namespace
