@@ -14,10 +14,10 @@ class WeaponAmmoUI;
 // Where the hero's purchases show on the 1080 x 1920 interface and how they
 // move. Canvas units (y up), seconds.
 namespace PurchaseDisplayLayout {
-// The skill badges: a row from the top-left corner, under the pause button.
+// The skill badges: a row from the top-left corner, under the pause button and the mission label.
 inline constexpr float kBadgeStartX = 110;      // the first badge's centre, right of the left edge
 inline constexpr float kBadgeDX = 136;          // from one badge's centre to the next
-inline constexpr float kBadgeY = -250;          // the row's centre, below the top edge
+inline constexpr float kBadgeY = -420;          // the row's centre, below the top edge and the mission label
 inline constexpr float kBadgeSize = 120;        // a badge's side
 inline constexpr float kBadgeAnimSpeed = 5;     // 1 / seconds of the pop-up, the shrinking and the dimming
 inline constexpr float kBadgeHighlight = 0.2f;  // the swell after the pop-up, a fraction of the size
