@@ -8,12 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
+#include "game/player/ShopWeapon.h"
 #include "game/player/ThrowingProjectile.h"
 #include "game/player/TrajectoryTrail.h"
 #include "game/prefabs/HeroModel.h"
@@ -122,6 +122,7 @@ PlayerAttackController& BuildAttackController(Player& hero, const AttackTuning& 
   attack.inRangeColor = tuning.inRangeColor;
   attack.outOfRangeColor = tuning.outOfRangeColor;
   attack.throwingProjectilePrefab = projectilePrefab;
+  attack.shopWeapons = AuthoredShopWeapons();
   attack.rangeSpriteRend = &AddRangeRing(root, tuning.outOfRangeColor);
 
   HeroModel* model = root.GetComponentInChildren<HeroModel>(true);
@@ -173,16 +174,16 @@ Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack) 
   fillImage.raycastTarget = false;
   picture(fillImage, "attack.fill", [] { return MakeCircleTexture(192, Vector4(0), 14, Vector4(1)); });
 
-  Entity& labelEntity = ModelKit::AddChild(root, "Label");
-  RectTransform& labelRect = labelEntity.AddComponent<RectTransform>();
-  labelRect.anchorMin = {0, 0};
-  labelRect.anchorMax = {1, 1};
-  Text& label = labelEntity.AddComponent<Text>();
-  label.text = "THROW";
-  label.fontSize = 50;
+  // The held weapon's picture, set when it is bought.
+  Entity& iconEntity = ModelKit::AddChild(root, "Icon");
+  RectTransform& iconRect = iconEntity.AddComponent<RectTransform>();
+  iconRect.sizeDelta = Vector2(kDiameter * 0.68f);
+  Image& icon = iconEntity.AddComponent<Image>();
+  icon.raycastTarget = false;
 
   attack.rangedAttackBtnObj = &root;
   attack.rangedAttackBtnFillImg = &fillImage;
+  attack.rangedAttackBtnIconImg = &icon;
   root.SetActive(false);
   return root;
 }

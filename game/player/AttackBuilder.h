@@ -58,7 +58,7 @@ TrajectoryTrail& AddSwordTrail(Entity& sword, Entity& hilt, Entity& tip, const A
 
 // The ranged attack button at the bottom right of an interface canvas: a
 // round button "RangedAttackButton" bound to Throw, its radial cooldown fill
-// "Fill" and a label; hidden until a target is in range.
+// "Fill" and "Icon", the held weapon's picture; hidden until a target is in range.
 Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack);
 
 }  // namespace hb

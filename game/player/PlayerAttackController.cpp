@@ -12,6 +12,7 @@
 #include "game/player/PlayerPickupController.h"
 #include "game/player/PlayerSkin.h"
 #include "game/player/TrajectoryTrail.h"
+#include "game/player/WeaponAmmoUI.h"
 #include "game/ui/SoundManager.h"
 
 #include <cmath>
@@ -54,7 +55,11 @@ void PlayerAttackController::AcquireSword() {
 
 void PlayerAttackController::AcquireThrowWeapon(int32_t weaponIndex, int32_t ammo) {
   weaponType = WeaponType::ThrowWeapon;
+  if (weaponAmmoUI) weaponAmmoUI->Toggle(true);
+  if (rangedAttackBtnIconImg && weaponIndex >= 0 && weaponIndex < static_cast<int32_t>(shopWeapons.size()))
+    rangedAttackBtnIconImg->SetTexture(shopWeapons[static_cast<size_t>(weaponIndex)].ShopAvatar());
   inMapWeaponData = {weaponIndex, ammo};
+  if (weaponAmmoUI) weaponAmmoUI->SetWeaponAmmo(weaponIndex, ammo);
   if (rangeSpriteRend) rangeSpriteRend->GetTransform().SetLocalScale(Vector3(throwRange / kRangeRingRadius));
   ToggleRangeRing(true);
 }
@@ -192,6 +197,7 @@ Routine PlayerAttackController::IThrow(KillableRef target) {
   ShowHandWeapon();
   if (playerAnim) playerAnim->Play("Throwing");
   inMapWeaponData[1] -= 1;
+  if (weaponAmmoUI) weaponAmmoUI->ConsumeAmmo();
   if (inMapWeaponData[1] <= 0) OnAmmoRanOut();
   timeTilNextAttack = 1 / attackSpeed;
   if (playerRotTransf && target && target->Transf() != nullptr) {

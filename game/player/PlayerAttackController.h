@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/Layers.h"
 #include "game/player/IKillable.h"
+#include "game/player/ShopWeapon.h"
 #include "game/player/ThrowingProjectile.h"
 
 #include <array>
@@ -22,6 +23,7 @@ namespace hb {
 class Animator;
 class Player;
 class PlayerSkin;
+class WeaponAmmoUI;
 
 // The hero's weapons, on the hero's entity beside Player. With the sword he
 // slashes, without any button, every living enemy close in front of him; with
@@ -58,6 +60,9 @@ class PlayerAttackController : public Component {
   std::vector<Ref<Entity>> handThrowWeaponObjs;      // the hand model of each weapon index
   Ref<Entity> rangedAttackBtnObj;                    // the ranged attack button
   Ref<Image> rangedAttackBtnFillImg;                 // its cooldown fill, 0 to 1
+  Ref<Image> rangedAttackBtnIconImg;                 // the held weapon's picture on it
+  Ref<WeaponAmmoUI> weaponAmmoUI;                    // the shots left, shown as icons
+  std::vector<ShopWeapon> shopWeapons;               // the merchant's weapons, by weapon index
   const Prefab* throwingProjectilePrefab = nullptr;  // root carries a ThrowingProjectile
   Ref<MeshRenderer> rangeSpriteRend;                 // the throwing-range ring around the hero (own material)
   Vector4 inRangeColor{1, 1, 1, 0.55f};              // the ring with a target in range
@@ -85,7 +90,8 @@ class PlayerAttackController : public Component {
 
   // Touching a "Sword" pickup: the sword is his, on his back and in his hand.
   void AcquireSword();
-  // Equips a ranged weapon with `ammo` throws, replacing one held before.
+  // Equips a ranged weapon with `ammo` throws, replacing one held before: the
+  // button shows its picture and the ammunition row its shots.
   void AcquireThrowWeapon(int32_t weaponIndex, int32_t ammo);
   // The ranged attack button: throws at this frame's target, if any and the
   // cooldown is over.

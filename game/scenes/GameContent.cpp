@@ -10,6 +10,7 @@
 #include "game/level/StageLibrary.h"
 #include "game/player/AttackBuilder.h"
 #include "game/player/GameplayVehicle.h"
+#include "game/player/PurchaseDisplays.h"
 #include "game/prefabs/PropModels.h"
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
@@ -60,6 +61,7 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
                                  [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
   }
   content->throwingProjectilePrefab = MakeThrowingProjectilePrefab(content->tuning.throwingProjectile);
+  content->playerSkillUIPrefab = MakePlayerSkillUIPrefab();
   content->security = MakeSecurityPrefabs(SecurityTuning{});
   content->guardPrefab = MakeGuardPrefab(GuardTuning{}, content->security.bullet.get());
   content->playerHitReg = MakeHitRegPrefab("PlayerHitReg", kPlayerHitRegColor);

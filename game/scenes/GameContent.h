@@ -28,6 +28,8 @@ struct GameContent {
   std::vector<std::unique_ptr<Prefab>> endGameVehiclePrefabs;
   // The hero's thrown weapon (taken from the security manager's pool).
   std::unique_ptr<Prefab> throwingProjectilePrefab;
+  // One badge of the interface's skill row.
+  std::unique_ptr<Prefab> playerSkillUIPrefab;
   // The watchers the level builder places in each stage, and their bullets.
   SecurityPrefabs security;
   std::unique_ptr<Prefab> guardPrefab;

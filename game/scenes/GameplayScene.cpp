@@ -21,6 +21,7 @@
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
+#include "game/player/PurchaseDisplays.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupLoss.h"
 #include "game/popups/PopupPause.h"
@@ -135,7 +136,8 @@ Button& AddPauseButton(Entity& hud) {
 // before it: the joystick, the HUD, the stage result banner, the popups, the
 // cash counter (readable over the popups), flying coins, the loading panel
 // and the fade.
-void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameplayTuning& tuning) {
+void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameContent& content) {
+  const GameplayTuning& tuning = content.tuning;
   Entity& canvas = scene.CreateEntity(GameplayPaths::kCanvas);
   canvas.AddComponent<Canvas>();
   BuildJoystick(canvas, tuning.joystick, DeveloperMode::keysEnabled);
@@ -149,8 +151,11 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameplayT
   GameManager* owner = &game;
   pause.onClick.AddListener([owner] { owner->PauseGame(); });
   game.hideInEndgameObjs.emplace_back(&hud);
-  if (PlayerAttackController* attack = hero.GetComponent<PlayerAttackController>())
+  if (PlayerAttackController* attack = hero.GetComponent<PlayerAttackController>()) {
     BuildRangedAttackButton(hud, *attack);
+    BuildWeaponAmmoUI(hud, *attack);
+  }
+  BuildPlayerSkillUIPanel(hud, *content.playerSkillUIPrefab);
 
   game.stageResultUI = &BuildStageResultUI(canvas);
   PopupManager& manager = scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
@@ -204,7 +209,7 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
   dancePack.SetActive(false);
   game.endgameDancePack = &dancePack;
 
-  AddInterface(scene, game, hero, tuning);
+  AddInterface(scene, game, hero, content);
 }
 
 }  // namespace hb
