@@ -14,20 +14,20 @@ struct LaunchOptions {
   std::optional<long> frames;     // run length in frames
   uint32_t seed = 12345;
   bool dev = false;
-  int windowWidth = 540;          // --window WxH
+  int windowWidth = 540;  // --window WxH
   int windowHeight = 960;
   bool fullscreen = false;
-  std::string scene;              // --scene: start in this scene instead of the entry scene
-  std::string script;             // --script: timed inputs to play
-  std::string ads = "ready";      // --ads ready|never|flaky
+  std::string scene;          // --scene: start in this scene instead of the entry scene
+  std::string script;         // --script: timed inputs to play
+  std::string ads = "ready";  // --ads ready|never|flaky
   bool offline = false;
-  std::string remoteConfig;       // --remote-config FILE
+  std::string remoteConfig;  // --remote-config FILE
   bool mute = false;
   // --autoplay: a bot plays the missions through the joystick (app/autoplay).
   bool autoplay = false;
-  std::optional<int> level;        // --level N: start at mission N (intro counted as played)
-  std::optional<int> missions;     // --missions K: the bot stops after winning K missions
-  double stallSeconds = 120;       // --stall-seconds: game seconds without progress that count as stuck
+  std::optional<int> level;     // --level N: start at mission N (intro counted as played)
+  std::optional<int> missions;  // --missions K: the bot stops after winning K missions
+  double stallSeconds = 120;    // --stall-seconds: game seconds without progress that count as stuck
 };
 
 // Parses argv. Returns the options, or an exit code when the program should stop

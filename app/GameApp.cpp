@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/InputScript.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/UiSystem.h"
@@ -19,6 +20,7 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/GameServiceAccount.h"
 #include "game/services/SDKManager.h"
 
 #include <algorithm>
@@ -58,7 +60,9 @@ void InstallServices(Engine& engine, const LaunchOptions& options) {
   overrides.ads = ParseAdMode(options.ads);
   overrides.offline = options.offline;
   overrides.remoteConfigFile = options.remoteConfig;
-  const ServiceSettings settings = LoadServiceSettings(DataFolder::Path() / "services.json", overrides);
+  ServiceSettings defaults;
+  defaults.account = GameServiceAccount();  // the game's event-token fields
+  const ServiceSettings settings = LoadServiceSettings(DataFolder::Path() / "services.json", overrides, defaults);
   SDKManager::account = settings.account;
   InstallLocalServices(engine, settings);
 }
@@ -138,9 +142,11 @@ int RunGame(const LaunchOptions& options) {
       engine.AddSystem(AudioSystem::Create(options.headless ? AudioOutput::Silent : AudioOutput::Device));
   audio.SetMuted(options.mute);
   InstallServices(engine, options);
-  Renderer& renderer = options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
+  Renderer& renderer =
+      options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
   ui.SetSink(options.headless ? nullptr : &renderer);
-  if (scriptSystem != nullptr) scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
+  if (scriptSystem != nullptr)
+    scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
 
   DeveloperMode::keysEnabled = options.dev;
   const std::string first = options.scene.empty() ? kEntryScene : options.scene;

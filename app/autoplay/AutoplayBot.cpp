@@ -66,8 +66,7 @@ bool AutoplayBot::Succeeded() const {
 
 int AutoplayBot::Finish() const {
   if (Succeeded()) return 0;
-  if (!stuck_)
-    Log::Error("autoplay: the run ended with {} of {} missions won", missionsWon_, settings_.missions);
+  if (!stuck_) Log::Error("autoplay: the run ended with {} of {} missions won", missionsWon_, settings_.missions);
   return 1;
 }
 
@@ -89,7 +88,10 @@ void AutoplayBot::BeginFrame() {
     Lift();
     return;
   }
-  if (now - progressAt_ > settings_.stallSeconds) {
+  const double stallLimit = view.screen == AutoplayView::Screen::Gameplay
+                                ? settings_.stallSeconds
+                                : std::max(settings_.stallSeconds, kOffMissionStallSeconds);
+  if (now - progressAt_ > stallLimit) {
     GiveUp(view, now);
     return;
   }
@@ -145,8 +147,8 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
   }
   route_.Ahead(view.heroPosition, target, way_);
   if (stalked_ != nullptr) TrimEnd(way_, kStalkStop);
-  const AutoplayStealth::Move move = charging_ ? AutoplayStealth::Move{}
-                                              : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_);
+  const AutoplayStealth::Move move =
+      charging_ ? AutoplayStealth::Move{} : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_);
   decision_ = move.decision;
   if (move.decision == AutoplayStealth::Decision::Wait) {
     Lift();
@@ -306,7 +308,8 @@ void AutoplayBot::GiveUpStaleGround(const AutoplayView& view, double now) {
 void AutoplayBot::FollowSpeed(const AutoplayView& view, double now) {
   // How fast the hero goes under a full push, as a player comes to know it.
   if (fingerDown_ && lastPositionAt_ >= 0 && now > lastPositionAt_) {
-    const float seen = glm::length(GroundOf(view.heroPosition) - GroundOf(lastPosition_)) / static_cast<float>(now - lastPositionAt_);
+    const float seen =
+        glm::length(GroundOf(view.heroPosition) - GroundOf(lastPosition_)) / static_cast<float>(now - lastPositionAt_);
     if (seen > 1) speed_ += (seen - speed_) * 0.1f;
   }
   lastPosition_ = view.heroPosition;

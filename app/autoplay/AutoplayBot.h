@@ -17,7 +17,8 @@ struct AutoplaySettings {
   // Missions to win before the bot stops the program; 0 plays on without end.
   int missions = 0;
   // Game seconds without progress (a stage left, a mission won) after which
-  // the bot gives up and stops the program as stuck.
+  // the bot gives up and stops the program as stuck. Off a mission it waits
+  // at least AutoplayBot::kOffMissionStallSeconds.
   double stallSeconds = 120;
 };
 
@@ -87,6 +88,13 @@ class AutoplayBot : public EngineSystem {
   static constexpr double kCalmSpellSeconds = 1;
   // The hero's walking speed assumed before it has been seen to move (units per second).
   static constexpr float kInitialSpeed = 4;
+  // Game seconds the bot waits off a mission (the main menu, the loading
+  // screens) before it gives up, however short its stall limit. The first
+  // loading holds the Gameplay scene until the services' worker thread has
+  // fetched the remote parameters, and a headless run's fixed steps pass game
+  // seconds as fast as the processor allows: a short limit would run out on
+  // that screen at a moment of the thread's choosing, not in the stage.
+  static constexpr double kOffMissionStallSeconds = 120;
 
   explicit AutoplayBot(AutoplaySettings settings);
 

@@ -30,7 +30,8 @@ Vector2 AutoplayRoute::Steer(const Vector3& hero, const Vector3& goal, double no
   const Vector2 here = GroundOf(hero);
   // A partial path ends at the reachable point nearest the goal; the last
   // stretch is walked straight, so a goal just off the mesh is still touched.
-  while (nextCorner_ < path_.corners.size() && glm::length(GroundOf(path_.corners[nextCorner_]) - here) < kCornerReached)
+  while (nextCorner_ < path_.corners.size() &&
+         glm::length(GroundOf(path_.corners[nextCorner_]) - here) < kCornerReached)
     ++nextCorner_;
   const Vector2 toward = nextCorner_ < path_.corners.size() ? GroundOf(path_.corners[nextCorner_]) : GroundOf(goal);
   const Vector2 offset = toward - here;

@@ -48,7 +48,8 @@ AutoplayStealth::Move AutoplayStealth::Choose(const std::vector<Vector2>& way, f
     const float yaw = 360.0f * static_cast<float>(i) / kAsideDirections;
     const Vector2 direction = YawDirection(yaw);
     // Ties go to the way on: a small share of the score.
-    const float score = AsideScore(way[0], direction, speed, height, threats) + 0.01f * glm::dot(direction, goalDirection);
+    const float score =
+        AsideScore(way[0], direction, speed, height, threats) + 0.01f * glm::dot(direction, goalDirection);
     if (score > best) {
       best = score;
       move.direction = direction;

@@ -61,8 +61,8 @@ void AutoplayThreats::Observe(const AutoplayView& view, double now) {
       track.reach = std::max(track.reach, glm::length(ray));
       track.spread = std::max(track.spread, std::abs(Math::DeltaAngle(cone.yaw, YawOfGround(ray))));
     }
-    const auto before = std::find_if(previous_.begin(), previous_.end(),
-                                     [&cone](const Track& old) { return old.cone.id == cone.id; });
+    const auto before =
+        std::find_if(previous_.begin(), previous_.end(), [&cone](const Track& old) { return old.cone.id == cone.id; });
     if (before != previous_.end() && now > before->seenAt) {
       const float dt = static_cast<float>(now - before->seenAt);
       const float turn = Math::DeltaAngle(before->cone.yaw, cone.yaw) / dt;
@@ -96,7 +96,8 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   if (offAxis > track.spread + marginAngle + (standing ? kStandingGuardSlack : 0)) return false;
   if (InFan(track.cone, track.reach, track.cone.apex + offset, margin)) return true;
   if (!standing) return false;
-  for (const float turn : {-kStandingGuardSlack, -kStandingGuardSlack * 0.5f, kStandingGuardSlack * 0.5f, kStandingGuardSlack})
+  for (const float turn :
+       {-kStandingGuardSlack, -kStandingGuardSlack * 0.5f, kStandingGuardSlack * 0.5f, kStandingGuardSlack})
     if (InFan(track.cone, track.reach, track.cone.apex + TurnYaw(offset, turn), margin)) return true;
   return false;
 }
@@ -108,7 +109,8 @@ bool AutoplayThreats::Seen(const Vector2& p, float ahead, float margin) const {
 }
 
 bool AutoplayThreats::InBush(const Vector2& p) const {
-  return std::any_of(bushes_.begin(), bushes_.end(), [&p](const GroundBox& bush) { return bush.Contains(p, kBushInset); });
+  return std::any_of(bushes_.begin(), bushes_.end(),
+                     [&p](const GroundBox& bush) { return bush.Contains(p, kBushInset); });
 }
 
 bool AutoplayThreats::NearPost(const Vector2& p) const {

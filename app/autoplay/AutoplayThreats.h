@@ -53,11 +53,11 @@ class AutoplayThreats {
  private:
   struct Track {
     SeenCone cone;
-    float reach = 0;              // the farthest rim point from the apex
-    float spread = 0;             // degrees from the middle to the farthest-out rim point
-    float turnRate = 0;           // degrees per second
-    Vector2 velocity{0, 0};       // units per second
-    bool moving = false;          // turnRate and velocity come from a motion seen
+    float reach = 0;         // the farthest rim point from the apex
+    float spread = 0;        // degrees from the middle to the farthest-out rim point
+    float turnRate = 0;      // degrees per second
+    Vector2 velocity{0, 0};  // units per second
+    bool moving = false;     // turnRate and velocity come from a motion seen
     double seenAt = 0;
   };
   bool Covers(const Track& track, const Vector2& p, float ahead, float margin) const;

@@ -2,22 +2,24 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameManager.h"
+#include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerPickupController.h"
+#include "game/popups/LossPausePopups.h"
+#include "game/popups/PopupVictory.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
 #include "game/security/ViewCone.h"
-#include "game/popups/LossPausePopups.h"
 #include "game/ui/PopupManager.h"
-#include "game/popups/PopupVictory.h"
 
 #include <functional>
 
@@ -89,9 +91,10 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
   view.phase = game.GetMovementProtocol();
   view.paused = game.IsPaused();
   view.section = game.Section();
-  view.sectionCount = static_cast<int>(game.SectionDatas().size());
-  if (view.HasSection()) view.current = game.SectionDatas()[view.section];
-  view.bridgeLength = game.BridgeLength();
+  const LevelSections& level = LevelSections::Get();
+  view.sectionCount = static_cast<int>(level.Sections().size());
+  if (view.HasSection()) view.current = level.Sections()[view.section];
+  view.bridgeLength = level.BridgeLength();
   view.cash = PlayerDataManager::PlayerData().Cash();
 
   if (const Player* hero = Player::Instance(); hero != nullptr && hero->GetEntity().ActiveInHierarchy()) {
@@ -99,12 +102,13 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
     view.heroDead = hero->IsDead;
     view.heroPosition = hero->Transf().Position();
     const PlayerPickupController* arms = hero->PickupController();
-    view.carryingGirl = arms != nullptr && arms->PickedUpObject && arms->PickedUpObject->GetEntity().CompareTag(kGirlTag);
+    view.carryingGirl =
+        arms != nullptr && arms->PickedUpObject && arms->PickedUpObject->GetEntity().CompareTag(kGirlTag);
   }
   if (view.HasSection() && view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl)
-    view.girlPosition = FindGirl(game.StageEnvironmentTransf());
+    view.girlPosition = FindGirl(level.StageEnvironmentTransf());
   LookAtWatchers(view);
-  LookAtBushes(game.StageEnvironmentTransf(), view);
+  LookAtBushes(level.StageEnvironmentTransf(), view);
 
   Scene* scene = &game.GetEntity().GetScene();
   if (const Entity* loss = scene->Find(LossPausePaths::kPopupLoss); loss != nullptr && loss->ActiveInHierarchy()) {

@@ -3,7 +3,7 @@
 #include "app/autoplay/GroundPlane.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionTypes.h"
 
 #include <optional>
 #include <vector>
@@ -20,12 +20,12 @@ class PopupVictory;
 struct SeenCone {
   const void* id = nullptr;  // the same fan from frame to frame
   Vector2 apex{0, 0};
-  float yaw = 0;             // degrees, the middle of the fan (yaw a faces (sin a, cos a))
+  float yaw = 0;  // degrees, the middle of the fan (yaw a faces (sin a, cos a))
   // The fan's outline after the apex, from one side to the other, each point
   // where its ray ends (cut short by a wall, or at the rim).
   std::vector<Vector2> rim;
-  bool red = false;          // it sees the hero
-  bool guard = false;        // it is a guard's gaze (guards look about where they stand)
+  bool red = false;    // it sees the hero
+  bool guard = false;  // it is a guard's gaze (guards look about where they stand)
 };
 
 // A guard's figure: where it stands and which way it faces.
@@ -124,7 +124,7 @@ class AutoplayEyes {
   Ref<GameManager> game_;
   long sceneSerial_ = 0;
   Ref<PopupVictory> victory_;
-  Ref<Entity> security_;     // the parent of the stage's watchers
+  Ref<Entity> security_;  // the parent of the stage's watchers
   // One pooled watcher (guard, camera or gun) under security_.
   struct Watcher {
     Ref<Entity> root;
@@ -133,7 +133,7 @@ class AutoplayEyes {
     std::vector<Ref<ViewCone>> cones;
   };
   std::vector<Watcher> watchers_;
-  Ref<Entity> bushStage_;    // the stage environment the bushes were read from
+  Ref<Entity> bushStage_;  // the stage environment the bushes were read from
   std::vector<GroundBox> stageBushes_;
   Ref<Entity> girlStage_;  // the stage environment the girl was looked for in
   Ref<Entity> girl_;

@@ -54,20 +54,20 @@ class AutoplayWatchMap {
   bool ready_ = false;
   float startZ_ = 0, endZ_ = 0;
   int columns_ = 0, rows_ = 0;
-  Vector2 origin_{0, 0};             // the corner of cell 0
+  Vector2 origin_{0, 0};  // the corner of cell 0
   std::vector<uint8_t> walkable_;
-  std::vector<float> watched_;       // 0 (never) to 1 (always)
+  std::vector<float> watched_;        // 0 (never) to 1 (always)
   std::vector<double> avoidedUntil_;  // game time
   std::vector<uint8_t> blocked_;      // a post stands there
   std::vector<uint8_t> seenNow_;      // scratch of a look: under a fan now
   std::vector<GroundBox> fanBounds_;  // scratch of a look
   double lookedAt_ = -1e9;
-  double now_ = 0;                    // game time of the last look
+  double now_ = 0;  // game time of the last look
   // Search scratch, kept between searches.
   std::vector<float> cost_;
   std::vector<int> cameFrom_;
   std::vector<std::pair<float, int>> open_;  // a heap of (estimated total, cell)
-  std::vector<int> way_;             // cells from the start to the goal
+  std::vector<int> way_;                     // cells from the start to the goal
 };
 
 }  // namespace hb

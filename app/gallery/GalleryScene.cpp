@@ -139,8 +139,7 @@ void BuildWorld(Scene& scene) {
   AddShape(scene, stage, "BlueCylinder", Shapes::Cylinder(0.5f, 1.6f), {-2.6f, 0.8f, 1.5f}, {0.25f, 0.45f, 0.90f, 1},
            0.7f);
   AddShape(scene, stage, "YellowSphere", Shapes::Sphere(0.6f), {0, 0.6f, 3.2f}, {0.98f, 0.82f, 0.25f, 1}, 0.7f);
-  AddShape(scene, stage, "Capsule", Shapes::Capsule(0.35f, 1.6f), {-3.4f, 0.8f, -2.4f}, {0.70f, 0.45f, 0.85f, 1},
-           0.5f);
+  AddShape(scene, stage, "Capsule", Shapes::Capsule(0.35f, 1.6f), {-3.4f, 0.8f, -2.4f}, {0.70f, 0.45f, 0.85f, 1}, 0.5f);
   AddShape(scene, stage, "Cone", Shapes::Cone(0.6f, 1.4f), {3.4f, 0.7f, -2.4f}, {0.95f, 0.55f, 0.20f, 1}, 0.6f);
 
   Entity& fan = scene.CreateEntity("Fan");

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/StageLibrary.h"
 #include "game/scenes/GameContent.h"

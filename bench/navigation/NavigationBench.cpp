@@ -26,10 +26,16 @@ NavBuildInput FiveStageLevel() {
     float yaw;
   };
   const Piece pieces[] = {
-      {{-5, 1, 5}, {6, 2, 0.5f}, 0},   {{5, 1, 9}, {6, 2, 0.5f}, 0},   {{0, 0.5f, 13}, {2, 1, 2}, 45},
-      {{-6, 1, 17}, {0.5f, 2, 5}, 0},  {{6, 1, 17}, {0.5f, 2, 5}, 0},  {{0, 1, 20}, {8, 2, 0.5f}, 0},
-      {{-3, 0.4f, 24}, {1.5f, 0.8f, 1.5f}, 20}, {{4, 0.4f, 25}, {1.5f, 0.8f, 1.5f}, 70},
-      {{-7, 1, 27}, {3, 2, 0.5f}, 30}, {{7, 1, 3}, {3, 2, 0.5f}, -30},
+      {{-5, 1, 5}, {6, 2, 0.5f}, 0},
+      {{5, 1, 9}, {6, 2, 0.5f}, 0},
+      {{0, 0.5f, 13}, {2, 1, 2}, 45},
+      {{-6, 1, 17}, {0.5f, 2, 5}, 0},
+      {{6, 1, 17}, {0.5f, 2, 5}, 0},
+      {{0, 1, 20}, {8, 2, 0.5f}, 0},
+      {{-3, 0.4f, 24}, {1.5f, 0.8f, 1.5f}, 20},
+      {{4, 0.4f, 25}, {1.5f, 0.8f, 1.5f}, 70},
+      {{-7, 1, 27}, {3, 2, 0.5f}, 30},
+      {{7, 1, 3}, {3, 2, 0.5f}, -30},
   };
   NavBuildInput input;
   for (int s = 0; s < kStages; ++s) {
@@ -40,8 +46,9 @@ NavBuildInput FiveStageLevel() {
       input.obstacleBoxes.push_back(
           NavBox::FromCenterSize(p.center + Vector3(0, 0, z0), p.size, Math::FromEuler({0, p.yaw, 0})));
     for (float side : {-1.0f, 1.0f})
-      input.obstacleBoxes.push_back(NavBox::FromCenterSize({side * (kStageWidth / 2 - 0.25f), kWallHeight / 2, z0 + kStageLength / 2},
-                                                           {0.5f, kWallHeight, kStageLength}));
+      input.obstacleBoxes.push_back(
+          NavBox::FromCenterSize({side * (kStageWidth / 2 - 0.25f), kWallHeight / 2, z0 + kStageLength / 2},
+                                 {0.5f, kWallHeight, kStageLength}));
   }
   const float end = StageStart(kStages - 1) + kStageLength;
   input.walkableBoxes.push_back(Slab(-kBridgeWidth / 2, kBridgeWidth / 2, end, end + kBridgeLength));
@@ -60,8 +67,10 @@ void BM_BuildFiveStageLevel(benchmark::State& state) {
   state.counters["polygons"] = navigation.PolygonCount();
   state.SetLabel(settings.partition == NavPartition::Watershed ? "watershed" : "monotone");
 }
-BENCHMARK(BM_BuildFiveStageLevel)->Arg(static_cast<int>(NavPartition::Watershed))
-    ->Arg(static_cast<int>(NavPartition::Monotone))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFiveStageLevel)
+    ->Arg(static_cast<int>(NavPartition::Watershed))
+    ->Arg(static_cast<int>(NavPartition::Monotone))
+    ->Unit(benchmark::kMillisecond);
 
 // A guard's reachability check: from the start of stage 3 to its far end,
 // around its walls and crates (Complete), or to the next stage from a level

@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Layers.h"
 
 namespace hb {
 namespace {

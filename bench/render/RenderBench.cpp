@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/window/Platform.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,8 @@ struct StageScene {
 };
 
 // Appends one interface quad; a null texture draws plain colour.
-void AddQuad(UiDrawList& ui, float x, float y, float width, float height, const Vector4& color, const CpuTexture* texture) {
+void AddQuad(UiDrawList& ui, float x, float y, float width, float height, const Vector4& color,
+             const CpuTexture* texture) {
   const auto base = static_cast<uint32_t>(ui.vertices.size());
   ui.vertices.push_back({{x, y}, {0, 0}, color});
   ui.vertices.push_back({{x + width, y}, {1, 0}, color});
@@ -75,14 +77,18 @@ void BuildStage(Scene& scene, StageScene& stage) {
   sun.GetTransform().SetEulerAngles({50, 30, 0});
   sun.AddComponent<DirectionalLight>();
 
-  const auto tree = std::make_shared<Mesh>(Shapes::Merge({
-      {Shapes::Cylinder(0.12f, 0.8f, 6), Shapes::Place({0, 0.4f, 0}), {0.45f, 0.3f, 0.2f, 1}},
-      {Shapes::Cone(0.7f, 1.6f, 7), Shapes::Place({0, 1.5f, 0}), {0.25f, 0.6f, 0.3f, 1}},
-  }, "Tree"));
-  const auto guard = std::make_shared<Mesh>(Shapes::Merge({
-      {Shapes::Capsule(0.3f, 1.1f, 8, 4), Shapes::Place({0, 0.55f, 0}), Vector4(1)},
-      {Shapes::Sphere(0.22f, 8, 4), Shapes::Place({0, 1.3f, 0}), {1, 0.85f, 0.7f, 1}},
-  }, "Guard"));
+  const auto tree = std::make_shared<Mesh>(Shapes::Merge(
+      {
+          {Shapes::Cylinder(0.12f, 0.8f, 6), Shapes::Place({0, 0.4f, 0}), {0.45f, 0.3f, 0.2f, 1}},
+          {Shapes::Cone(0.7f, 1.6f, 7), Shapes::Place({0, 1.5f, 0}), {0.25f, 0.6f, 0.3f, 1}},
+      },
+      "Tree"));
+  const auto guard = std::make_shared<Mesh>(Shapes::Merge(
+      {
+          {Shapes::Capsule(0.3f, 1.1f, 8, 4), Shapes::Place({0, 0.55f, 0}), Vector4(1)},
+          {Shapes::Sphere(0.22f, 8, 4), Shapes::Place({0, 1.3f, 0}), {1, 0.85f, 0.7f, 1}},
+      },
+      "Guard"));
   const auto crate = std::make_shared<Mesh>(Shapes::Box(Vector3(0.8f)));
   const auto wall = std::make_shared<Mesh>(Shapes::Box({2, 1.2f, 0.3f}));
   const auto rock = std::make_shared<Mesh>(Shapes::Sphere(0.35f, 6, 4));
@@ -107,7 +113,9 @@ void BuildStage(Scene& scene, StageScene& stage) {
     entity.AddComponent<MeshRenderer>(mesh, material);
     return entity;
   };
-  const auto onIslands = [](float z0) { return Vector3(Random::Range(-8.5f, 8.5f), 0, z0 + Random::Range(-2.5f, 14.5f)); };
+  const auto onIslands = [](float z0) {
+    return Vector3(Random::Range(-8.5f, 8.5f), 0, z0 + Random::Range(-2.5f, 14.5f));
+  };
 
   place(water, Paint({0.2f, 0.55f, 0.8f, 1}, Shading::Water), {0, -0.4f, 60}, 0);
   for (int s = 0; s < 6; ++s) {
@@ -120,7 +128,8 @@ void BuildStage(Scene& scene, StageScene& stage) {
     }
     for (int i = 0; i < 120; ++i) {
       const float side = i % 2 == 0 ? -1.0f : 1.0f;
-      place(tree, white, {side * Random::Range(9.5f, 14.0f), 0, z0 + Random::Range(-4.0f, 18.0f)}, Random::Range(0.0f, 360.0f));
+      place(tree, white, {side * Random::Range(9.5f, 14.0f), 0, z0 + Random::Range(-4.0f, 18.0f)},
+            Random::Range(0.0f, 360.0f));
     }
     for (int i = 0; i < 30; ++i) place(crate, wood, onIslands(z0) + Vector3(0, 0.4f, 0), Random::Range(0.0f, 360.0f));
     for (int i = 0; i < 40; ++i) place(rock, stone, onIslands(z0), Random::Range(0.0f, 360.0f));
@@ -207,7 +216,8 @@ void RenderStage(benchmark::State& state, bool present) {
     renderer.CaptureScreenshot(capture);
 
   for (auto _ : state) {
-    for (size_t i = 0; i < stage.cones.size(); ++i) BuildCone(*stage.cones[i], static_cast<float>(Time::GameTime()), static_cast<int>(i));
+    for (size_t i = 0; i < stage.cones.size(); ++i)
+      BuildCone(*stage.cones[i], static_cast<float>(Time::GameTime()), static_cast<int>(i));
     renderer.SubmitUi(stage.ui);
     engine.RunFrame(Time::kFixedDeltaTime);
     renderer.Finish();

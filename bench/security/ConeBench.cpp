@@ -16,12 +16,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/SecurityCamera.h"
 #include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
-#include "tests/support/FakeHeroWorld.h"
+#include "tests/support/FakeMission.h"
 
 namespace hb {
 namespace {
@@ -37,7 +39,7 @@ class ConeStage {
     Log::SetConsoleEnabled(false);
     engine_.AddSystem(std::make_unique<PhysicsWorld>());
     Scene& scene = engine_.Scenes().ActiveScene();
-    scene.CreateEntity("Flow").AddComponent<test::FakeHeroWorld>();  // in a stage
+    scene.CreateEntity("Flow").AddComponent<test::FakeMission>();  // in a stage
     scene.CreateEntity("SecurityManager").AddComponent<SecurityManager>();
     Entity& hero = scene.CreateEntity("Hero");
     hero.SetTag("Player");

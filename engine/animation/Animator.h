@@ -15,9 +15,9 @@ class Transform;
 
 // Offsets of one named part from its rest placement.
 struct PartPose {
-  Vector3 offset{0, 0, 0};                 // local position offset, units
-  Quaternion rotation{1, 0, 0, 0};         // local rotation applied after the rest rotation
-  Vector3 scale{1, 1, 1};                  // multiplies the rest scale
+  Vector3 offset{0, 0, 0};          // local position offset, units
+  Quaternion rotation{1, 0, 0, 0};  // local rotation applied after the rest rotation
+  Vector3 scale{1, 1, 1};           // multiplies the rest scale
 };
 
 // The parts a motion moves for one evaluation, by part name.
@@ -26,7 +26,9 @@ class Pose {
   void Clear() { parts_.clear(); }
   PartPose& Part(std::string_view name);
   // Rotation given as Euler degrees (z, then x, then y).
-  void Rotate(std::string_view name, const Vector3& eulerDegrees) { Part(name).rotation = Math::FromEuler(eulerDegrees); }
+  void Rotate(std::string_view name, const Vector3& eulerDegrees) {
+    Part(name).rotation = Math::FromEuler(eulerDegrees);
+  }
   void Move(std::string_view name, const Vector3& offset) { Part(name).offset = offset; }
   void Scale(std::string_view name, const Vector3& scale) { Part(name).scale = scale; }
   const std::vector<std::pair<std::string, PartPose>>& Parts() const { return parts_; }

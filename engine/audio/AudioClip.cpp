@@ -58,8 +58,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, 
     fault = "sample count is not a whole number of frames";
   }
   if (!fault.empty()) {
-    Log::Error("Sound '{}' not made: {} (channels {}, sample rate {}, {} samples)", name, fault, channels,
-               sampleRate, samples.size());
+    Log::Error("Sound '{}' not made: {} (channels {}, sample rate {}, {} samples)", name, fault, channels, sampleRate,
+               samples.size());
     return nullptr;
   }
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(samples), channels, sampleRate, std::move(name)));

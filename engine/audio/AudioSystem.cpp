@@ -13,14 +13,12 @@ namespace hb {
 
 std::unique_ptr<AudioSystem> AudioSystem::Create(AudioOutput output) {
   switch (output) {
-    case AudioOutput::Device:
-      return CreateForDevice([] { return OpenAlBackend::OpenDevice(); });
+    case AudioOutput::Device: return CreateForDevice([] { return OpenAlBackend::OpenDevice(); });
     case AudioOutput::Loopback:
       if (auto loopback = OpenAlBackend::OpenLoopback()) return std::make_unique<AudioSystem>(std::move(loopback));
       Log::Warning("OpenAL has no loopback device; sound is off");
       break;
-    case AudioOutput::Silent:
-      break;
+    case AudioOutput::Silent: break;
   }
   return std::make_unique<AudioSystem>(std::make_unique<SilentBackend>());
 }

@@ -48,8 +48,8 @@ Pcm DecodeOgg(std::span<const uint8_t> bytes) {
     throw DecodeError(fmt::format("{} channels; mono (1) or stereo (2) expected", info.channels));
   if (info.sample_rate < static_cast<unsigned>(kMinSampleRate) ||
       info.sample_rate > static_cast<unsigned>(kMaxSampleRate))
-    throw DecodeError(fmt::format("sample rate {} Hz; {} to {} Hz expected", info.sample_rate, kMinSampleRate,
-                                  kMaxSampleRate));
+    throw DecodeError(
+        fmt::format("sample rate {} Hz; {} to {} Hz expected", info.sample_rate, kMinSampleRate, kMaxSampleRate));
 
   Pcm pcm;
   pcm.channels = info.channels;
@@ -57,8 +57,7 @@ Pcm DecodeOgg(std::span<const uint8_t> bytes) {
   size_t used = 0;
   for (;;) {
     pcm.samples.resize(used + size_t{kDecodeFrames} * info.channels);
-    const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels,
-                                                                pcm.samples.data() + used,
+    const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels, pcm.samples.data() + used,
                                                                 kDecodeFrames * info.channels);
     if (frames <= 0) break;
     used += static_cast<size_t>(frames) * info.channels;

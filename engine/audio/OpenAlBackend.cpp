@@ -39,8 +39,8 @@ struct OpenAlBackend::Impl {
   bool loopback = false;
   int sampleRate = 0;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-  double framesOwed = 0;       // real time not yet mixed, in frames
-  std::vector<float> block;    // loopback scratch, kRenderChunkFrames stereo frames
+  double framesOwed = 0;     // real time not yet mixed, in frames
+  std::vector<float> block;  // loopback scratch, kRenderChunkFrames stereo frames
   AudioLevel lastLevel;
   std::vector<Voice> voices;
   // One buffer per clip; dropped once no one holds the clip.
@@ -132,8 +132,8 @@ std::unique_ptr<AudioBackend> OpenAlBackend::OpenLoopback(int sampleRate) {
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
   const auto openLoopback =
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  const auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  const auto formatSupported =
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   const auto renderSamples =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (openLoopback == nullptr || formatSupported == nullptr || renderSamples == nullptr) return nullptr;
@@ -146,8 +146,15 @@ std::unique_ptr<AudioBackend> OpenAlBackend::OpenLoopback(int sampleRate) {
     return nullptr;
   }
   // Plain stereo: no head-related filtering, so levels are what the mix gives.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr) {
     Log::Error("OpenAL loopback device gave no context");

@@ -41,8 +41,8 @@ Format ParseFormat(std::span<const uint8_t> chunk) {
   uint16_t tag = ReadU16(chunk, 0);
   if (tag == kFormatExtensible) {
     if (chunk.size() < kExtensibleFormatBytes)
-      throw DecodeError(fmt::format("extensible fmt chunk is {} bytes; {} expected", chunk.size(),
-                                    kExtensibleFormatBytes));
+      throw DecodeError(
+          fmt::format("extensible fmt chunk is {} bytes; {} expected", chunk.size(), kExtensibleFormatBytes));
     tag = ReadU16(chunk, 24);  // the first two bytes of the sub-format GUID name the coding
   }
   if (tag != kFormatPcm)
@@ -56,8 +56,8 @@ Format ParseFormat(std::span<const uint8_t> chunk) {
   if (format.channels != 1 && format.channels != 2)
     throw DecodeError(fmt::format("{} channels; mono (1) or stereo (2) expected", format.channels));
   if (sampleRate < static_cast<uint32_t>(kMinSampleRate) || sampleRate > static_cast<uint32_t>(kMaxSampleRate))
-    throw DecodeError(fmt::format("sample rate {} Hz; {} to {} Hz expected", sampleRate, kMinSampleRate,
-                                  kMaxSampleRate));
+    throw DecodeError(
+        fmt::format("sample rate {} Hz; {} to {} Hz expected", sampleRate, kMinSampleRate, kMaxSampleRate));
   format.sampleRate = static_cast<int>(sampleRate);
   if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
     throw DecodeError(fmt::format("{} bits per sample; 8 or 16 expected", format.bitsPerSample));
@@ -71,8 +71,8 @@ Format ParseFormat(std::span<const uint8_t> chunk) {
 std::vector<int16_t> ConvertSamples(std::span<const uint8_t> data, const Format& format) {
   if (data.empty()) throw DecodeError("data chunk holds no samples");
   if (data.size() % format.blockAlign != 0)
-    throw DecodeError(fmt::format("data chunk is {} bytes, not a whole number of {}-byte frames", data.size(),
-                                  format.blockAlign));
+    throw DecodeError(
+        fmt::format("data chunk is {} bytes, not a whole number of {}-byte frames", data.size(), format.blockAlign));
   std::vector<int16_t> samples(data.size() * 8 / format.bitsPerSample);
   if (format.bitsPerSample == 8) {
     // 8-bit WAV samples are unsigned with 128 as silence.
@@ -87,13 +87,13 @@ std::vector<int16_t> ConvertSamples(std::span<const uint8_t> data, const Format&
 
 Pcm DecodeWav(std::span<const uint8_t> bytes) {
   if (bytes.size() < kRiffHeaderBytes)
-    throw DecodeError(fmt::format("file is {} bytes, shorter than a RIFF header ({} bytes)", bytes.size(),
-                                  kRiffHeaderBytes));
+    throw DecodeError(
+        fmt::format("file is {} bytes, shorter than a RIFF header ({} bytes)", bytes.size(), kRiffHeaderBytes));
   if (ReadId(bytes, 0) != "RIFF" || ReadId(bytes, 8) != "WAVE") throw DecodeError("not a RIFF/WAVE file");
   const uint64_t riffEnd = uint64_t{8} + ReadU32(bytes, 4);
   if (riffEnd > bytes.size())
-    throw DecodeError(fmt::format("RIFF size says {} bytes but the file is {} bytes (truncated?)", riffEnd,
-                                  bytes.size()));
+    throw DecodeError(
+        fmt::format("RIFF size says {} bytes but the file is {} bytes (truncated?)", riffEnd, bytes.size()));
   if (riffEnd < kRiffHeaderBytes) throw DecodeError(fmt::format("RIFF size {} is too small", riffEnd - 8));
 
   std::optional<Format> format;
@@ -107,8 +107,8 @@ Pcm DecodeWav(std::span<const uint8_t> bytes) {
     const uint32_t size = ReadU32(bytes, at + 4);
     const size_t body = at + kChunkHeaderBytes;
     if (body + uint64_t{size} > riffEnd)
-      throw DecodeError(fmt::format("'{}' chunk at byte {} says {} bytes but only {} remain", id, at, size,
-                                    riffEnd - body));
+      throw DecodeError(
+          fmt::format("'{}' chunk at byte {} says {} bytes but only {} remain", id, at, size, riffEnd - body));
     const std::span<const uint8_t> chunk = bytes.subspan(body, size);
     // The first of each chunk counts; later repeats are ignored.
     if (id == "fmt " && !format) {

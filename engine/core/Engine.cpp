@@ -1,8 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
 
 #include <cassert>
 
@@ -12,17 +10,11 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-Engine::Engine() {
-  assert(current_ == nullptr && "one Engine at a time");
-  current_ = this;
-  Time::Reset();
-  Input::Reset();
-  routines_ = std::make_unique<RoutineScheduler>();
-  scenes_ = std::make_unique<SceneManager>(*routines_);
-}
+// Engine::Engine() is in engine/scene/EngineSetup.cpp.
 
 Engine::~Engine() {
-  scenes_.reset();
+  sceneLoop_.reset();
+  scenes_ = nullptr;
   routines_.reset();
   // Systems go last: components unregister from them while their scenes die.
   while (!systems_.empty()) systems_.pop_back();
@@ -36,7 +28,8 @@ Engine& Engine::Current() {
 
 void Engine::RunFrame(float realSeconds) {
   Time::Advance(realSeconds);
-  Input::BeginFrame();  // backends feed this frame's input in their BeginFrame
+  // The first system clears the input edges of the previous frame; backends
+  // feed this frame's input in their BeginFrame.
   for (auto& system : systems_) system->BeginFrame();
 
   fixedAccumulator_ += Time::DeltaTime();
@@ -48,13 +41,13 @@ void Engine::RunFrame(float realSeconds) {
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 
-  scenes_->ForEachLoadedScene([](Scene& scene) { scene.StartAndUpdate(); });
+  sceneLoop_->StartAndUpdate();
   routines_->ResumeAll();
-  scenes_->ForEachLoadedScene([](Scene& scene) { scene.LateUpdate(); });
-  scenes_->ForEachLoadedScene([](Scene& scene) { scene.DestroyPending(); });
+  sceneLoop_->LateUpdate();
+  sceneLoop_->DestroyPending();
   routines_->Sweep();
-  scenes_->ForEachLoadedScene([](Scene& scene) { scene.FreeDestroyed(); });
-  scenes_->ProcessLoads();
+  sceneLoop_->FreeDestroyed();
+  sceneLoop_->ProcessLoads();
 
   for (auto& system : systems_) system->EndFrame();
 }

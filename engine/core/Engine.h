@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/RoutineScheduler.h"
-#include "engine/scene/SceneManager.h"
 
 #include <memory>
 #include <typeindex>
@@ -9,6 +8,8 @@
 #include <vector>
 
 namespace hb {
+
+class SceneManager;  // engine/scene/SceneManager.h: include it to use Engine::Scenes()
 
 // A platform service driven by the frame loop (input, physics, audio, renderer).
 class EngineSystem {
@@ -22,6 +23,19 @@ class EngineSystem {
   virtual void EndFrame() {}
 };
 
+// The scene model's part of the frame loop: its passes over every loaded scene.
+// engine/scene's SceneManager is the one; the engine drives it through this
+// interface, so engine/core names no scene type.
+class SceneLoop {
+ public:
+  virtual ~SceneLoop() = default;
+  virtual void StartAndUpdate() = 0;  // the Start pass, then the Update pass
+  virtual void LateUpdate() = 0;
+  virtual void DestroyPending() = 0;  // deferred destruction
+  virtual void FreeDestroyed() = 0;   // memory of what was destroyed
+  virtual void ProcessLoads() = 0;    // the pending scene load
+};
+
 // The engine instance: scenes, routines, platform systems and the frame loop.
 // One exists at a time; Engine::Current() reaches it.
 //
@@ -29,6 +43,8 @@ class EngineSystem {
 // deferred destruction -> scene loads -> render.
 class Engine {
  public:
+  // Makes the parts above engine/core: the scene model and the input state's
+  // frame start. Defined with the scene model, in engine/scene/EngineSetup.cpp.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -66,7 +82,8 @@ class Engine {
   static inline Engine* current_ = nullptr;
 
   std::unique_ptr<RoutineScheduler> routines_;
-  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<SceneLoop> sceneLoop_;  // the scene model, owned through its loop
+  SceneManager* scenes_ = nullptr;        // the same object
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
   double fixedAccumulator_ = 0;

@@ -1,16 +1,9 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-#include <exception>
 
 namespace hb {
 namespace {
-
-// Waits end a hair early so that a fixed step of 1/60 s reaches whole seconds
-// on the frame a player would expect despite rounding.
-constexpr double kTimeEpsilon = 1e-6;
 
 bool WaitOver(Routine::promise_type& p) {
   if (p.wait == Routine::WaitKind::None) return true;  // not started yet
@@ -18,8 +11,8 @@ bool WaitOver(Routine::promise_type& p) {
   switch (p.wait) {
     case Routine::WaitKind::None:
     case Routine::WaitKind::NextFrame: return true;
-    case Routine::WaitKind::GameSeconds: return Time::GameTime() + kTimeEpsilon >= p.waitUntil;
-    case Routine::WaitKind::RealSeconds: return Time::RealTime() + kTimeEpsilon >= p.waitUntil;
+    case Routine::WaitKind::GameSeconds: return TimeReached(Time::GameTime(), p.waitUntil);
+    case Routine::WaitKind::RealSeconds: return TimeReached(Time::RealTime(), p.waitUntil);
     case Routine::WaitKind::Until: return p.predicate();
   }
   return true;
@@ -35,15 +28,10 @@ void Suspend(Routine::Handle handle, Routine::WaitKind kind, double until) {
 
 }  // namespace
 
+// The routine's runner reports it (RoutineScheduler).
 void Routine::promise_type::unhandled_exception() {
   failed = true;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("Routine failed: {}", e.what());
-  } catch (...) {
-    Log::Error("Routine failed with an unknown exception");
-  }
+  error = std::current_exception();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -64,10 +52,12 @@ bool Routine::Step(Handle handle) {
   if (p.child) {
     if (!Step(p.child)) return false;
     const bool childFailed = p.child.promise().failed;
+    std::exception_ptr childError = p.child.promise().error;
     p.child = {};
     if (childFailed) {
       // A failed routine ends the routines that await it.
       p.failed = true;
+      p.error = std::move(childError);
       return true;
     }
   } else if (!WaitOver(p)) {
@@ -75,10 +65,12 @@ bool Routine::Step(Handle handle) {
   }
   p.wait = WaitKind::None;
   handle.resume();
-  return handle.done();
+  return handle.done() || p.failed;  // failed: an awaited routine failed at its start
 }
 
 bool Routine::Failed(Handle handle) { return handle.promise().failed; }
+
+std::exception_ptr Routine::Error(Handle handle) { return handle.promise().error; }
 
 void NextFrameWait::await_suspend(Routine::Handle handle) const noexcept {
   Suspend(handle, Routine::WaitKind::NextFrame, 0);
@@ -92,6 +84,16 @@ void SecondsWait::await_suspend(Routine::Handle handle) const noexcept {
 void UntilWait::await_suspend(Routine::Handle handle) {
   Suspend(handle, Routine::WaitKind::Until, 0);
   handle.promise().predicate = std::move(predicate);
+}
+
+Routine Over(double seconds, std::function<void(float)> step) {
+  double elapsed = 0;
+  while (!TimeReached(elapsed, seconds)) {
+    step(static_cast<float>(elapsed / seconds));
+    co_await NextFrame();
+    elapsed += Time::DeltaTime();
+  }
+  step(1);
 }
 
 }  // namespace hb

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -31,6 +32,7 @@ class Routine {
     std::function<bool()> predicate;  // Until
     Handle child;                     // routine being awaited, owned by the awaiting frame
     bool failed = false;
+    std::exception_ptr error;  // what ended a failed routine (its own or an awaited one's)
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -51,10 +53,13 @@ class Routine {
   bool Done() const { return !handle_ || handle_.done(); }
   Handle Release() { return std::exchange(handle_, {}); }
 
-  // Runs the routine until it waits or ends, then returns whether it has ended.
-  // Resumes only when its current wait (or its awaited child) is over.
+  // Runs the routine until it waits or ends, then returns whether it has ended
+  // (a failed routine has ended). Resumes only when its current wait (or its
+  // awaited child) is over.
   static bool Step(Handle handle);
+  // Whether an exception ended it, and which one.
   static bool Failed(Handle handle);
+  static std::exception_ptr Error(Handle handle);
 
   // Awaiting a routine from another routine: it starts at once and the awaiting
   // routine continues when it has ended.
@@ -65,6 +70,7 @@ class Routine {
     if (handle_.done() && !handle_.promise().failed) return false;
     if (handle_.done()) {
       awaiting.promise().failed = true;  // stays suspended; its owner ends it
+      awaiting.promise().error = handle_.promise().error;
       return true;
     }
     awaiting.promise().child = handle_;
@@ -104,5 +110,14 @@ inline NextFrameWait NextFrame() { return {}; }
 inline SecondsWait Seconds(double seconds) { return {seconds, false}; }
 inline SecondsWait RealSeconds(double seconds) { return {seconds, true}; }
 inline UntilWait Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+
+// An animation over `seconds` of game time: `step` gets the fraction done, 0 at
+// once, then each frame the game seconds passed over `seconds`, and exactly 1 on
+// the frame they reach it (by the same end rule as Seconds), after which the
+// awaiting routine goes on in that frame. A duration of 0 or less calls it once
+// with 1 and waits no frame. Stopping the routine stops the steps.
+//
+//   co_await Over(0.5, [&](float fraction) { group.alpha = 1 - fraction; });
+Routine Over(double seconds, std::function<void(float)> step);
 
 }  // namespace hb

@@ -1,6 +1,9 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace hb {
 
@@ -8,10 +11,10 @@ RoutineScheduler::~RoutineScheduler() {
   for (Entry& entry : entries_) entry.handle.destroy();
 }
 
-RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine, FailureHandler onFailure) {
   if (!routine.Valid()) return {};
   const uint64_t id = nextId_++;
-  entries_.push_back({id, owner, routine.Release(), false});
+  entries_.push_back({id, owner, routine.Release(), false, std::move(onFailure)});
   Run(entries_.size() - 1);
   return {id};
 }
@@ -22,7 +25,24 @@ void RoutineScheduler::Run(size_t index) {
   ++depth_;
   const bool ended = Routine::Step(handle);
   --depth_;
-  if (ended) entries_[index].finished = true;
+  if (!ended) return;
+  entries_[index].finished = true;
+  if (!Routine::Failed(handle)) return;
+  // Taken out first: the handler may start routines and grow the list. A
+  // finished routine never runs again, so this reports its failure once.
+  FailureHandler onFailure = std::exchange(entries_[index].onFailure, nullptr);
+  const std::exception_ptr error = Routine::Error(handle);
+  if (onFailure) {
+    onFailure(error);
+    return;
+  }
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("Routine failed: {}", e.what());
+  } catch (...) {
+    Log::Error("Routine failed with an unknown exception");
+  }
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

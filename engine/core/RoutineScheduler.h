@@ -3,6 +3,8 @@
 #include "engine/core/Routine.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <vector>
 
 namespace hb {
@@ -17,15 +19,22 @@ struct RoutineHandle {
 // Runs the started routines once per frame, in the order they were started.
 // Stopping only marks a routine; its frame is destroyed by the next sweep, so a
 // routine may safely stop itself or its owner.
+//
+// An exception a routine throws (or one of the routines it awaits) ends it and
+// is reported once: to the routine's failure handler, else to the log as
+// "Routine failed: ...". The other routines go on.
 class RoutineScheduler {
  public:
+  using FailureHandler = std::function<void(std::exception_ptr error)>;
+
   RoutineScheduler() = default;
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
 
-  // Runs the routine at once until its first wait; `owner` groups routines for StopAll.
-  RoutineHandle Start(const void* owner, Routine routine);
+  // Runs the routine at once until its first wait; `owner` groups routines for
+  // StopAll. `onFailure` hears the exception that ends it, if one does.
+  RoutineHandle Start(const void* owner, Routine routine, FailureHandler onFailure = {});
   void Stop(RoutineHandle handle);
   void StopAll(const void* owner);
   bool IsRunning(RoutineHandle handle) const;
@@ -42,6 +51,7 @@ class RoutineScheduler {
     const void* owner;
     Routine::Handle handle;
     bool finished;
+    FailureHandler onFailure;
   };
   void Run(size_t index);
 

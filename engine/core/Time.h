@@ -35,4 +35,9 @@ class Time {
   static inline long frameCount_ = 0;
 };
 
+// Whether a time counted frame by frame (or a clock) has reached `target`. It
+// may fall short by 1e-6 s: float frame times add up to a hair under a whole
+// second, which must not cost an extra frame.
+inline bool TimeReached(double time, double target) { return time >= target - 1e-6; }
+
 }  // namespace hb

@@ -34,9 +34,9 @@ struct NavAgent::Motion {
   // Corners of the rest of the path into the mesh's buffers; returns how many
   // and sets `length` to the distance along them to the path's end.
   int Corners(NavigationSystem::Mesh& mesh, float& length) {
-    const int count = corridor.findCorners(mesh.cornerPoints.data(), mesh.cornerFlags.data(),
-                                           mesh.cornerPolygons.data(), NavigationSystem::kMaxPathCorners,
-                                           mesh.query.get(), &mesh.filter);
+    const int count =
+        corridor.findCorners(mesh.cornerPoints.data(), mesh.cornerFlags.data(), mesh.cornerPolygons.data(),
+                             NavigationSystem::kMaxPathCorners, mesh.query.get(), &mesh.filter);
     Vector3 previous = Position();
     length = 0;
     for (int i = 0; i < count; ++i) {
@@ -124,8 +124,8 @@ bool NavAgent::PlaceOnMesh(NavigationSystem& navigation, const Vector3& point) {
 
 bool NavAgent::Plan(NavigationSystem& navigation, const Vector3& target) {
   NavigationSystem::Mesh& mesh = *navigation.mesh_;
-  const NavigationSystem::Mesh::Corridor corridor = mesh.FindCorridor(
-      motion_->corridor.getFirstPoly(), motion_->Position(), target, navigation.QueryExtents());
+  const NavigationSystem::Mesh::Corridor corridor =
+      mesh.FindCorridor(motion_->corridor.getFirstPoly(), motion_->Position(), target, navigation.QueryExtents());
   if (corridor.status == NavPathStatus::None) return false;
   motion_->corridor.setCorridor(Ptr(corridor.end), mesh.polygons.data(), corridor.count);
   destination_ = target;

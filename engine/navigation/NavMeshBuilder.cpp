@@ -69,9 +69,9 @@ struct TriangleSoup {
       const int b1 = 1 << ((axis + 1) % 3), b2 = 1 << ((axis + 2) % 3);
       const Vector3 along(box.toWorld[axis]);
       // A box flat along this axis still needs its faces told apart.
-      const Vector3 outAxis = glm::dot(along, along) > 1e-12f
-                                  ? along
-                                  : glm::cross(Vector3(box.toWorld[(axis + 1) % 3]), Vector3(box.toWorld[(axis + 2) % 3]));
+      const Vector3 outAxis = glm::dot(along, along) > 1e-12f ? along
+                                                              : glm::cross(Vector3(box.toWorld[(axis + 1) % 3]),
+                                                                           Vector3(box.toWorld[(axis + 2) % 3]));
       for (int side = 0; side < 2; ++side) {
         const int base = side ? (1 << axis) : 0;
         const Vector3 out = side ? outAxis : -outAxis;
@@ -187,8 +187,8 @@ DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSe
   }
 
   RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *compact, s.edgeMaxError / s.cellSize, CellsFloor(s.edgeMaxLength, s.cellSize),
-                                    *contours, RC_CONTOUR_TESS_WALL_EDGES))
+  if (!contours || !rcBuildContours(&ctx, *compact, s.edgeMaxError / s.cellSize,
+                                    CellsFloor(s.edgeMaxLength, s.cellSize), *contours, RC_CONTOUR_TESS_WALL_EDGES))
     return fail("the contours");
 
   RecastPtr<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());

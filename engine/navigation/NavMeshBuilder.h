@@ -19,7 +19,6 @@ using DetourNavMeshPtr = std::unique_ptr<dtNavMesh, DetourNavMeshDeleter>;
 
 // Runs the Recast pipeline over `input` (one tile covering all of it) and
 // returns the Detour mesh. On failure returns null and sets `error`.
-DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSettings& settings,
-                                    std::string& error);
+DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error);
 
 }  // namespace hb

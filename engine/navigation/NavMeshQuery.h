@@ -31,8 +31,8 @@ struct NavigationSystem::Mesh {
 
   struct Corridor {
     NavPathStatus status = NavPathStatus::None;
-    int count = 0;     // polygons in `polygons`
-    Vector3 end{};     // where the path ends: on the target's polygon, or the closest reachable point
+    int count = 0;  // polygons in `polygons`
+    Vector3 end{};  // where the path ends: on the target's polygon, or the closest reachable point
   };
   // Polygon corridor from `start` on `startRef` toward `target` (its polygon
   // is the nearest within `extents`), written to `polygons`.

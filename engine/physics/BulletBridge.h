@@ -36,7 +36,7 @@ struct ColliderState {
   // At the collider's world pose. It is in the Bullet world only for a static
   // solid; otherwise it serves the exact trigger tests.
   btCollisionObject object;
-  BodyPose pose;                // the entity's pose at the last sync
+  BodyPose pose;            // the entity's pose at the last sync
   Vector3 center{0, 0, 0};  // Collider::center at the last sync
   WorldShape world;
   int layer = 0;
@@ -46,7 +46,7 @@ struct ColliderState {
   // The contact pass during or after which its placement, shape or role last
   // changed: pairs of colliders unchanged since the previous pass keep its result.
   std::uint64_t changedInPass = 0;
-  Rigidbody* body = nullptr;                        // the body it moves with
+  Rigidbody* body = nullptr;  // the body it moves with
   // Its entity's transform and every ancestor, with their versions, at the
   // last full read of its placement, and the body index that read used: while
   // all of them hold, `pose` and `body` are still right.
@@ -84,7 +84,7 @@ struct BodyState {
   BodySettings applied;
   // Centre of mass from the entity's origin, in the entity's rotated frame, world units.
   Vector3 comOffset{0, 0, 0};
-  BodyPose pose;        // the entity's pose at the last sync or write-back
+  BodyPose pose;    // the entity's pose at the last sync or write-back
   int version = 0;  // counts rebuilds: joints re-anchor after one
   bool inWorld = false;
 };

@@ -143,12 +143,8 @@ Aabb BoundsOf(const WorldShape& shape) {
       extent = glm::abs(shape.axes[0]) * shape.halfExtents.x + glm::abs(shape.axes[1]) * shape.halfExtents.y +
                glm::abs(shape.axes[2]) * shape.halfExtents.z;
       break;
-    case ShapeType::Sphere:
-      extent = Vector3(shape.radius);
-      break;
-    case ShapeType::Capsule:
-      extent = glm::abs(shape.axes[0]) * shape.halfSegment + Vector3(shape.radius);
-      break;
+    case ShapeType::Sphere: extent = Vector3(shape.radius); break;
+    case ShapeType::Capsule: extent = glm::abs(shape.axes[0]) * shape.halfSegment + Vector3(shape.radius); break;
   }
   return {shape.center - extent, shape.center + extent};
 }
@@ -156,12 +152,9 @@ Aabb BoundsOf(const WorldShape& shape) {
 bool RayShape(const Vector3& origin, const Vector3& direction, float maxDistance, const WorldShape& shape,
               RayContact& contact) {
   switch (shape.type) {
-    case ShapeType::Box:
-      return RayBox(origin, direction, maxDistance, shape, contact);
-    case ShapeType::Sphere:
-      return RaySphere(origin, direction, maxDistance, shape.center, shape.radius, contact);
-    case ShapeType::Capsule:
-      return RayCapsule(origin, direction, maxDistance, shape, contact);
+    case ShapeType::Box: return RayBox(origin, direction, maxDistance, shape, contact);
+    case ShapeType::Sphere: return RaySphere(origin, direction, maxDistance, shape.center, shape.radius, contact);
+    case ShapeType::Capsule: return RayCapsule(origin, direction, maxDistance, shape, contact);
   }
   return false;
 }

@@ -35,12 +35,9 @@ float DampingFor(float drag) {
 float VolumeOf(const ShapeSize& size) {
   const float sphere = 4.0f / 3.0f * Math::kPi * size.radius * size.radius * size.radius;
   switch (size.type) {
-    case ShapeType::Box:
-      return 8 * size.halfExtents.x * size.halfExtents.y * size.halfExtents.z;
-    case ShapeType::Sphere:
-      return sphere;
-    case ShapeType::Capsule:
-      return sphere + Math::kPi * size.radius * size.radius * 2 * size.halfSegment;
+    case ShapeType::Box: return 8 * size.halfExtents.x * size.halfExtents.y * size.halfExtents.z;
+    case ShapeType::Sphere: return sphere;
+    case ShapeType::Capsule: return sphere + Math::kPi * size.radius * size.radius * 2 * size.halfSegment;
   }
   return 0;
 }
@@ -99,8 +96,7 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeSize& size) {
       box->setMargin(std::min(box->getMargin(), thinnest * 0.5f));
       return box;
     }
-    case ShapeType::Sphere:
-      return std::make_unique<btSphereShape>(radius);
+    case ShapeType::Sphere: return std::make_unique<btSphereShape>(radius);
     case ShapeType::Capsule:
       if (size.axis == 0) return std::make_unique<btCapsuleShapeX>(radius, 2 * size.halfSegment);
       if (size.axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, 2 * size.halfSegment);
@@ -122,7 +118,7 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<HingeJoint*> joints;
   std::vector<std::pair<const Entity*, Rigidbody*>> bodyByEntity;  // sorted by entity, for FindBody
-  std::uint64_t bodiesVersion = 1;  // counts rebuilds of bodyByEntity
+  std::uint64_t bodiesVersion = 1;                                 // counts rebuilds of bodyByEntity
   // Joined since the last sync: their fields are read again before the next
   // query, so a collider added and sized in the same frame is seen sized.
   std::vector<Collider*> fresh;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Transform.h"
 
 namespace hb {
 

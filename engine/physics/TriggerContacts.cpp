@@ -20,9 +20,9 @@ void Notify(Entity& receiver, Collider& other, bool enter, const Ref<Collider>& 
     Component& component = *receiver.Components()[i];
     if (component.IsDestroyed() || !component.Enabled()) continue;
     if (enter) {
-      component.OnTriggerEnter(other);
+      InvokeHook(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
     } else {
-      component.OnTriggerExit(other);
+      InvokeHook(component, "OnTriggerExit", [&] { component.OnTriggerExit(other); });
     }
     if (!alive || !a || !b) return;
   }

@@ -6,6 +6,8 @@
 
 namespace hb {
 
+// The keys stay laid out by kind, several to a line.
+// clang-format off
 enum class Key {
   Unknown,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -14,6 +16,7 @@ enum class Key {
   Space, Enter, Escape, Backspace, Tab, F11,
   Count
 };
+// clang-format on
 
 struct InputState {
   bool pointerDown = false;

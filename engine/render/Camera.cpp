@@ -30,7 +30,9 @@ Matrix4 Camera::ViewMatrix() const {
   return CameraView(t.Position(), t.Rotation());
 }
 
-Matrix4 Camera::ProjectionMatrix(float aspect) const { return CameraProjection(fieldOfView, aspect, nearClip, farClip); }
+Matrix4 Camera::ProjectionMatrix(float aspect) const {
+  return CameraProjection(fieldOfView, aspect, nearClip, farClip);
+}
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   const float width = static_cast<float>(Screen::Width());

@@ -12,8 +12,8 @@ struct CpuTexture {
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
   uint32_t version = 1;
-  bool repeat = false;        // wrap (tiling) instead of clamp
-  bool smooth = true;         // linear filtering instead of nearest
+  bool repeat = false;  // wrap (tiling) instead of clamp
+  bool smooth = true;   // linear filtering instead of nearest
 };
 
 }  // namespace hb

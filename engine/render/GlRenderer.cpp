@@ -57,9 +57,9 @@ struct DrawItem {
   ShaderKind kind;
   const Material* material;
   const gl::GpuMesh* gpu;
-  float depth;   // distance along the view, for sorting
-  float radius;  // of the bounding sphere, metres
-  bool mirrored; // a negative scale turns the winding around
+  float depth;    // distance along the view, for sorting
+  float radius;   // of the bounding sphere, metres
+  bool mirrored;  // a negative scale turns the winding around
   Matrix4 model;
 };
 
@@ -99,7 +99,8 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& centre, 
 }
 
 void PutEffectVertex(std::vector<EffectVertex>& out, const Vector3& p, float u, float v, const Vector4& c) {
-  out.push_back({{p.x, p.y, p.z}, {u, v}, {gl::ColorByte(c.x), gl::ColorByte(c.y), gl::ColorByte(c.z), gl::ColorByte(c.w)}});
+  out.push_back(
+      {{p.x, p.y, p.z}, {u, v}, {gl::ColorByte(c.x), gl::ColorByte(c.y), gl::ColorByte(c.z), gl::ColorByte(c.w)}});
 }
 
 void PutQuadIndices(std::vector<uint32_t>& out, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -291,7 +292,8 @@ void GlRenderer::Impl::UseProgram(ShaderKind kind) {
 void GlRenderer::Impl::SetMaterial(const Program& p, const Material& m) {
   if (p.color >= 0) glUniform4fv(p.color, 1, &m.color[0]);
   if (p.color2 >= 0) glUniform4fv(p.color2, 1, &m.waterColor2[0]);
-  if (p.uvTransform >= 0) glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+  if (p.uvTransform >= 0)
+    glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
   if (p.wave >= 0) {
     const float length = std::max(m.waveLength, 0.01f);
     const float k = 2 * Math::kPi / length;
@@ -314,7 +316,8 @@ void GlRenderer::Impl::BindInstances(const gl::GpuMesh& gpu, size_t firstInstanc
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
   const size_t base = firstInstance * sizeof(InstanceData);
   for (GLuint column = 0; column < 4; ++column)
-    gl::SetAttribute(gl::kInstance + column, 4, GL_FLOAT, stride, base + offsetof(InstanceData, model) + column * 4 * sizeof(float), 1);
+    gl::SetAttribute(gl::kInstance + column, 4, GL_FLOAT, stride,
+                     base + offsetof(InstanceData, model) + column * 4 * sizeof(float), 1);
   for (GLuint column = 0; column < 3; ++column)
     gl::SetAttribute(gl::kInstance + 4 + column, 3, GL_FLOAT, stride,
                      base + offsetof(InstanceData, normal) + column * 3 * sizeof(float), 1);
@@ -329,7 +332,8 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
     const Matrix4 model = item->GetTransform().LocalToWorld();
     const Bounds& bounds = item->mesh->GetBounds();
     const Vector3 centre = Vector3(model * Vector4(bounds.Center(), 1));
-    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    const float scale =
+        std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
     const float radius = glm::length(bounds.Size()) * 0.5f * scale;
     if (!SphereVisible(planes, centre, radius)) {
       ++stats.culled;
@@ -340,14 +344,16 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
     const Material& material = item->material ? *item->material : kDefaultMaterial;
     const float depth = (view * Vector4(centre, 1)).z;
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    (material.transparent ? transparent : opaque).push_back({KindOf(material), &material, gpu, depth, radius, mirrored, model});
+    (material.transparent ? transparent : opaque)
+        .push_back({KindOf(material), &material, gpu, depth, radius, mirrored, model});
   }
   // Opaque: grouped by shader, material and mesh so each group is one
   // instanced draw. Transparent: farthest first.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     return std::tie(a.kind, a.material, a.gpu, a.mirrored) < std::tie(b.kind, b.material, b.gpu, b.mirrored);
   });
-  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
   opaqueBatches.clear();
   for (size_t i = 0; i < opaque.size();) {
@@ -363,7 +369,8 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
   // Small things first: props stand in front of the platforms and water they
   // stand on, so the big surfaces drawn last lose most of their hidden pixels
   // to the depth test before any shading.
-  std::stable_sort(opaqueBatches.begin(), opaqueBatches.end(), [](const Batch& a, const Batch& b) { return a.radius < b.radius; });
+  std::stable_sort(opaqueBatches.begin(), opaqueBatches.end(),
+                   [](const Batch& a, const Batch& b) { return a.radius < b.radius; });
   transparentBatches.clear();
   for (size_t i = 0; i < transparent.size(); ++i)
     transparentBatches.push_back({i, 1, transparent[i].radius, transparent[i].mirrored});
@@ -383,7 +390,8 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
   instanceBuffer.Write(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(InstanceData), stats);
 }
 
-void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std::vector<Batch>& runs, size_t firstInstance) {
+void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std::vector<Batch>& runs,
+                                  size_t firstInstance) {
   for (const Batch& run : runs) {
     const DrawItem& item = items[run.first];
     const Program& program = programs[static_cast<size_t>(item.kind)];
@@ -392,7 +400,8 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std:
     SetMaterial(program, *item.material);
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);
     BindInstances(*item.gpu, firstInstance + run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     stats.instances += static_cast<int>(run.count);
     stats.triangles += static_cast<int64_t>(item.gpu->indexCount / 3) * static_cast<int64_t>(run.count);
@@ -473,7 +482,8 @@ void GlRenderer::Impl::DrawEffects(const Vector3& eye, const Vector3& right, con
 
   glBindVertexArray(effectVao);
   effectVertexBuffer.Write(GL_ARRAY_BUFFER, effectVertices.data(), effectVertices.size() * sizeof(EffectVertex), stats);
-  effectIndexBuffer.Write(GL_ELEMENT_ARRAY_BUFFER, effectIndices.data(), effectIndices.size() * sizeof(uint32_t), stats);
+  effectIndexBuffer.Write(GL_ELEMENT_ARRAY_BUFFER, effectIndices.data(), effectIndices.size() * sizeof(uint32_t),
+                          stats);
   const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
   glBindBuffer(GL_ARRAY_BUFFER, effectVertexBuffer.Id());
   gl::SetAttribute(gl::kPosition, 3, GL_FLOAT, stride, offsetof(EffectVertex, position));
@@ -512,7 +522,8 @@ void GlRenderer::Impl::DrawUi(int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   for (const UiBatch& batch : ui.batches) {
     if (batch.indexCount == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, batch.texture != nullptr ? textures.Get(batch.texture, frame, stats) : textures.White());
+    glBindTexture(GL_TEXTURE_2D,
+                  batch.texture != nullptr ? textures.Get(batch.texture, frame, stats) : textures.White());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
@@ -598,7 +609,8 @@ void GlRenderer::Impl::DrawFrame(bool presenting) {
   if (!direct && samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-    glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   }
   WriteCaptures();
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -659,9 +671,10 @@ void GlRenderer::SubmitUi(const UiDrawList& list) {
   });
   if (!indicesOk || !batchesOk) {
     if (!r.uiProblemReported)
-      Log::Error("Interface draw list dropped: {}", !indicesOk ? fmt::format("an index refers to vertex {}, expected below {}",
-                                                                             *worst, list.vertices.size())
-                                                               : std::string("a batch runs past the index list"));
+      Log::Error("Interface draw list dropped: {}",
+                 !indicesOk
+                     ? fmt::format("an index refers to vertex {}, expected below {}", *worst, list.vertices.size())
+                     : std::string("a batch runs past the index list"));
     r.uiProblemReported = true;
     return;
   }

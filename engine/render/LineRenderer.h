@@ -14,8 +14,8 @@ class LineRenderer : public Component {
  public:
   std::vector<Vector3> positions;  // world points, or local ones when !useWorldSpace
   bool useWorldSpace = true;
-  bool loop = false;               // joins the last point back to the first
-  float width = 0.1f;              // metres
+  bool loop = false;   // joins the last point back to the first
+  float width = 0.1f;  // metres
   Vector4 color{1, 1, 1, 1};
 
   void OnEnable() override { link_.Attach(*this); }

@@ -31,9 +31,9 @@ struct Particle {
   Vector3 position{0, 0, 0};
   Vector3 velocity{0, 0, 0};
   Vector4 color{1, 1, 1, 1};
-  float size = 0.1f;  // metres across
-  float age = 0;      // seconds
-  float lifetime = 1; // seconds
+  float size = 0.1f;   // metres across
+  float age = 0;       // seconds
+  float lifetime = 1;  // seconds
 };
 
 // Simple CPU particles drawn as soft round billboards in the transparent pass.
@@ -51,9 +51,9 @@ class ParticleSystem : public Component {
   int maxParticles = 256;             // emission pauses while this many are alive
 
   // Start values.
-  FloatRange startLifetime{1, 1};     // seconds
-  FloatRange startSpeed{1, 2};        // metres per second
-  FloatRange startSize{0.1f, 0.2f};   // metres
+  FloatRange startLifetime{1, 1};    // seconds
+  FloatRange startSpeed{1, 2};       // metres per second
+  FloatRange startSize{0.1f, 0.2f};  // metres
   ColorRange startColor;
 
   // Shape: particles start within `radius` of the entity's origin and head

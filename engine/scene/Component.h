@@ -4,7 +4,9 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/scene/Object.h"
 
+#include <exception>
 #include <type_traits>
+#include <utility>
 
 namespace hb {
 
@@ -20,6 +22,10 @@ class Collider;
 //   OnDisable  each time it stops being active and enabled
 //   OnDestroy  once, when destroyed (after OnDisable), if it was awoken
 //   OnTriggerEnter/Exit  after a physics step, when a trigger contact begins or ends
+//
+// The engine calls every hook through InvokeHook (below): a hook or a routine
+// of the component that throws is logged once, the component is disabled, and
+// the frame goes on.
 class Component : public Object {
  public:
   ~Component() override = default;
@@ -27,7 +33,10 @@ class Component : public Object {
   Entity& GetEntity() const { return *entity_; }
   Transform& GetTransform() const;
   bool Enabled() const { return enabled_; }
+  // Enabling a component that failed gives it another chance: a new failure is logged again.
   void SetEnabled(bool enabled);
+  // A hook or routine of it threw, and it has not been enabled again since.
+  bool Failed() const { return failed_; }
   // Active in the hierarchy and enabled.
   bool IsActiveAndEnabled() const;
 
@@ -51,6 +60,13 @@ class Component : public Object {
  private:
   friend class Entity;
   friend class Scene;
+  template <typename Call>
+  friend bool InvokeHook(Component& component, const char* hook, Call&& call);
+
+  // The containment of InvokeHook: logs the failure with the entity's path and
+  // the component's type, stops the component's routines and disables it. A
+  // failed component is reported once (say, when its OnDisable throws too).
+  void ContainFailure(const char* hook, const std::exception_ptr& error);
 
   Entity* entity_ = nullptr;
   // Its type overrides Start, Update or LateUpdate (see HasFrameHooks); a
@@ -60,8 +76,26 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable called and OnDisable not yet
+  bool failed_ = false;           // see Failed()
   long bornInUpdatePass_ = -1;    // skips the Update pass during which it was created
 };
+
+// Calls a hook of `component` (`hook` names it in the log, e.g. "Update"),
+// written as a call: InvokeHook(c, "Update", [&] { c.Update(); }). An exception
+// the hook throws stops here: it is logged once as "<type> on '<entity path>'
+// failed in <hook>: <what>", the component is disabled (its routines stopped,
+// OnDisable delivered) so its hooks are not called again, and the caller goes
+// on. Returns whether the hook ran to its end.
+template <typename Call>
+bool InvokeHook(Component& component, const char* hook, Call&& call) {
+  try {
+    std::forward<Call>(call)();
+    return true;
+  } catch (...) {
+    component.ContainFailure(hook, std::current_exception());
+    return false;
+  }
+}
 
 // Whether a component of type T has a Start, Update or LateUpdate of its own
 // (or of a base between it and Component). The frame passes skip subtrees

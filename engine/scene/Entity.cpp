@@ -41,13 +41,13 @@ void Entity::ActivateComponents() {
     if (c.IsDestroyed()) continue;
     if (!c.awoken_) {
       c.awoken_ = true;
-      c.Awake();
+      InvokeHook(c, "Awake", [&] { c.Awake(); });
     }
-    // Awake may have deactivated or destroyed the entity.
+    // Awake may have deactivated or destroyed the entity; one that failed left its component disabled.
     if (!ActiveInHierarchy()) return;
     if (c.enabled_ && !c.enableDelivered_ && !c.IsDestroyed()) {
       c.enableDelivered_ = true;
-      c.OnEnable();
+      InvokeHook(c, "OnEnable", [&] { c.OnEnable(); });
     }
   }
 }
@@ -58,7 +58,7 @@ void Entity::DeactivateComponents() {
     c.StopAllRoutines();
     if (c.enableDelivered_) {
       c.enableDelivered_ = false;
-      c.OnDisable();
+      InvokeHook(c, "OnDisable", [&] { c.OnDisable(); });
     }
   }
 }
@@ -71,10 +71,10 @@ void Entity::Attach(std::unique_ptr<Component> component) {
   if (c.frameHooks_) AddFrameHooks(1);
   if (!live_ || !ActiveInHierarchy()) return;
   c.awoken_ = true;
-  c.Awake();
+  InvokeHook(c, "Awake", [&] { c.Awake(); });
   if (c.enabled_ && !c.IsDestroyed() && ActiveInHierarchy()) {
     c.enableDelivered_ = true;
-    c.OnEnable();
+    InvokeHook(c, "OnEnable", [&] { c.OnEnable(); });
   }
 }
 
@@ -131,26 +131,23 @@ Entity* Entity::FindChild(std::string_view path) const {
   return const_cast<Entity*>(current);
 }
 
-std::string Entity::Path() const {
-  return parent_ != nullptr ? parent_->Path() + "/" + name_ : name_;
-}
+std::string Entity::Path() const { return parent_ != nullptr ? parent_->Path() + "/" + name_ : name_; }
 
 Transform& Component::GetTransform() const { return entity_->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !IsDestroyed() && entity_->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && entity_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled) failed_ = false;
   if (!entity_->live_ || !awoken_ || IsDestroyed() || !entity_->ActiveInHierarchy()) return;
   if (enabled && !enableDelivered_) {
     enableDelivered_ = true;
-    OnEnable();
+    InvokeHook(*this, "OnEnable", [this] { OnEnable(); });
   } else if (!enabled && enableDelivered_) {
     enableDelivered_ = false;
-    OnDisable();
+    InvokeHook(*this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

@@ -100,12 +100,12 @@ void Scene::StartAndUpdate() {
     Walk(*roots_[i], [](Component& c) {
       if (!c.started_) {
         c.started_ = true;
-        c.Start();
+        InvokeHook(c, "Start", [&] { c.Start(); });
       }
     });
   for (size_t i = 0; i < roots_.size(); ++i)
     Walk(*roots_[i], [](Component& c) {
-      if (c.started_) c.Update();
+      if (c.started_) InvokeHook(c, "Update", [&] { c.Update(); });
     });
   EndWalk();
   inUpdate_ = false;
@@ -115,7 +115,7 @@ void Scene::LateUpdate() {
   BeginWalk();
   for (size_t i = 0; i < roots_.size(); ++i)
     Walk(*roots_[i], [](Component& c) {
-      if (c.started_) c.LateUpdate();
+      if (c.started_) InvokeHook(c, "LateUpdate", [&] { c.LateUpdate(); });
     });
   EndWalk();
 }
@@ -153,7 +153,7 @@ void Scene::DestroyNow(Entity& entity) {
       for (auto& c : e.components_) {
         if (c->IsDestroyed()) continue;
         c->StopAllRoutines();
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) InvokeHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
         c->MarkDestroyed();
       }
       e.MarkDestroyed();
@@ -168,9 +168,9 @@ void Scene::DestroyComponentNow(Component& component) {
   component.StopAllRoutines();
   if (component.enableDelivered_) {
     component.enableDelivered_ = false;
-    component.OnDisable();
+    InvokeHook(component, "OnDisable", [&] { component.OnDisable(); });
   }
-  if (component.awoken_) component.OnDestroy();
+  if (component.awoken_) InvokeHook(component, "OnDestroy", [&] { component.OnDestroy(); });
   component.MarkDestroyed();
   if (walkDepth_ > 0) {
     componentsLater_.push_back(&component);  // a pass is walking the lists; remove when it ends

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Entity.h"
+#include "engine/scene/EventChannel.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ class Scene {
   void EndConstruction();
 
   const std::vector<std::unique_ptr<Entity>>& Roots() const { return roots_; }
+  // What happened in this scene, for whoever listens (see EventChannel).
+  EventChannel& Events() { return events_; }
   // Entity by a '/'-separated path from a root, or nullptr.
   Entity* Find(std::string_view path) const;
   // First component of type T on an active entity, in tree order.
@@ -80,6 +83,7 @@ class Scene {
   void Walk(Entity& entity, const Hook& hook);
 
   std::string name_;
+  EventChannel events_;
   std::vector<std::unique_ptr<Entity>> roots_;
   int constructionDepth_ = 0;
   std::vector<Ref<Entity>> waitingToGoLive_;

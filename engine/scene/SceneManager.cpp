@@ -6,7 +6,8 @@ namespace hb {
 
 SceneManager::SceneManager(RoutineScheduler& routines)
     : routines_(routines),
-      active_(std::make_unique<Scene>("Empty")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+      active_(std::make_unique<Scene>("Empty")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() {
   // The active scene goes first: its components may still reach persistent ones.
@@ -39,6 +40,22 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     return;
   }
   Activate(name);
+}
+
+void SceneManager::StartAndUpdate() {
+  ForEachLoadedScene([](Scene& scene) { scene.StartAndUpdate(); });
+}
+
+void SceneManager::LateUpdate() {
+  ForEachLoadedScene([](Scene& scene) { scene.LateUpdate(); });
+}
+
+void SceneManager::DestroyPending() {
+  ForEachLoadedScene([](Scene& scene) { scene.DestroyPending(); });
+}
+
+void SceneManager::FreeDestroyed() {
+  ForEachLoadedScene([](Scene& scene) { scene.FreeDestroyed(); });
 }
 
 void SceneManager::ProcessLoads() {

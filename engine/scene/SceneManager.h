@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 
 #include <functional>
@@ -21,13 +22,14 @@ struct AsyncOperation {
 
 // Scenes are registered builder functions. A load is a full swap: the old scene
 // is destroyed and the new one built; entities moved to the persistent scene
-// (DontDestroyOnLoad) survive it.
-class SceneManager {
+// (DontDestroyOnLoad) survive it. The engine makes one and drives its passes
+// (SceneLoop).
+class SceneManager : public SceneLoop {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
 
   explicit SceneManager(RoutineScheduler& routines);
-  ~SceneManager();
+  ~SceneManager() override;
 
   void Register(const std::string& name, SceneBuilder builder);
   bool IsRegistered(const std::string& name) const { return builders_.count(name) > 0; }
@@ -60,8 +62,13 @@ class SceneManager {
     fn(*persistent_);
   }
 
+  // Frame loop: each pass runs over the active scene, then the persistent one.
+  void StartAndUpdate() override;
+  void LateUpdate() override;
+  void DestroyPending() override;
+  void FreeDestroyed() override;
   // Frame loop, after deferred destruction: advances the pending load.
-  void ProcessLoads();
+  void ProcessLoads() override;
 
  private:
   void Activate(const std::string& name);

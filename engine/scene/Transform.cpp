@@ -86,9 +86,7 @@ Vector3 Transform::LossyScale() const {
   return parent != nullptr ? parent->LossyScale() * localScale_ : localScale_;
 }
 
-void Transform::LookAt(const Vector3& worldPoint) {
-  SetRotation(Math::LookRotation(worldPoint - Position(), kUp));
-}
+void Transform::LookAt(const Vector3& worldPoint) { SetRotation(Math::LookRotation(worldPoint - Position(), kUp)); }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(WorldMatrix() * Vector4(local, 1)); }
 

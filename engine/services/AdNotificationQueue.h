@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/services/AdNetwork.h"
+#include "engine/services/AdNetwork.h"
 
 #include <mutex>
 #include <vector>

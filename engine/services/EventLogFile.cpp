@@ -41,7 +41,8 @@ void EventLogFile::ReportFailure() {
   }
   if (failure == reportedFailure_) return;
   reportedFailure_ = failure;
-  if (!failure.empty()) Log::Error("Cannot write {}: {}; events are lost until it can be written", path_.string(), failure);
+  if (!failure.empty())
+    Log::Error("Cannot write {}: {}; events are lost until it can be written", path_.string(), failure);
 }
 
 void EventLogFile::Run(std::stop_token stop) {

@@ -63,8 +63,7 @@ void HouseAdNetwork::ShowAd(AdFormat format, const std::string& adUnitId) {
     return;
   }
   Unit& unit = units_[UnitKey(format, adUnitId)];
-  const double countdown =
-      format == AdFormat::Rewarded ? settings_.rewardedCountdown : settings_.interstitialCountdown;
+  const double countdown = format == AdFormat::Rewarded ? settings_.rewardedCountdown : settings_.interstitialCountdown;
   unit.state = UnitState::Showing;
   unit.doneAt = Time::RealTime() + countdown;
   unit.rewarded = false;

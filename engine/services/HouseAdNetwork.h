@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/services/AdNetwork.h"
 #include "engine/services/AdNotificationQueue.h"
 #include "engine/services/AdPresenter.h"
 #include "engine/services/ServiceSettings.h"
-#include "game/services/AdNetwork.h"
 
 #include <map>
 #include <memory>
@@ -30,8 +30,7 @@ class HouseAdNetwork final : public AdNetwork {
   bool IsAdReady(AdFormat format, const std::string& adUnitId) const override;
   void ShowAd(AdFormat format, const std::string& adUnitId) override;
   void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
-  void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
-                               const std::string& value) override;
+  void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value) override;
   void ShowBanner(const std::string& adUnitId) override;
   bool IsBannerShown() const override { return bannerShown_; }
   float BannerHeight() const override { return bannerShown_ ? settings_.bannerHeight : 0; }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/services/AnalyticsSink.h"
+#include "engine/services/AttributionSink.h"
 #include "engine/services/EventLogFile.h"
-#include "game/services/AnalyticsSink.h"
-#include "game/services/AttributionSink.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/services/RemoteConfigSource.h"
+#include "engine/services/RemoteConfigSource.h"
 
 #include <filesystem>
 

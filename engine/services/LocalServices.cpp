@@ -5,7 +5,7 @@
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/services/LocalEventSinks.h"
 #include "engine/services/LocalRemoteConfig.h"
-#include "game/services/NetworkReachability.h"
+#include "engine/services/NetworkReachability.h"
 
 namespace hb {
 namespace {

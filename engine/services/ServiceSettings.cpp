@@ -8,8 +8,10 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace hb {
 namespace {
@@ -31,8 +33,7 @@ bool IsAdUnitId(std::string_view id) {
 // Reads the fields of one section of the file; each bad field is reported and keeps its value.
 class SectionReader {
  public:
-  SectionReader(const std::string& file, const json& root, std::string section,
-                std::initializer_list<const char*> fields)
+  SectionReader(const std::string& file, const json& root, std::string section, const std::vector<std::string>& fields)
       : file_(file), section_(std::move(section)) {
     const auto it = root.find(section_);
     if (it == root.end()) return;
@@ -42,7 +43,7 @@ class SectionReader {
     }
     values_ = &*it;
     for (const auto& [key, value] : values_->items())
-      if (std::find_if(fields.begin(), fields.end(), [&](const char* f) { return key == f; }) == fields.end())
+      if (std::find(fields.begin(), fields.end(), key) == fields.end())
         Log::Warning("{}: unknown field '{}.{}' is ignored", file_, section_, key);
   }
 
@@ -122,8 +123,8 @@ class SectionReader {
       out = value->get<std::string>();
       return;
     }
-    Log::Error("{}: field '{}.{}': expected {} (the value is not shown); the setting stays as it was", file_,
-               section_, key, format);
+    Log::Error("{}: field '{}.{}': expected {} (the value is not shown); the setting stays as it was", file_, section_,
+               key, format);
   }
 
  private:
@@ -157,9 +158,10 @@ void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
   }
   const std::string name = file.string();
   if (!root.is_object()) {
-    Log::Error("{}: expected an object with the sections account, ads, network and remoteConfig; the service "
-               "defaults are used",
-               name);
+    Log::Error(
+        "{}: expected an object with the sections account, ads, network and remoteConfig; the service "
+        "defaults are used",
+        name);
     return;
   }
   for (const auto& [key, value] : root.items())
@@ -167,10 +169,10 @@ void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
       Log::Warning("{}: unknown field '{}' is ignored", name, key);
 
   ServiceAccount& account = settings.account;
-  const SectionReader accountReader(name, root, "account",
-                                    {"mediationSdkKey", "interstitialAdUnitId", "rewardedAdUnitId", "bannerAdUnitId",
-                                     "attributionAppToken", "attributionEnvironment", "level1WinToken",
-                                     "level3WinToken", "level5WinToken"});
+  std::vector<std::string> accountFields = {"mediationSdkKey", "interstitialAdUnitId", "rewardedAdUnitId",
+                                            "bannerAdUnitId",  "attributionAppToken",  "attributionEnvironment"};
+  for (const auto& [field, token] : account.eventTokens) accountFields.push_back(field);
+  const SectionReader accountReader(name, root, "account", accountFields);
   const char* unitFormat = "16 lower-case hexadecimal digits";
   const char* tokenFormat = "6 lower-case letters or digits";
   accountReader.Secret("mediationSdkKey", IsSdkKey, "86 letters, digits, '-' or '_'", account.mediationSdkKey);
@@ -180,9 +182,8 @@ void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
   accountReader.Secret(
       "attributionAppToken", [](std::string_view) { return true; }, "a text", account.attribution.appToken);
   accountReader.Environment("attributionEnvironment", account.attribution.environment);
-  accountReader.Secret("level1WinToken", IsAttributionToken, tokenFormat, account.level1WinToken);
-  accountReader.Secret("level3WinToken", IsAttributionToken, tokenFormat, account.level3WinToken);
-  accountReader.Secret("level5WinToken", IsAttributionToken, tokenFormat, account.level5WinToken);
+  for (auto& [field, token] : account.eventTokens)
+    accountReader.Secret(field.c_str(), IsAttributionToken, tokenFormat, token);
 
   HouseAdSettings& ads = settings.ads;
   const SectionReader adsReader(name, root, "ads",
@@ -224,8 +225,9 @@ bool IsAttributionToken(std::string_view token) {
   return AllOf(token, 6, [](unsigned char c) { return std::isdigit(c) || (c >= 'a' && c <= 'z'); });
 }
 
-ServiceSettings LoadServiceSettings(const std::filesystem::path& file, const ServiceOverrides& overrides) {
-  ServiceSettings settings;
+ServiceSettings LoadServiceSettings(const std::filesystem::path& file, const ServiceOverrides& overrides,
+                                    ServiceSettings defaults) {
+  ServiceSettings settings = std::move(defaults);
   ReadFile(file, settings);
   if (overrides.ads) settings.ads.mode = *overrides.ads;
   if (overrides.offline) settings.offline = true;

@@ -40,7 +40,8 @@ Graphic* Button::TintTarget() const {
 void Button::ApplyLook(bool groupsAllow) {
   const bool usable = groupsAllow && interactable;
   if (!usable) pressed_ = false;
-  if (Graphic* target = TintTarget()) target->feedbackTint_ = !usable ? disabledTint : pressed_ ? pressedTint : Vector4(1);
+  if (Graphic* target = TintTarget())
+    target->feedbackTint_ = !usable ? disabledTint : pressed_ ? pressedTint : Vector4(1);
   if (RectTransform* rt = GetComponent<RectTransform>()) rt->feedbackScale_ = pressed_ ? pressedScale : 1;
 }
 

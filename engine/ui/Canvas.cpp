@@ -16,9 +16,7 @@ float Canvas::ScaleFactor() {
   return std::max(scale, kMinScale);
 }
 
-Vector2 Canvas::Size() {
-  return Vector2(std::max(Screen::Width(), 0), std::max(Screen::Height(), 0)) / ScaleFactor();
-}
+Vector2 Canvas::Size() { return Vector2(std::max(Screen::Width(), 0), std::max(Screen::Height(), 0)) / ScaleFactor(); }
 
 Vector2 Canvas::WindowToCanvas(const Vector2& windowPixel) {
   const float scale = ScaleFactor();

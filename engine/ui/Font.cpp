@@ -40,7 +40,8 @@ uint16_t ReadU16(const std::vector<uint8_t>& d, size_t at) { return uint16_t(d[a
 // stb_truetype trusts its input; check the table directory first so that a
 // damaged file is refused with a message instead of read out of bounds.
 void CheckTableDirectory(const std::vector<uint8_t>& d, const std::string& name) {
-  if (d.size() < 12) throw FontError(fmt::format("Font file '{}' is not a TrueType font (only {} bytes)", name, d.size()));
+  if (d.size() < 12)
+    throw FontError(fmt::format("Font file '{}' is not a TrueType font (only {} bytes)", name, d.size()));
   const uint32_t version = ReadU32(d, 0);
   if (version != 0x00010000 && version != 0x74727565 /* true */ && version != 0x4F54544F /* OTTO */)
     throw FontError(fmt::format("Font file '{}' is not a TrueType font (no TrueType header)", name));
@@ -80,7 +81,8 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::stri
   font->parser_ = std::make_unique<Parser>();
   stbtt_fontinfo& info = font->parser_->info;
   if (!stbtt_InitFont(&info, font->ttf_.data(), 0))
-    throw FontError(fmt::format("Font file '{}' is damaged: a required table (cmap, head, hhea, hmtx) is missing", name));
+    throw FontError(
+        fmt::format("Font file '{}' is damaged: a required table (cmap, head, hhea, hmtx) is missing", name));
 
   const float em = font->emPerFontUnit_ = stbtt_ScaleForMappingEmToPixels(&info, 1);
   int ascent = 0, descent = 0, lineGap = 0;
@@ -117,7 +119,8 @@ void Font::Bake() {
   for (const Glyph& g : glyphs_) codepoints.push_back(static_cast<int>(g.codepoint));
 
   // The smallest atlas that holds every glyph at every size.
-  constexpr std::array<std::pair<int, int>, 5> kAtlasSizes{{{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}}};
+  constexpr std::array<std::pair<int, int>, 5> kAtlasSizes{
+      {{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}}};
   for (const auto& [width, height] : kAtlasSizes) {
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * height);
     std::vector<stbtt_packedchar> packed(static_cast<size_t>(sizeCount) * glyphCount);
@@ -135,8 +138,10 @@ void Font::Bake() {
       rectCount += stbtt_PackFontRangesGatherRects(&context, &info, &ranges[s], 1, rects.data() + rectCount);
     }
     stbtt_PackFontRangesPackRects(&context, rects.data(), rectCount);
-    const bool packedAll = std::all_of(rects.begin(), rects.begin() + rectCount, [](const stbrp_rect& r) { return r.was_packed != 0; });
-    const bool rendered = packedAll && stbtt_PackFontRangesRenderIntoRects(&context, &info, ranges.data(), sizeCount, rects.data()) != 0;
+    const bool packedAll =
+        std::all_of(rects.begin(), rects.begin() + rectCount, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    const bool rendered =
+        packedAll && stbtt_PackFontRangesRenderIntoRects(&context, &info, ranges.data(), sizeCount, rects.data()) != 0;
     stbtt_PackEnd(&context);
     if (!rendered) continue;
 

@@ -33,9 +33,9 @@ class Font {
   // most 10 % below the size on screen.
   static constexpr std::array<int, 3> kBakedSizes{32, 64, 128};
   // × € £ ¥ • … – — ‘ ’ “ ” © ° ± ÷ and the no-break space.
-  static constexpr std::array<char32_t, 17> kExtraCodepoints{
-      0x00D7, 0x20AC, 0x00A3, 0x00A5, 0x2022, 0x2026, 0x2013, 0x2014, 0x2018,
-      0x2019, 0x201C, 0x201D, 0x00A9, 0x00B0, 0x00B1, 0x00F7, 0x00A0};
+  static constexpr std::array<char32_t, 17> kExtraCodepoints{0x00D7, 0x20AC, 0x00A3, 0x00A5, 0x2022, 0x2026,
+                                                             0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+                                                             0x00A9, 0x00B0, 0x00B1, 0x00F7, 0x00A0};
 
   // A glyph's ink box relative to the pen on the baseline (em units, y up),
   // and where it lies in the atlas.

@@ -10,15 +10,21 @@ namespace hb {
 namespace {
 // Directions of the outline copies: a ring of eight.
 constexpr float kDiagonal = 0.70710678f;
-constexpr std::array<Vector2, 8> kOutlineDirections{{{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                                      {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                                                      {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}}};
+constexpr std::array<Vector2, 8> kOutlineDirections{{{1, 0},
+                                                     {-1, 0},
+                                                     {0, 1},
+                                                     {0, -1},
+                                                     {kDiagonal, kDiagonal},
+                                                     {-kDiagonal, kDiagonal},
+                                                     {kDiagonal, -kDiagonal},
+                                                     {-kDiagonal, -kDiagonal}}};
 }  // namespace
 
 const Font& Text::ResolvedFont() const {
   if (font != nullptr) return *font;
   if (UiSystem* ui = UiSystem::Get()) return ui->DefaultFont();
-  throw FontError(fmt::format("Text '{}' has no font and there is no UiSystem to supply the default", GetEntity().Path()));
+  throw FontError(
+      fmt::format("Text '{}' has no font and there is no UiSystem to supply the default", GetEntity().Path()));
 }
 
 float Text::PreferredWidth() const { return ResolvedFont().MeasureWidth(text, fontSize); }
@@ -41,7 +47,8 @@ void Text::Build(UiMeshBuilder& mesh, const UiRect& rect, const Vector4& modulat
   if (shadow.w > 0) AddGlyphs(mesh, atlas, rect.min + shadowOffset, shadow);
   const Vector4 outline = outlineColor * modulate;
   if (outlineWidth > 0 && outline.w > 0)
-    for (const Vector2& direction : kOutlineDirections) AddGlyphs(mesh, atlas, rect.min + direction * outlineWidth, outline);
+    for (const Vector2& direction : kOutlineDirections)
+      AddGlyphs(mesh, atlas, rect.min + direction * outlineWidth, outline);
   const Vector4 tint = color * modulate;
   if (tint.w > 0) AddGlyphs(mesh, atlas, rect.min, tint);
 }

@@ -98,7 +98,8 @@ void UiMeshBuilder::Fan(const CpuTexture* texture, std::span<const Vector2> poin
   BeginIndices(texture, triangles * 3);
   const uint32_t first = AddVertex(points[0], uvs[0], color);
   for (size_t i = 1; i < points.size(); ++i) AddVertex(points[i], uvs[i], color);
-  for (uint32_t i = 0; i < triangles; ++i) list_.indices.insert(list_.indices.end(), {first, first + i + 1, first + i + 2});
+  for (uint32_t i = 0; i < triangles; ++i)
+    list_.indices.insert(list_.indices.end(), {first, first + i + 1, first + i + 2});
 }
 
 }  // namespace hb

@@ -46,8 +46,9 @@ CpuTexture MakeRoundedRectTexture(const RoundedRectStyle& style) {
       const float inside = border > 0 ? Math::Clamp01(0.5f - (d + border)) : 1.0f;
       // Blend fill and border premultiplied, then undo it; pixels past the
       // edge keep the edge's colour so filtering leaves no dark fringe.
-      const Vector4 mixed = Vector4(Vector3(fill) * fill.w, fill.w) * inside +
-                            Vector4(Vector3(style.borderColor) * style.borderColor.w, style.borderColor.w) * (1 - inside);
+      const Vector4 mixed =
+          Vector4(Vector3(fill) * fill.w, fill.w) * inside +
+          Vector4(Vector3(style.borderColor) * style.borderColor.w, style.borderColor.w) * (1 - inside);
       const Vector3 rgb = mixed.w > 0 ? Vector3(mixed) / mixed.w : Vector3(fill);
       Put(texture, x, y, rgb, mixed.w * outside);
     }

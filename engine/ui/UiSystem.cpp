@@ -5,6 +5,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -115,7 +117,8 @@ void UiSystem::Walk(Entity& entity, const NodeState& parent, WalkFor purpose, Vi
   if (node.placement.IsDegenerate()) return;  // scaled to nothing: invisible and untouchable
 
   for (const auto& c : entity.Components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic != nullptr && graphic->Enabled() && !graphic->IsDestroyed())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get());
+        graphic != nullptr && graphic->Enabled() && !graphic->IsDestroyed())
       visit(*graphic, node);
   const auto& children = entity.Children();
   for (size_t i = 0; i < children.size(); ++i) Walk(*children[i], node, purpose, visit);

@@ -18,7 +18,8 @@ Renderer& AddGlRenderer(Engine& engine, WindowSystem& window);
 
 // The headless twins: a fixed screen size with scripted input, and a renderer
 // that draws nothing.
-HeadlessWindow& AddHeadlessWindow(Engine& engine, int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight);
+HeadlessWindow& AddHeadlessWindow(Engine& engine, int width = Screen::kDefaultWidth,
+                                  int height = Screen::kDefaultHeight);
 Renderer& AddNullRenderer(Engine& engine);
 
 }  // namespace hb

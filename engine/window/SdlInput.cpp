@@ -38,7 +38,8 @@ void SdlInput::Handle(const SDL_Event& event, const PointerSpace& space) {
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || finger_) break;
       mouseHeld_ = event.type == SDL_MOUSEBUTTONDOWN;
-      Input::FeedPointer(mouseHeld_, {static_cast<float>(event.button.x) * scaleX, static_cast<float>(event.button.y) * scaleY});
+      Input::FeedPointer(mouseHeld_,
+                         {static_cast<float>(event.button.x) * scaleX, static_cast<float>(event.button.y) * scaleY});
       break;
     }
     case SDL_MOUSEMOTION: {

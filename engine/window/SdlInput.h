@@ -12,9 +12,9 @@ namespace hb {
 
 // How window coordinates map to drawable pixels (they differ on high-DPI screens).
 struct PointerSpace {
-  int windowWidth = 1;     // screen points
+  int windowWidth = 1;  // screen points
   int windowHeight = 1;
-  int drawableWidth = 1;   // pixels
+  int drawableWidth = 1;  // pixels
   int drawableHeight = 1;
 };
 

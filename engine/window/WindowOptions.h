@@ -13,12 +13,12 @@ enum class GraphicsApi {
 // How the game window opens.
 struct WindowOptions {
   std::string title = "Hushblade";
-  int width = 540;   // screen points (the drawable can be larger on high-DPI screens)
+  int width = 540;  // screen points (the drawable can be larger on high-DPI screens)
   int height = 960;
   bool fullscreen = false;  // desktop fullscreen; F11 toggles it
   bool resizable = true;
-  bool hidden = false;      // offscreen: nothing shown, frames kept for capture (tests, benchmarks)
-  bool vsync = true;        // swaps wait for the display when the driver allows it
+  bool hidden = false;  // offscreen: nothing shown, frames kept for capture (tests, benchmarks)
+  bool vsync = true;    // swaps wait for the display when the driver allows it
   GraphicsApi api = GraphicsApi::OpenGL;
 };
 

@@ -58,8 +58,8 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
-                             std::max(options.height, 1), flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(options.width, 1), std::max(options.height, 1), flags);
   if (window_ == nullptr) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,9 +113,7 @@ void WindowSystem::BeginFrame() {
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!fullscreen_);
         input_.Handle(event, space_);
         break;
-      default:
-        input_.Handle(event, space_);
-        break;
+      default: input_.Handle(event, space_); break;
     }
   }
   RefreshSize();

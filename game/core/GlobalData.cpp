@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace hb {
 

@@ -95,15 +95,22 @@ nlohmann::ordered_json WriteObject(const Owner& owner, const JsonFields<Owner>& 
 template <typename T>
 JsonCodec<T> Plain() {
   return {[](const JsonReader& r) -> T {
-            if constexpr (std::is_same_v<T, float>) return r.AsFloat();
-            else if constexpr (std::is_same_v<T, int>) return r.AsInt();
-            else if constexpr (std::is_same_v<T, bool>) return r.AsBool();
-            else if constexpr (std::is_same_v<T, std::string>) return r.AsString();
-            else return r.AsVector3();
+            if constexpr (std::is_same_v<T, float>)
+              return r.AsFloat();
+            else if constexpr (std::is_same_v<T, int>)
+              return r.AsInt();
+            else if constexpr (std::is_same_v<T, bool>)
+              return r.AsBool();
+            else if constexpr (std::is_same_v<T, std::string>)
+              return r.AsString();
+            else
+              return r.AsVector3();
           },
           [](const T& value) {
-            if constexpr (std::is_same_v<T, Vector3>) return nlohmann::ordered_json::array({value.x, value.y, value.z});
-            else return nlohmann::ordered_json(value);
+            if constexpr (std::is_same_v<T, Vector3>)
+              return nlohmann::ordered_json::array({value.x, value.y, value.z});
+            else
+              return nlohmann::ordered_json(value);
           }};
 }
 
@@ -166,10 +173,12 @@ JsonCodec<std::vector<Element>> ListOf(JsonCodec<Element> element) {
 // default at the precision files keep; a list, when it is empty.
 template <typename T>
 bool LeftOut(const T& value, const T& fallback) {
-  if constexpr (std::is_same_v<T, float>) return RoundForFile(value) == RoundForFile(fallback);
+  if constexpr (std::is_same_v<T, float>)
+    return RoundForFile(value) == RoundForFile(fallback);
   else if constexpr (std::is_same_v<T, Vector3>)
     return LeftOut(value.x, fallback.x) && LeftOut(value.y, fallback.y) && LeftOut(value.z, fallback.z);
-  else return value == fallback;
+  else
+    return value == fallback;
 }
 template <typename Element>
 bool LeftOut(const std::vector<Element>& list, const std::vector<Element>&) {
@@ -221,8 +230,7 @@ JsonField<Owner> Optional(std::string_view key, std::optional<T> Owner::*member,
 // A part whose members lie on the owner's object itself.
 template <typename Owner, typename Part>
 JsonField<Owner> Inline(Part Owner::*part, const JsonFields<Part>& fields) {
-  return {KeysOf(fields),
-          [part, fields](const JsonReader& r, Owner& owner) { ReadMembers(r, fields, owner.*part); },
+  return {KeysOf(fields), [part, fields](const JsonReader& r, Owner& owner) { ReadMembers(r, fields, owner.*part); },
           [part, fields](nlohmann::ordered_json& j, const Owner& owner) { WriteMembers(j, fields, owner.*part); }};
 }
 

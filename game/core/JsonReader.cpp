@@ -76,7 +76,8 @@ nlohmann::json JsonReader::ParseText(std::string_view text, const std::string& f
         ++column;
       }
     }
-    throw JsonError(fileName, "", fmt::format("expected valid JSON, found a syntax error at line {} column {}", line, column));
+    throw JsonError(fileName, "",
+                    fmt::format("expected valid JSON, found a syntax error at line {} column {}", line, column));
   }
 }
 
@@ -175,9 +176,7 @@ Vector3 JsonReader::AsVector3() const {
   return {(*this)[size_t{0}].AsFloat(), (*this)[size_t{1}].AsFloat(), (*this)[size_t{2}].AsFloat()};
 }
 
-float JsonReader::Float(std::string_view key, float fallback) const {
-  return Has(key) ? Float(key) : fallback;
-}
+float JsonReader::Float(std::string_view key, float fallback) const { return Has(key) ? Float(key) : fallback; }
 
 int JsonReader::Int(std::string_view key, int fallback) const { return Has(key) ? Int(key) : fallback; }
 

@@ -74,7 +74,8 @@ double RoundForFile(double value) {
 
 std::string FormatJsonNumber(double value) {
   const double rounded = RoundForFile(value);
-  if (rounded == std::floor(rounded) && std::abs(rounded) < 1e15) return fmt::format("{}", static_cast<long long>(rounded));
+  if (rounded == std::floor(rounded) && std::abs(rounded) < 1e15)
+    return fmt::format("{}", static_cast<long long>(rounded));
   return fmt::format("{}", rounded);
 }
 

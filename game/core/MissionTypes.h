@@ -11,7 +11,14 @@ namespace hb {
 enum class MovementProtocol { InStasis = 0, InStage = 1, InBridge = 2, InBossChase = 3 };
 
 // Kinds of level section; the level builder makes only the first two.
-enum class SectionType { MissionNormal = 0, MissionRescue = 1, MissionBossChase = 2, MoneyBonus = 3, SkinModel = 4, Merchant = 5 };
+enum class SectionType {
+  MissionNormal = 0,
+  MissionRescue = 1,
+  MissionBossChase = 2,
+  MoneyBonus = 3,
+  SkinModel = 4,
+  Merchant = 5
+};
 
 // Skills bought from the merchant for one level.
 enum class Skill { Invisibility = 0, Armor = 1, MoneyX3 = 2, Revive = 3, HermesSandals = 4 };
@@ -28,7 +35,9 @@ struct SectionData {
   SectionData(const Vector3& start, const Vector3& end, SectionType type, int32_t stage)
       : startPoint(start), endPoint(end), sectionType(type), stageNum(stage) {}
 
-  bool hasEnemies() const { return sectionType == SectionType::MissionNormal || sectionType == SectionType::MissionRescue; }
+  bool hasEnemies() const {
+    return sectionType == SectionType::MissionNormal || sectionType == SectionType::MissionRescue;
+  }
 };
 
 }  // namespace hb

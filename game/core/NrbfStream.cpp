@@ -21,8 +21,8 @@ void Writer::String(std::string_view text) {
 
 void Reader::Need(size_t count) const {
   if (Remaining() < count)
-    throw SaveFormatError(fmt::format("at byte {}: the file ends early (needed {} more bytes, {} left)", offset_,
-                                      count, Remaining()));
+    throw SaveFormatError(
+        fmt::format("at byte {}: the file ends early (needed {} more bytes, {} left)", offset_, count, Remaining()));
 }
 
 uint8_t Reader::Byte() {

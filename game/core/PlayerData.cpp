@@ -8,8 +8,7 @@
 
 namespace hb {
 
-BoolList::BoolList(std::initializer_list<bool> flags)
-    : items_(flags), capacity_(static_cast<int32_t>(flags.size())) {}
+BoolList::BoolList(std::initializer_list<bool> flags) : items_(flags), capacity_(static_cast<int32_t>(flags.size())) {}
 
 BoolList BoolList::FromStored(std::vector<bool> items, int32_t capacity, int32_t version) {
   assert(capacity >= static_cast<int32_t>(items.size()));

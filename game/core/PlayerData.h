@@ -86,7 +86,7 @@ class PlayerData {
   // This is the one list of the record's layout, used by the save file codec
   // and the save tool (which, like a serializer, reach the private members).
   template <typename Self, typename Visitor>
-    requires std::is_same_v<std::remove_const_t<Self>, PlayerData>
+  requires std::is_same_v<std::remove_const_t<Self>, PlayerData>
   static void VisitMembers(Self& data, Visitor&& visit) {
     visit("version", data.version);
     visit("introComplete", data.introComplete);

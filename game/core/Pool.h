@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/PoolObject.h"
 
 #include <map>

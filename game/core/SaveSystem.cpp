@@ -5,14 +5,14 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
 #include <system_error>
 #include <type_traits>
-#include <unistd.h>
 
 namespace hb {
 namespace {
@@ -134,8 +134,7 @@ class GraphReader {
         in_.Fail(fmt::format("record type {} (expected a library, class, array or end record)", type));
     }
     if (in_.Remaining() != 0)
-      throw SaveFormatError(
-          fmt::format("at byte {}: {} bytes follow the end record", in_.Offset(), in_.Remaining()));
+      throw SaveFormatError(fmt::format("at byte {}: {} bytes follow the end record", in_.Offset(), in_.Remaining()));
     return std::move(graph_);
   }
 
@@ -189,8 +188,8 @@ class GraphReader {
       const int32_t metadataId = in_.Int32();
       auto metadata = metadata_.find(metadataId);
       if (metadata == metadata_.end())
-        in_.Fail(fmt::format("class record {} refers to metadata id {}, which no earlier class declares", id,
-                             metadataId));
+        in_.Fail(
+            fmt::format("class record {} refers to metadata id {}, which no earlier class declares", id, metadataId));
       kind = metadata->second;
     } else {
       kind = ReadClassHeader(type, id);
@@ -211,8 +210,8 @@ class GraphReader {
       in_.Fail(fmt::format("array {} holds primitive type {}, expected Boolean ({})", id, element,
                            static_cast<int>(PrimitiveType::Boolean)));
     if (static_cast<size_t>(length) > in_.Remaining())
-      in_.Fail(fmt::format("array {} length {} runs past the end of the file ({} bytes left)", id, length,
-                           in_.Remaining()));
+      in_.Fail(
+          fmt::format("array {} length {} runs past the end of the file ({} bytes left)", id, length, in_.Remaining()));
     std::vector<bool> items(static_cast<size_t>(length));
     for (size_t i = 0; i < items.size(); ++i) items[i] = in_.Boolean();
     graph_.arrays.emplace(id, std::move(items));
@@ -291,8 +290,8 @@ class GraphReader {
         case RecordType::ArraySinglePrimitive:
           return {Value::Kind::Reference, ReadObject(static_cast<RecordType>(type), depth + 1)};
         default:
-          in_.Fail(fmt::format("member {} holds record type {}, expected a reference, null or object", member.name,
-                               type));
+          in_.Fail(
+              fmt::format("member {} holds record type {}, expected a reference, null or object", member.name, type));
       }
     }
   }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
 
 namespace hb {
 

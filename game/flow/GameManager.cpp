@@ -7,19 +7,25 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/flow/SceneLoading.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/LevelManager.h"
-#include "game/level/StageLibrary.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/Joystick.h"
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMovementController.h"
+#include "game/popups/PopupLoss.h"
+#include "game/popups/PopupPause.h"
+#include "game/popups/PopupVictory.h"
+#include "game/popups/StageResultUI.h"
 #include "game/prefabs/Skin.h"
 #include "game/security/SecurityManager.h"
+#include "game/security/StageStatistics.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdMediationHelper.h"
 #include "game/services/AnalyticsManager.h"
@@ -28,12 +34,8 @@
 #include "game/services/RemoteConfigManager.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
-#include "game/popups/PopupLoss.h"
 #include "game/ui/PopupManager.h"
-#include "game/popups/PopupPause.h"
-#include "game/popups/PopupVictory.h"
 #include "game/ui/SoundManager.h"
-#include "game/popups/StageResultUI.h"
 
 #include <fmt/format.h>
 
@@ -74,11 +76,6 @@ void ReleaseJoystick() {
   if (Joystick* joystick = Joystick::Instance()) joystick->Release();
 }
 
-// The watchers of stage `stage` of `level`: all, and the guards.
-LevelManager::EnemyCounts EnemyCountsOf(const LevelManager* level, int stage) {
-  return level != nullptr ? level->StageEnemyCounts(stage) : LevelManager::EnemyCounts{};
-}
-
 }  // namespace
 
 // ---- properties ----
@@ -89,7 +86,7 @@ int32_t GameManager::Stage() const { return PlayerDataManager::PlayerData().stag
 void GameManager::SetStage(int32_t stage) { PlayerDataManager::PlayerData().stage = stage; }
 
 const SectionData* GameManager::CurrentSectionData() const {
-  const std::vector<SectionData>& sections = SectionDatas();
+  const std::vector<SectionData>& sections = LevelSections::Get().Sections();
   return section >= 0 && static_cast<size_t>(section) < sections.size() ? &sections[section] : nullptr;
 }
 
@@ -100,6 +97,27 @@ std::string GameManager::UsedSkinName(int32_t skin) {
 }
 
 // ---- start-up ----
+
+void GameManager::Awake() {
+  Subscribe<SectionEntered>(*this, [this](const SectionEntered&) { EnterSection(); });
+  Subscribe<SectionExited>(*this, [this](const SectionExited&) { ExitSection(); });
+  Subscribe<InterstitialAsked>(*this, [](const InterstitialAsked& asked) {
+    AdManager::FSLocation = asked.location;
+    AdManager::ShowInterstitial();
+  });
+  Subscribe<HeroOutOfLives>(*this, [this](const HeroOutOfLives& loss) {
+    SendLevelEndEvent(false);
+    PopupManager::OpenPopup<PopupLoss>(loss.lossPopupDelay);
+  });
+  Subscribe<HeroRevived>(*this, [this](const HeroRevived&) { SetIsReviveUsed(true); });
+  Subscribe<DesignedStageEnded>(*this, [this](const DesignedStageEnded& end) { EndStage(end.won); });
+  Subscribe<CashCounted>(*this, [this](const CashCounted& cash) { IncreaseCashUI(cash.amount, cash.hideAfter); });
+  Subscribe<RetryChosen>(*this, [this](const RetryChosen&) { Retry(); });
+  Subscribe<PauseClosed>(*this, [this](const PauseClosed&) { Resume(); });
+  Subscribe<MainMenuChosen>(*this, [this](const MainMenuChosen& chosen) { LoadMainMenuAsync(0, chosen.minLoadTime); });
+  Subscribe<VictoryShown>(*this, [this](const VictoryShown&) { movementProtocol = hb::MovementProtocol::InStasis; });
+  Subscribe<RewardClaimed>(*this, [this](const RewardClaimed&) { OnPopupLevelRewardClosed(); });
+}
 
 void GameManager::Start() {
   ReadRemoteParameters();
@@ -148,7 +166,7 @@ void GameManager::ReadRemoteParameters() {
 }
 
 Routine GameManager::IFirstTimeStart() {
-  if (LevelManager* level = LevelBuilder()) level->BuildLevel(Level());
+  BuildLevel();
   if (EndGameVehicle) {
     EndGameVehicle->ShowForIntro();
     EndGameVehicle->RideAway(kIntroRideDelay);
@@ -159,7 +177,8 @@ Routine GameManager::IFirstTimeStart() {
   const auto covered = [this] {
     if (EndGameVehicle) EndGameVehicle->HideAfterIntro();
     if (const SectionData* first = CurrentSectionData(); first != nullptr && Hero() != nullptr)
-      Hero()->Transf().SetPosition({first->startPoint.x, 0, first->startPoint.z - BridgeLength() * 0.5f});
+      Hero()->Transf().SetPosition(
+          {first->startPoint.x, 0, first->startPoint.z - LevelSections::Get().BridgeLength() * 0.5f});
   };
   if (fadingSceneTransition)
     fadingSceneTransition->FadeInAndOut(covered);
@@ -176,7 +195,7 @@ Routine GameManager::IFirstTimeStart() {
 
 void GameManager::StartNewLevel() {
   section = 0;
-  if (LevelManager* level = LevelBuilder()) level->BuildLevel(Level());
+  BuildLevel();
   Log::Info("done step 8");
   if (stageText) stageText->text = fmt::format("Mission {}", Level());
   stageTextRoutine = StartRoutine(IShowStageText());
@@ -199,10 +218,9 @@ Routine GameManager::IShowStageText() {
   label.SetActive(true);
   if (group != nullptr) group->alpha = 1;
   co_await Seconds(labelShowTime);
-  for (double t = 0; !TimeReached(t, labelFadeTime); t += Time::DeltaTime()) {
-    if (group != nullptr) group->alpha = 1 - Math::Clamp01(static_cast<float>(t / labelFadeTime));
-    co_await NextFrame();
-  }
+  co_await Over(labelFadeTime, [&](float fraction) {
+    if (group != nullptr) group->alpha = 1 - fraction;
+  });
   label.SetActive(false);
 }
 
@@ -276,10 +294,9 @@ Routine GameManager::IGlideCameraToNextStage() {
     gliding = true;
     const Vector3 p0 = camera->GetTransform().Position();
     const Vector3 p1 = target->GetTransform().Position();
-    for (double t = 0; !TimeReached(t, kGlideTime); t += Time::DeltaTime()) {
-      if (camera) camera->GetTransform().SetPosition(p0 + (p1 - p0) * Math::Clamp01(static_cast<float>(t / kGlideTime)));
-      co_await NextFrame();
-    }
+    co_await Over(kGlideTime, [&](float fraction) {
+      if (camera) camera->GetTransform().SetPosition(p0 + (p1 - p0) * fraction);
+    });
     if (camera) camera->GetTransform().SetPosition(p1);
     gliding = false;
   }
@@ -303,8 +320,8 @@ void GameManager::GiveMoney(const Vector3& position, int32_t amount) {
 // ---- analytics ----
 
 void GameManager::SendLevelStartEvent() {
-  const LevelManager::EnemyCounts counts = EnemyCountsOf(LevelBuilder(), Stage());
-  CloudServicesManager::SendLevelStartEvent(Level(), Stage(), counts.all, counts.killable,
+  const StageStatistics stage = CurrentStageStatistics(Stage());
+  CloudServicesManager::SendLevelStartEvent(Level(), Stage(), stage.enemies, stage.killableEnemies,
                                             UsedSkinName(PlayerDataManager::PlayerData().equippedSkin), isRetryUsed);
 }
 
@@ -312,16 +329,11 @@ void GameManager::SendLevelEndEvent(bool won) {
   const int64_t duration = AnalyticsManager::WholeSeconds(Time::GameTime() - stageStartTime);
   Log::Info("level end - {}{}{}", isRetryUsed ? "retry - " : "start - ", isReviveUsed ? "revive - " : "no revive - ",
             duration);
-  const SecurityManager* security = Security();
-  const int kills = security != nullptr ? security->Kills() : 0;
-  const int stealthPass = security != nullptr ? security->StealthPassCount() : 0;
-  const int moneyCollected = security != nullptr ? security->MoneyCollected : 0;
-  const bool detected = security != nullptr && security->detectedAtLeastOnce;
-  const LevelManager::EnemyCounts counts = EnemyCountsOf(LevelBuilder(), Stage());
-  CloudServicesManager::SendLevelEndEvent(won, Level(), Stage(), kills, stealthPass, counts.all, counts.killable,
-                                          moneyCollected, UsedSkinName(PlayerDataManager::PlayerData().equippedSkin),
-                                          detected, duration, isRetryUsed, isReviveUsed);
-  if (won && Stage() == StageSetupCount() && Level() <= 5) {
+  const StageStatistics stage = CurrentStageStatistics(Stage());
+  CloudServicesManager::SendLevelEndEvent(
+      won, Level(), Stage(), stage.kills, stage.stealthPass, stage.enemies, stage.killableEnemies, stage.moneyCollected,
+      UsedSkinName(PlayerDataManager::PlayerData().equippedSkin), stage.detected, duration, isRetryUsed, isReviveUsed);
+  if (won && Stage() == LevelSections::Get().StageSetupCount() && Level() <= 5) {
     Log::Info("sending level win event");
     CloudServicesManager::SendLevelWinEvent(Level());
     if (AttributionEventManager* attribution = AttributionEventManager::Instance())
@@ -450,60 +462,23 @@ void GameManager::Capture() {
   if (renderer->CaptureScreenshot((DataFolder::Path() / name).string())) Log::Info("Screenshot captured");
 }
 
-// ---- the rest of HeroWorld ----
+// ---- the rest ----
 
 void GameManager::EndStage(bool won) {
   Log::Warning("GameManager: EndStage({}) belongs to the level-design mode, which this scene does not run", won);
 }
 
-const std::vector<SectionData>& GameManager::SectionDatas() const {
-  const LevelManager* level = LevelBuilder();
-  return level != nullptr ? level->SectionDatas : noSections_;
-}
-
-float GameManager::BridgeLength() const {
-  const LevelManager* level = LevelBuilder();
-  return level != nullptr ? level->BridgeLength() : 0;
-}
-
-int GameManager::StageSetupCount() const {
-  const LevelManager* level = LevelBuilder();
-  return level != nullptr ? static_cast<int>(level->StageSetups.size()) : 0;
-}
-
-int GameManager::LevelSkinIndex() const {
-  const LevelManager* level = LevelBuilder();
-  return level != nullptr ? level->LevelSkinIndex : -1;
-}
-
-Entity* GameManager::StageEnvironmentTransf() const {
-  const LevelManager* level = LevelBuilder();
-  return level != nullptr ? level->StageEnvironmentTransf() : nullptr;
-}
-
-bool GameManager::IsInAlertState() const {
-  const SecurityManager* security = Security();
-  return security != nullptr && security->IsInAlertState();
-}
-
-void GameManager::SpawnPlayerHitReg(const Vector3& position) {
-  if (SecurityManager* security = Security()) security->SpawnPlayerHitReg(position);
-}
-
-void GameManager::OnPlayerDead() {
-  if (SecurityManager* security = Security()) security->OnPlayerDead();
-}
-
-void GameManager::OpenLossPopup(float delay) { PopupManager::OpenPopup<PopupLoss>(delay); }
-void GameManager::OpenMerchantPopup() {}
-void GameManager::RemoveSkill(Skill) {}
 void GameManager::IncreaseCashUI(int amount, bool hideAfter) {
   if (cashUI) cashUI->Increase(amount, hideAfter);
 }
 
-void GameManager::ShowInterstitial(const std::string& fsLocation) {
-  AdManager::FSLocation = fsLocation;
-  AdManager::ShowInterstitial();
+void GameManager::BuildLevel() {
+  LevelManager* level = LevelBuilder();
+  if (level == nullptr) return;
+  const BuiltLevel built = level->BuildLevel(Level());
+  if (!built.built) return;
+  SetupEndGameDancePosition(built.endPoint + Vector3(0, 0, 4));
+  EndGameVehicle = PlaceLevelVehicles(*level);
 }
 
 }  // namespace hb

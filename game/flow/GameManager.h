@@ -7,8 +7,9 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/MissionPorts.h"
+#include "game/core/MissionTypes.h"
 #include "game/core/SceneSingleton.h"
-#include "game/player/HeroWorld.h"
 
 #include <cstdint>
 #include <string>
@@ -26,13 +27,14 @@ class StageResultUI;
 // its sections (InBridge -> InStage -> InBridge, with a one-second camera
 // glide in InStasis between stages), pays the section rewards, reports each
 // stage to analytics, plays the end ride and reloads the scene through the
-// loading bar. It is the hero's HeroWorld: the hero reads the phase and the
-// level through it and reports the section boundaries back.
-class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
+// loading bar. It answers the mission's phase (MissionPhase) and listens on
+// the scene's event channel for what the hero, the level and the popups
+// report: the section boundaries, the hero's death and revive, the money
+// counted, the player's choices in the popups.
+class GameManager : public SceneSingleton<GameManager>, public MissionPhase {
  public:
-  // Money paid when a section is left, and the base of the victory reward.
+  // Money paid when a section is left.
   static constexpr int32_t bridgeMoneyReward = 100;
-  static inline int32_t StandardMoneyReward = 200;
   // Seconds the camera takes to glide to the next stage.
   static constexpr float kGlideTime = 1;
   // Interstitial before the scene loads of the end of a mission and of the
@@ -45,7 +47,7 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
   bool isInLevelDesignMode = false;
   bool isInRecordingMode = false;
   bool permanentChasing = false;
-  Ref<Text> stageText;  // "Mission N"
+  Ref<Text> stageText;     // "Mission N"
   Ref<hb::CashUI> cashUI;  // read through CashUI()
   Ref<StageResultUI> stageResultUI;
   std::vector<Ref<Entity>> hideInEndgameObjs;
@@ -66,16 +68,18 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
 
   void SetMovementProtocol(hb::MovementProtocol protocol) { movementProtocol = protocol; }
   bool IsReviveUsed() const { return isReviveUsed; }
+  // The hero revived in the current section (HeroRevived).
+  void SetIsReviveUsed(bool used) { isReviveUsed = used; }
   int32_t Level() const;
   void SetLevel(int32_t level);
   int32_t Stage() const;
   void SetStage(int32_t stage);
-  // The entry of LevelManager.SectionDatas at Section(), or nullptr past the end.
+  // The entry of the level's sections at Section(), or nullptr past the end.
   const SectionData* CurrentSectionData() const;
-  bool PermanentChasing() const { return permanentChasing; }
   hb::CashUI* CashUI() const { return cashUI.Get(); }
   bool IsPaused() const { return paused; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -105,35 +109,32 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
   Routine ILoadScene(bool reload, float delay, float minTime);
   Routine IShowStageText();
 
-  // ---- HeroWorld ----
+  // The hero passed the current section's start (phase InBridge -> InStage).
+  void EnterSection();
+  // The hero passed the current section's end (phase InStage -> InBridge).
+  void ExitSection();
+  // Reports the current stage's end to analytics (and a mission win).
+  void SendLevelEndEvent(bool won);
+  // Level-design mode: the stage played on its own ended.
+  void EndStage(bool won);
+  // The cash counter counts up (or down) by `amount`.
+  void IncreaseCashUI(int amount, bool hideAfter);
+
+  // ---- MissionPhase ----
   hb::MovementProtocol GetMovementProtocol() const override { return movementProtocol; }
   int Section() const override { return section; }
   bool IsInLevelDesignMode() const override { return isInLevelDesignMode; }
   bool IsInRecordingMode() const override { return isInRecordingMode; }
-  void EnterSection() override;
-  void ExitSection() override;
-  void SendLevelEndEvent(bool won) override;
-  void SetIsReviveUsed(bool used) override { isReviveUsed = used; }
-  void EndStage(bool won) override;
-  const std::vector<SectionData>& SectionDatas() const override;
-  float BridgeLength() const override;
-  int StageSetupCount() const override;
-  int LevelSkinIndex() const override;
-  Entity* StageEnvironmentTransf() const override;
-  bool IsInAlertState() const override;
-  void SpawnPlayerHitReg(const Vector3& position) override;
-  void OnPlayerDead() override;
-  void OpenLossPopup(float delay) override;
-  void OpenMerchantPopup() override;
-  void RemoveSkill(Skill skill) override;
-  void IncreaseCashUI(int amount, bool hideAfter) override;
-  void ShowInterstitial(const std::string& fsLocation) override;
+  bool PermanentChasing() const override { return permanentChasing; }
 
   // The lower-case name of a Skin value, as analytics reports it ("ghostrider").
   static std::string UsedSkinName(int32_t skin);
 
  private:
   void NormalStart();
+  // Has the level builder build the mission's level, then places the vehicles
+  // and the end-of-mission group where it ends.
+  void BuildLevel();
   void CommonSetUp();
   void ReadRemoteParameters();
   void DeveloperKeys();
@@ -147,7 +148,6 @@ class GameManager : public SceneSingleton<GameManager>, public HeroWorld {
   bool gliding = false;
   bool remoteParametersRead = false;
   RoutineHandle stageTextRoutine;
-  std::vector<SectionData> noSections_;
 };
 
 }  // namespace hb

@@ -9,10 +9,6 @@
 
 namespace hb {
 
-// A timer accumulated frame by frame has reached `target`: float frame times
-// add up to a hair under a whole second, which must not cost an extra frame.
-inline bool TimeReached(double elapsed, double target) { return elapsed >= target - 1e-6; }
-
 // The loading bar's fill while a scene loads: it follows whichever of the
 // load (progress reaches 0.9 when the scene is ready) and the minimum time is
 // further behind. A minimum time of 0 or less leaves the load alone in charge.

@@ -53,7 +53,8 @@ AttackTuning ReadAttack(const JsonReader& r) {
   attack.slashRange = Positive(r, "slashRange");
   attack.throwRange = Positive(r, "throwRange");
   attack.attackAngle = r.FloatAbove("attackAngle", 0);
-  if (attack.attackAngle > 360) r["attackAngle"].Fail(fmt::format("expected at most 360 degrees, found {}", attack.attackAngle));
+  if (attack.attackAngle > 360)
+    r["attackAngle"].Fail(fmt::format("expected at most 360 degrees, found {}", attack.attackAngle));
   attack.attackSpeed = Positive(r, "attackSpeed");
   attack.slashHeight = r.FloatAtLeast("slashHeight", 0);
   attack.hasSword = r.Bool("hasSword");
@@ -142,7 +143,8 @@ StageCameraTuning ReadStageCamera(const JsonReader& r) {
   camera.nearClip = Positive(r, "nearClip");
   camera.farClip = Positive(r, "farClip");
   if (camera.farClip <= camera.nearClip)
-    r["farClip"].Fail(fmt::format("expected a distance beyond nearClip ({}), found {}", camera.nearClip, camera.farClip));
+    r["farClip"].Fail(
+        fmt::format("expected a distance beyond nearClip ({}), found {}", camera.nearClip, camera.farClip));
   camera.clearColor = ReadColor(r["clearColor"]);
   return camera;
 }
@@ -170,13 +172,14 @@ LightTuning ReadLight(const JsonReader& r) {
 }  // namespace
 
 GameplayTuning ReadTuning(const JsonReader& root) {
-  root.ExpectOnly(
-      {"format", "version", "flow", "hero", "attack", "throwingProjectile", "joystick", "vehicle", "moneyDrop", "navigation", "stageCamera", "water", "light"});
+  root.ExpectOnly({"format", "version", "flow", "hero", "attack", "throwingProjectile", "joystick", "vehicle",
+                   "moneyDrop", "navigation", "stageCamera", "water", "light"});
   const std::string format = root.String("format");
   if (format != kTuningFormat) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", kTuningFormat, format));
   const int version = root.Int("version");
   if (version != kTuningVersion)
-    root["version"].Fail(fmt::format("expected version {} (the version this build reads), found {}", kTuningVersion, version));
+    root["version"].Fail(
+        fmt::format("expected version {} (the version this build reads), found {}", kTuningVersion, version));
 
   GameplayTuning tuning;
   tuning.flow = ReadFlow(root["flow"]);

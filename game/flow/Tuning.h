@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavBuildSettings.h"
+#include "game/level/StageCameraTuning.h"
 #include "game/player/AttackBuilder.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/HeroBuilder.h"
@@ -17,13 +18,6 @@
 namespace hb {
 
 class JsonReader;
-
-// The stage camera the level is seen through (the first stage's, gliding).
-struct StageCameraTuning {
-  float nearClip = 1;
-  float farClip = 300;
-  Vector4 clearColor{0.5f, 0.75f, 0.9f, 1};
-};
 
 // A flat water surface under the level, drawn with the mission's water.
 struct WaterTuning {

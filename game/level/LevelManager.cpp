@@ -6,19 +6,17 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MissionDesigns.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
 #include "game/level/StageSurfaces.h"
 #include "game/level/StageTemplate.h"
-#include "game/player/GameplayVehicle.h"
+#include "game/prefabs/HeroModel.h"
 #include "game/security/Guard.h"
 #include "game/security/MachineGun.h"
-#include "game/player/CameraShakeControl.h"
-#include "game/prefabs/HeroModel.h"
 #include "game/security/SecurityCamera.h"
 
 #include <string>
@@ -29,10 +27,7 @@ namespace {
 
 int CurrentStage() { return PlayerDataManager::PlayerData().stage; }
 
-int CurrentSection() {
-  const GameManager* game = GameManager::Instance();
-  return game != nullptr ? game->Section() : 0;
-}
+int CurrentSection() { return MissionPhase::Get().Section(); }
 
 }  // namespace
 
@@ -64,10 +59,10 @@ float LevelManager::FieldOfViewFor(int width, int height) {
   return 30;
 }
 
-void LevelManager::BuildLevel(int level) {
+BuiltLevel LevelManager::BuildLevel(int level) {
   if (library == nullptr) {
     Log::Error("LevelManager: no stage library; level {} not built", level);
-    return;
+    return {};
   }
   StageSetups = library->GetStageSetupPrefabsDec(level);
   const LevelColorProfile& profile = library->GetLevelColorProfile(level);
@@ -90,7 +85,6 @@ void LevelManager::BuildLevel(int level) {
     const Vector3 startPoint = s == 1 ? Vector3(0) : lastEndPoint() + Vector3(0, 0, BridgeLength());
     BuildStage(s, startPoint, s == stageCount ? SectionType::MissionRescue : SectionType::MissionNormal);
   }
-  if (GameManager* game = GameManager::Instance()) game->SetupEndGameDancePosition(lastEndPoint() + Vector3(0, 0, 4));
 
   fieldOfView = FieldOfViewFor(Screen::Width(), Screen::Height());
   ThemeStages(profile);
@@ -98,7 +92,7 @@ void LevelManager::BuildLevel(int level) {
   if (waterMR0) waterMR0->material = waterMat_;
   if (waterMR1) waterMR1->material = waterMat_;
   if (nms) nms->BuildNavMesh();
-  PlaceVehicles();
+  return {true, lastEndPoint()};
 }
 
 void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType sectionType) {
@@ -157,7 +151,8 @@ void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType 
   }
 
   Entity* gate = blockagePrefab != nullptr ? scene.Instantiate(*blockagePrefab, env) : nullptr;
-  if (gate != nullptr) gate->GetTransform().SetPosition(endPoint + Vector3(blockageOffsetX, blockageY, blockageOffsetZ));
+  if (gate != nullptr)
+    gate->GetTransform().SetPosition(endPoint + Vector3(blockageOffsetX, blockageY, blockageOffsetZ));
   blockages.emplace_back(gate != nullptr ? gate->GetComponent<Blockage>() : nullptr);
 }
 
@@ -206,30 +201,6 @@ void LevelManager::PlaceBridges() {
   }
 }
 
-void LevelManager::PlaceVehicles() {
-  if (SectionDatas.empty()) return;
-  int chosen = PlayerDataManager::PlayerData().chosenVehicle;
-  if (chosen < 0 || static_cast<size_t>(chosen) >= vehiclePrefabs.size() ||
-      static_cast<size_t>(chosen) >= endGameVehiclePrefabs.size()) {
-    Log::Warning("LevelManager: no vehicle {} ({} vehicles); the first one is used", chosen, vehiclePrefabs.size());
-    chosen = 0;
-  }
-  if (vehiclePrefabs.empty() || endGameVehiclePrefabs.empty()) return;
-  Scene& scene = GetEntity().GetScene();
-  Entity* parent = Parent(worldspaceTransf);
-  const auto place = [&](const Prefab* prefab) -> GameplayVehicle* {
-    Entity* entity = prefab != nullptr ? scene.Instantiate(*prefab, parent) : nullptr;
-    return entity != nullptr ? entity->GetComponent<GameplayVehicle>() : nullptr;
-  };
-  if (GameplayVehicle* arrival = place(vehiclePrefabs[chosen])) arrival->DockAtStartPoint(SectionDatas.front().startPoint);
-  if (GameplayVehicle* departure = place(vehiclePrefabs[chosen])) departure->DockAtEndPoint(lastEndPoint());
-  GameplayVehicle* endGame = place(endGameVehiclePrefabs[chosen]);
-  if (endGame == nullptr) return;
-  endGame->GetTransform().SetPosition(GameplayVehicle::kShowcasePosition);
-  endGame->SetupWaterMat(waterMat_);
-  if (GameManager* game = GameManager::Instance()) game->EndGameVehicle = endGame;
-}
-
 template <typename T>
 T* LevelManager::StageEntry(std::vector<Ref<T>>& list, int index, const char* what) const {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) {
@@ -258,8 +229,7 @@ void LevelManager::ToggleBridgeCollider(int borderIndex, bool toggle) {
         }
       }
       return;
-    default:
-      Log::Error("LevelManager: no bridge wall {} (0 to 3)", borderIndex);
+    default: Log::Error("LevelManager: no bridge wall {} (0 to 3)", borderIndex);
   }
 }
 
@@ -275,7 +245,8 @@ void LevelManager::SpawnEnemiesForStage(int stage) {
   for (Ref<PoolObject>& agent : StageSecurityAgents)
     if (agent) agent->Inactive();
   StageSecurityAgents.clear();
-  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() || static_cast<size_t>(stage) > sectionOffsets.size()) {
+  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() ||
+      static_cast<size_t>(stage) > sectionOffsets.size()) {
     Log::Warning("LevelManager: no stage {} to spawn enemies for ({} stages)", stage, StageSetups.size());
     return;
   }
@@ -341,8 +312,8 @@ LevelManager::EnemyCounts LevelManager::StageEnemyCounts(int stage) const {
   return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
 }
 
-PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& templatePoint, const Vector3& guardSetPosition,
-                                                      const Vector3& stageOffset) {
+PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& templatePoint,
+                                                      const Vector3& guardSetPosition, const Vector3& stageOffset) {
   PatrolPoint* point =
       LevelBuildingPool().GetObj<PatrolPoint>(&patrolPointPrefab_, &Parent(patrolPointsTransf)->GetTransform());
   if (point == nullptr) return nullptr;
@@ -362,7 +333,8 @@ void LevelManager::ResetMoveableObjects() {
   env->GetComponentsInChildren(objects, true);
   for (MoveableObject* object : objects) Destroy(object->GetEntity());
   Scene& scene = env->GetScene();
-  for (const std::unique_ptr<Prefab>& prefab : StageSetups[stage - 1]->MoveableObjectPrefabs()) scene.Instantiate(*prefab, env);
+  for (const std::unique_ptr<Prefab>& prefab : StageSetups[stage - 1]->MoveableObjectPrefabs())
+    scene.Instantiate(*prefab, env);
 }
 
 }  // namespace hb

@@ -6,22 +6,22 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/MissionPorts.h"
+#include "game/core/MissionTypes.h"
 #include "game/core/Pool.h"
 #include "game/core/PoolObject.h"
 #include "game/core/SceneSingleton.h"
-#include "game/flow/Tuning.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
 #include "game/level/PatrolPoint.h"
 #include "game/level/Platform.h"
-#include "game/player/HeroWorld.h"
+#include "game/level/StageCameraTuning.h"
 
 #include <memory>
 #include <vector>
 
 namespace hb {
 
-class GameplayVehicle;
 class StageAsset;
 class StageLibrary;
 struct LevelColorProfile;
@@ -30,12 +30,19 @@ struct PatrolPointData;
 // Turns a mission number into a playable level: the mission's stage templates
 // laid out along +z with a bridge before the first and after every stage, one
 // SectionData per stage, themed by the mission's colour profile, one
-// navigation mesh over all of it, and the three vehicles.
+// navigation mesh over all of it. The vehicles that dock at both ends are
+// the hero's (see PlaceLevelVehicles); their recipes are authored here.
 //
 // Stage s (from 1) uses entry s - 1 of StageSetups, environmentTransfs,
 // sectionOffsets, levelPlatforms and blockages; bridge i leads into section i
 // and bridge i + 1 out of it.
-class LevelManager : public SceneSingleton<LevelManager> {
+// What a BuildLevel made, for the mission flow.
+struct BuiltLevel {
+  bool built = false;         // false: no stage library (logged), nothing was made
+  Vector3 endPoint{0, 0, 0};  // the last section's end; the origin for a level of no stages
+};
+
+class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
  public:
   // Where the exit gate stands relative to a stage's end point.
   static constexpr float blockageOffsetX = -1.8f;
@@ -86,24 +93,31 @@ class LevelManager : public SceneSingleton<LevelManager> {
   float fieldOfView = 30;
 
   // Gap between two sections along z: the bridge's length.
-  float BridgeLength() const;
+  float BridgeLength() const override;
   const std::vector<Ref<Entity>>& EnvironmentTransfs() const { return environmentTransfs; }
   // End point of the last section; the origin before any level is built.
   Vector3 lastEndPoint() const;
   // The current stage's environment (PlayerData.stage), or nullptr.
-  Entity* StageEnvironmentTransf() const;
+  Entity* StageEnvironmentTransf() const override;
   Entity* FinalStageEnvironmentTransf() const;
   bool HasSkin() const { return LevelSkinIndex > 0; }
+  // The mission's water, which the end-game vehicle's showcase water wears too.
+  const std::shared_ptr<Material>& WaterMaterial() const { return waterMat_; }
+
+  // ---- LevelSections ----
+  const std::vector<SectionData>& Sections() const override { return SectionDatas; }
+  int StageSetupCount() const override { return static_cast<int>(StageSetups.size()); }
+  int OfferedSkin() const override { return LevelSkinIndex; }
   Pool& LevelBuildingPool();
 
   // Builds the level of mission `level` (see the class comment). Logs and
   // builds nothing when there is no library or the mission has no stages.
-  void BuildLevel(int level);
+  BuiltLevel BuildLevel(int level);
   // One stage; BuildLevel only.
   void BuildStage(int stage, const Vector3& startPoint, SectionType sectionType);
 
   // Opens (false) or closes (true) one bridge wall next to the current
-  // section i = GameManager.Section: 0 the south wall of bridge i, 1 its north
+  // section i = MissionPhase.Section: 0 the south wall of bridge i, 1 its north
   // wall, 2 the south wall of bridge i + 1 together with the current stage's
   // exit gate, 3 the north wall of bridge i + 1.
   void ToggleBridgeCollider(int borderIndex, bool toggle);
@@ -140,7 +154,7 @@ class LevelManager : public SceneSingleton<LevelManager> {
   T* StageEntry(std::vector<Ref<T>>& list, int stage, const char* what) const;
   void ThemeStages(const LevelColorProfile& profile);
   void PlaceBridges();
-  void PlaceVehicles();
+  // `entity`, or the level builder's own entity when it is not authored.
   Entity* Parent(const Ref<Entity>& entity) const;
 
   std::unique_ptr<Pool> levelBuildingPool;

@@ -97,7 +97,8 @@ Vector4 ReadColor(const JsonReader& r) {
 
 MissionDesigns ReadMissionDesigns(const JsonReader& root) {
   const std::string format = root.String("format");
-  if (format != kMissionsFormat) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", kMissionsFormat, format));
+  if (format != kMissionsFormat)
+    root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", kMissionsFormat, format));
   const int version = root.Int("version");
   if (version != MissionDesigns::kVersion)
     root["version"].Fail(
@@ -108,8 +109,9 @@ MissionDesigns ReadMissionDesigns(const JsonReader& root) {
   const JsonReader missions = root["missions"];
   for (size_t i = 0; i < missions.Size(); ++i) designs.levelSetups.push_back(ReadLevelSetup(missions[i]));
   if (designs.levelSetups.size() < static_cast<size_t>(MissionDesigns::kMinDesigns))
-    missions.Fail(fmt::format("expected at least {} mission designs (later missions cycle through designs 6 and up), found {}",
-                              MissionDesigns::kMinDesigns, designs.levelSetups.size()));
+    missions.Fail(
+        fmt::format("expected at least {} mission designs (later missions cycle through designs 6 and up), found {}",
+                    MissionDesigns::kMinDesigns, designs.levelSetups.size()));
   const JsonReader profiles = root["colorProfiles"];
   for (size_t i = 0; i < profiles.Size(); ++i) designs.levelColorProfiles.push_back(ReadProfile(profiles[i]));
   if (designs.levelColorProfiles.empty()) profiles.Fail("expected at least one colour profile");

@@ -15,7 +15,7 @@ class RotatingObject : public Component {
 
   Axis axis = Axis::Y;
   bool clockwise = true;
-  float rotationSpeed = 0;  // degrees per second
+  float rotationSpeed = 0;    // degrees per second
   Vector3 startRot{0, 0, 0};  // world Euler angles at start, degrees
   float rot = 0;              // current angle about the axis, degrees
 

@@ -36,7 +36,8 @@ std::vector<Vector3> MachineGunArc(const MachineGunSetData& gun) {
 }
 
 std::vector<Vector3> CameraSweepArc(const SecurityCameraData& camera) {
-  return ArcPoints(camera.position, kCameraArcRadius, camera.heading + camera.angle1, camera.heading + camera.angle2, 10);
+  return ArcPoints(camera.position, kCameraArcRadius, camera.heading + camera.angle1, camera.heading + camera.angle2,
+                   10);
 }
 
 }  // namespace hb

@@ -18,7 +18,8 @@ void CheckFormat(const JsonReader& root, const char* format, int version) {
   if (found != format) root["format"].Fail(fmt::format("expected \"{}\", found \"{}\"", format, found));
   const int foundVersion = root.Int("version");
   if (foundVersion != version)
-    root["version"].Fail(fmt::format("expected version {} (the version this build reads), found {}", version, foundVersion));
+    root["version"].Fail(
+        fmt::format("expected version {} (the version this build reads), found {}", version, foundVersion));
 }
 
 std::string CheckName(const JsonReader& root, const std::string& expectedName) {
@@ -71,7 +72,8 @@ JsonField<DoorData> Limits(std::string_view key, float DoorData::*min, float Doo
             if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
             door.*min = (*limits)[size_t{0}].AsFloat();
             door.*max = (*limits)[size_t{1}].AsFloat();
-            if (door.*min > door.*max) limits->Fail(fmt::format("expected min <= max, found [{}, {}]", door.*min, door.*max));
+            if (door.*min > door.*max)
+              limits->Fail(fmt::format("expected min <= max, found [{}, {}]", door.*min, door.*max));
           },
           [key, min, max](ojson& j, const DoorData& door) {
             const DoorData fallback;

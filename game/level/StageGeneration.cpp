@@ -105,7 +105,8 @@ void AddColliders(PlatformData& platform, const std::vector<PlatformData>& platf
                                                {x, kGeneratedWallCenterY, (piece.start + piece.end) * 0.5f},
                                                {thickness, kGeneratedWallHeight, piece.end - piece.start}});
   };
-  for (const Segment& piece : GetSegments({{r.Left(), r.Right()}}, blanks.top)) addRow(piece, r.Top() + thickness * 0.5f);
+  for (const Segment& piece : GetSegments({{r.Left(), r.Right()}}, blanks.top))
+    addRow(piece, r.Top() + thickness * 0.5f);
   for (const Segment& piece : GetSegments({{r.Left(), r.Right()}}, blanks.bottom))
     addRow(piece, r.Bottom() - thickness * 0.5f);
   for (const Segment& piece : GetSegments({{r.Bottom(), r.Top()}}, blanks.left))
@@ -116,16 +117,18 @@ void AddColliders(PlatformData& platform, const std::vector<PlatformData>& platf
 
 void AddTreeRow(TreeSetupData& treeSetup, int treeMeshIndex, float x0, float x1, float z) {
   for (float x : TreeStations(x0, x1, treeSetup.minD)) AddTree(treeSetup, treeMeshIndex, x, z);
-  treeSetup.colliders.push_back(BoxData{"TreeCollider",
-                                        {(x0 + x1) * 0.5f, kGeneratedWallCenterY, z},
-                                        {x1 - x0 + kTreeColliderThickness, kGeneratedWallHeight, kTreeColliderThickness}});
+  treeSetup.colliders.push_back(
+      BoxData{"TreeCollider",
+              {(x0 + x1) * 0.5f, kGeneratedWallCenterY, z},
+              {x1 - x0 + kTreeColliderThickness, kGeneratedWallHeight, kTreeColliderThickness}});
 }
 
 void AddTreeColumn(TreeSetupData& treeSetup, int treeMeshIndex, float x, float z0, float z1) {
   for (float z : TreeStations(z0, z1, treeSetup.minD)) AddTree(treeSetup, treeMeshIndex, x, z);
-  treeSetup.colliders.push_back(BoxData{"TreeCollider",
-                                        {x, kGeneratedWallCenterY, (z0 + z1) * 0.5f},
-                                        {kTreeColliderThickness, kGeneratedWallHeight, z1 - z0 + kTreeColliderThickness}});
+  treeSetup.colliders.push_back(
+      BoxData{"TreeCollider",
+              {x, kGeneratedWallCenterY, (z0 + z1) * 0.5f},
+              {kTreeColliderThickness, kGeneratedWallHeight, z1 - z0 + kTreeColliderThickness}});
 }
 
 void AddSurroundingTrees(TreeSetupData& treeSetup, int treeMeshIndex, const PlatformData& platform,

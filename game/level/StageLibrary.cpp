@@ -22,8 +22,8 @@ StageAsset::StageAsset(StageTemplate data, const StageModels& models)
   const EnvironmentData& env = data_.environment;
   for (size_t i = 0; i < env.moveableWalls.size(); ++i) {
     const MoveableWallData* wall = &env.moveableWalls[i];
-    moveables_.push_back(std::make_unique<Prefab>(fmt::format("MoveableWall{}", i),
-                                                  [wall, this](Entity& root) { BuildMoveableWall(root, *wall, models_); }));
+    moveables_.push_back(std::make_unique<Prefab>(
+        fmt::format("MoveableWall{}", i), [wall, this](Entity& root) { BuildMoveableWall(root, *wall, models_); }));
   }
   if (env.girl) {
     const GirlData* girl = &*env.girl;
@@ -32,7 +32,8 @@ StageAsset::StageAsset(StageTemplate data, const StageModels& models)
 }
 
 BridgeAsset::BridgeAsset(BridgeTemplate data, const StageModels& models)
-    : data_(std::move(data)), prefab_(data_.name, [this, &models](Entity& root) { BuildBridge(root, data_, models); }) {}
+    : data_(std::move(data)),
+      prefab_(data_.name, [this, &models](Entity& root) { BuildBridge(root, data_, models); }) {}
 
 fs::path StageLibrary::DefaultAssetRoot() { return AssetFolder(); }
 
@@ -60,7 +61,8 @@ std::unique_ptr<StageLibrary> StageLibrary::Load(const fs::path& assetRoot) {
     library->stages_[name] = std::make_unique<StageAsset>(ReadStageTemplate(root, name), library->models_);
   }
   if (!library->bridge_)
-    throw JsonError(stagesFolder.string(), "", fmt::format("expected a bridge template (\"format\": \"{}\"), found none", kBridgeFormat));
+    throw JsonError(stagesFolder.string(), "",
+                    fmt::format("expected a bridge template (\"format\": \"{}\"), found none", kBridgeFormat));
 
   const fs::path missionsFile = assetRoot / "missions.json";
   library->designs_ = LoadMissionDesigns(missionsFile);
@@ -69,8 +71,9 @@ std::unique_ptr<StageLibrary> StageLibrary::Load(const fs::path& assetRoot) {
     for (size_t s = 0; s < setups[m].stageSetups.size(); ++s) {
       const std::string& name = setups[m].stageSetups[s];
       if (library->FindStage(name) == nullptr)
-        throw JsonError(missionsFile.string(), fmt::format("missions[{}].stageSetups[{}]", m, s),
-                        fmt::format("expected the name of a stage template in {}, found \"{}\"", stagesFolder.string(), name));
+        throw JsonError(
+            missionsFile.string(), fmt::format("missions[{}].stageSetups[{}]", m, s),
+            fmt::format("expected the name of a stage template in {}, found \"{}\"", stagesFolder.string(), name));
     }
   }
   return library;

@@ -43,12 +43,13 @@ Mesh PineTree() {
 Mesh PalmTree() {
   // A leaning trunk with fronds spread round its top.
   const Vector3 top{0.25f, 2.1f, 0};
-  return Shapes::Merge({Part{Shapes::Cylinder(0.09f, 2.15f, 6), Place({0.12f, 1.05f, 0}, {0, 0, -7}), kBark},
-                        Part{Shapes::Box({1.5f, 0.05f, 0.3f}), Place(top + Vector3(0.6f, -0.15f, 0), {0, 0, -15}), kLeaves},
-                        Part{Shapes::Box({1.5f, 0.05f, 0.3f}), Place(top + Vector3(-0.6f, -0.15f, 0), {0, 0, 15}), kLeaves},
-                        Part{Shapes::Box({0.3f, 0.05f, 1.5f}), Place(top + Vector3(0, -0.15f, 0.6f), {15, 0, 0}), kLeaves},
-                        Part{Shapes::Box({0.3f, 0.05f, 1.5f}), Place(top + Vector3(0, -0.15f, -0.6f), {-15, 0, 0}), kLeaves}},
-                       "Tree Palm");
+  return Shapes::Merge(
+      {Part{Shapes::Cylinder(0.09f, 2.15f, 6), Place({0.12f, 1.05f, 0}, {0, 0, -7}), kBark},
+       Part{Shapes::Box({1.5f, 0.05f, 0.3f}), Place(top + Vector3(0.6f, -0.15f, 0), {0, 0, -15}), kLeaves},
+       Part{Shapes::Box({1.5f, 0.05f, 0.3f}), Place(top + Vector3(-0.6f, -0.15f, 0), {0, 0, 15}), kLeaves},
+       Part{Shapes::Box({0.3f, 0.05f, 1.5f}), Place(top + Vector3(0, -0.15f, 0.6f), {15, 0, 0}), kLeaves},
+       Part{Shapes::Box({0.3f, 0.05f, 1.5f}), Place(top + Vector3(0, -0.15f, -0.6f), {-15, 0, 0}), kLeaves}},
+      "Tree Palm");
 }
 
 Mesh BareTree() {
@@ -69,10 +70,11 @@ Mesh SnowyTree() {
 
 Mesh BushClump() {
   // In the unit box of the bush's volume: y from -0.5 (the ground) to 0.5.
-  return Shapes::Merge({Part{Shapes::Sphere(0.42f, 8, 6), Place({-0.18f, -0.12f, -0.1f}, {0, 0, 0}, {1, 0.9f, 1}), kLeaves},
-                        Part{Shapes::Sphere(0.4f, 8, 6), Place({0.2f, -0.15f, 0.12f}, {0, 0, 0}, {1, 0.85f, 1}), kLeaves},
-                        Part{Shapes::Sphere(0.32f, 8, 6), Place({0.02f, 0.08f, 0}), kDarkLeaves}},
-                       "Bush");
+  return Shapes::Merge(
+      {Part{Shapes::Sphere(0.42f, 8, 6), Place({-0.18f, -0.12f, -0.1f}, {0, 0, 0}, {1, 0.9f, 1}), kLeaves},
+       Part{Shapes::Sphere(0.4f, 8, 6), Place({0.2f, -0.15f, 0.12f}, {0, 0, 0}, {1, 0.85f, 1}), kLeaves},
+       Part{Shapes::Sphere(0.32f, 8, 6), Place({0.02f, 0.08f, 0}), kDarkLeaves}},
+      "Bush");
 }
 
 Mesh PlankDeck() {
@@ -157,7 +159,8 @@ std::shared_ptr<Material> StageModels::MakeMaterial(const MaterialData& data, st
   material->transparent = data.color.w < 1;
   if (!data.texture.empty()) {
     material->texture = Texture(data.texture);
-    if (!material->texture) Log::Error("Material {}: no texture named \"{}\"; drawn in plain colour", material->name, data.texture);
+    if (!material->texture)
+      Log::Error("Material {}: no texture named \"{}\"; drawn in plain colour", material->name, data.texture);
   }
   return material;
 }

@@ -48,7 +48,8 @@ class StageModels {
 
   // A material made from profile data; its texture is one of kStageTextureNames.
   // The water surfaces take Shading::Water.
-  std::shared_ptr<Material> MakeMaterial(const MaterialData& data, std::string name, Shading shading = Shading::Lit) const;
+  std::shared_ptr<Material> MakeMaterial(const MaterialData& data, std::string name,
+                                         Shading shading = Shading::Lit) const;
   // The procedural picture of a texture name, or nullptr for an unknown one.
   std::shared_ptr<CpuTexture> Texture(std::string_view name) const;
 

@@ -5,11 +5,13 @@
 namespace hb {
 
 NavBox PlatformNavBox(const GroundRect& rect) {
-  return NavBox::FromCenterSize({rect.x, -kPlatformThickness * 0.5f, rect.z}, {rect.width, kPlatformThickness, rect.length});
+  return NavBox::FromCenterSize({rect.x, -kPlatformThickness * 0.5f, rect.z},
+                                {rect.width, kPlatformThickness, rect.length});
 }
 
 NavBox WallNavBox(const WallData& wall) {
-  return NavBox::FromCenterSize({wall.rect.x, wall.height * 0.5f, wall.rect.z}, {wall.rect.width, wall.height, wall.rect.length});
+  return NavBox::FromCenterSize({wall.rect.x, wall.height * 0.5f, wall.rect.z},
+                                {wall.rect.width, wall.height, wall.rect.length});
 }
 
 NavBox MoveableWallNavBox(const MoveableWallData& wall) {
@@ -26,9 +28,11 @@ void AddStageNavGeometry(const StageTemplate& stage, NavBuildInput& input, const
     return box;
   };
   const EnvironmentData& env = stage.environment;
-  for (const PlatformData& platform : env.platforms) input.walkableBoxes.push_back(placed(PlatformNavBox(platform.rect)));
+  for (const PlatformData& platform : env.platforms)
+    input.walkableBoxes.push_back(placed(PlatformNavBox(platform.rect)));
   for (const WallData& wall : env.walls) input.obstacleBoxes.push_back(placed(WallNavBox(wall)));
-  for (const MoveableWallData& wall : env.moveableWalls) input.obstacleBoxes.push_back(placed(MoveableWallNavBox(wall)));
+  for (const MoveableWallData& wall : env.moveableWalls)
+    input.obstacleBoxes.push_back(placed(MoveableWallNavBox(wall)));
   for (const BoxData& box : env.treeSetup.colliders) input.obstacleBoxes.push_back(placed(BoxNavBox(box)));
 }
 

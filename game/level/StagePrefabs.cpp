@@ -3,10 +3,10 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Layers.h"
 #include "game/level/Bridge.h"
 #include "game/level/Door.h"
 #include "game/level/EnvironmentSetup.h"
@@ -233,7 +233,8 @@ void BuildEnvironment(Entity& root, const StageTemplate& stage, const StageModel
   bushes.AddComponent<BushesSetup>();
   for (size_t i = 0; i < env.bushes.size(); ++i) {
     const GroundRect& r = env.bushes[i].rect;
-    Entity& bush = ScaledBox(bushes, fmt::format("Bush{}", i), {r.x, kBushHeight * 0.5f, r.z}, {r.width, kBushHeight, r.length});
+    Entity& bush =
+        ScaledBox(bushes, fmt::format("Bush{}", i), {r.x, kBushHeight * 0.5f, r.z}, {r.width, kBushHeight, r.length});
     AddBushTrigger(bush);
     AddBushVisual(bush, models);
   }
@@ -252,7 +253,8 @@ void BuildEnvironment(Entity& root, const StageTemplate& stage, const StageModel
   if (env.skinModel) AddPickupTrigger(AddMarker(root, "SkinModel", *env.skinModel), "SkinModel", kPickupTriggerSize);
   Entity& weapons = Child(root, "WeaponPlacements");
   for (size_t i = 0; i < env.weaponPlacements.size(); ++i)
-    setup.weaponPlacementTransfs.emplace_back(&Child(weapons, fmt::format("WeaponPlacement{}", i), env.weaponPlacements[i]));
+    setup.weaponPlacementTransfs.emplace_back(
+        &Child(weapons, fmt::format("WeaponPlacement{}", i), env.weaponPlacements[i]));
   Entity& cam = Child(root, "StageCam", env.stageCam.position);
   cam.GetTransform().SetLocalEulerAngles(env.stageCam.eulers);
   AddStageCamera(cam);
@@ -280,11 +282,12 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
     Entity& entity = Child(guards, fmt::format("GuardSet{}", s), data.position);
     GuardSet& set = entity.AddComponent<GuardSet>();
     set.SetIndex = static_cast<int>(s);
-    set.guard = &Child(entity, "Guard", data.patrolPoints.empty() ? Vector3(0) : data.patrolPoints.front().localPosition,
-                       data.guardYaw);
+    set.guard = &Child(entity, "Guard",
+                       data.patrolPoints.empty() ? Vector3(0) : data.patrolPoints.front().localPosition, data.guardYaw);
     for (size_t i = 0; i < data.patrolPoints.size(); ++i) {
       const PatrolPointData& p = data.patrolPoints[i];
-      Entity& pointEntity = Child(entity, i < 10 ? fmt::format("Point0{}", i) : fmt::format("Point{}", i), p.localPosition);
+      Entity& pointEntity =
+          Child(entity, i < 10 ? fmt::format("Point0{}", i) : fmt::format("Point{}", i), p.localPosition);
       PatrolPoint& point = pointEntity.AddComponent<PatrolPoint>();
       point.CopySettings(p);
       set.patrolPoints.emplace_back(&point);

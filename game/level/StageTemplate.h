@@ -131,10 +131,10 @@ struct TreeData {
 
 // The tree generator of an environment and what it generated.
 struct TreeSetupData {
-  float minD = 2;            // largest spacing between neighbouring trees
-  float platformBorder = 0.6f;  // how far inside a platform's edge the tree line runs
-  std::vector<TreeData> trees;           // generated
-  std::vector<BoxData> colliders;        // generated ("TreeCollider")
+  float minD = 2;                  // largest spacing between neighbouring trees
+  float platformBorder = 0.6f;     // how far inside a platform's edge the tree line runs
+  std::vector<TreeData> trees;     // generated
+  std::vector<BoxData> colliders;  // generated ("TreeCollider")
 };
 
 struct EnvironmentData {
@@ -222,8 +222,8 @@ struct BridgeTemplate {
   std::string name;
   float length = 10;
   float width = 2.5f;
-  float expandAmount = 2;    // extra width while its end walls are made
-  float wallThickness = 1;   // thickness of the end walls
+  float expandAmount = 2;              // extra width while its end walls are made
+  float wallThickness = 1;             // thickness of the end walls
   std::vector<BoxData> sideColliders;  // the rails, bridge-local
   BoxData trigger;                     // bridge-local
   std::optional<BoxData> colliderS;    // generated end walls, bridge-local

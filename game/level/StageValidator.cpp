@@ -108,11 +108,13 @@ class StageChecker {
     const int count = static_cast<int>(env_.platforms.size());
     bool indicesOk = true;
     if (stage_.startPlatformIndex < 0 || stage_.startPlatformIndex >= count) {
-      Report("startPlatformIndex", fmt::format("expected an index from 0 to {}, found {}", count - 1, stage_.startPlatformIndex));
+      Report("startPlatformIndex",
+             fmt::format("expected an index from 0 to {}, found {}", count - 1, stage_.startPlatformIndex));
       indicesOk = false;
     }
     if (stage_.endPlatformIndex < 0 || stage_.endPlatformIndex >= count) {
-      Report("endPlatformIndex", fmt::format("expected an index from 0 to {}, found {}", count - 1, stage_.endPlatformIndex));
+      Report("endPlatformIndex",
+             fmt::format("expected an index from 0 to {}, found {}", count - 1, stage_.endPlatformIndex));
       indicesOk = false;
     }
     if (!indicesOk || count == 0) return false;
@@ -132,7 +134,8 @@ class StageChecker {
     for (int index : {stage_.startPlatformIndex, stage_.endPlatformIndex}) {
       if (env_.platforms[index].rect.width < gapWidth)
         Report(fmt::format("environment.platforms[{}].width", index),
-               fmt::format("expected at least {} to hold the bridge gap, found {}", gapWidth, env_.platforms[index].rect.width));
+               fmt::format("expected at least {} to hold the bridge gap, found {}", gapWidth,
+                           env_.platforms[index].rect.width));
     }
     return true;
   }
@@ -141,19 +144,24 @@ class StageChecker {
     for (size_t i = 0; i < env_.walls.size(); ++i) {
       const GroundRect& r = env_.walls[i].rect;
       if (!OnPlatform(r.x, r.z))
-        Report(fmt::format("environment.walls[{}]", i), fmt::format("expected a wall standing on a platform, found its centre ({}, {}) off every platform", r.x, r.z));
+        Report(fmt::format("environment.walls[{}]", i),
+               fmt::format("expected a wall standing on a platform, found its centre ({}, {}) off every platform", r.x,
+                           r.z));
     }
     for (size_t i = 0; i < env_.floors.size(); ++i) {
       const GroundRect& r = env_.floors[i].rect;
       if (!OnPlatform(r.x, r.z))
-        Report(fmt::format("environment.floors[{}]", i), fmt::format("expected a floor lying on a platform, found its centre ({}, {}) off every platform", r.x, r.z));
+        Report(fmt::format("environment.floors[{}]", i),
+               fmt::format("expected a floor lying on a platform, found its centre ({}, {}) off every platform", r.x,
+                           r.z));
     }
     for (size_t i = 0; i < env_.bushes.size(); ++i) {
       const GroundRect& r = env_.bushes[i].rect;
       CheckStandsFree(fmt::format("environment.bushes[{}]", i), {r.x, 0, r.z}, 0);
     }
     for (size_t i = 0; i < env_.moveableWalls.size(); ++i)
-      CheckStandsFree(fmt::format("environment.moveableWalls[{}].position", i), env_.moveableWalls[i].position, 0, false);
+      CheckStandsFree(fmt::format("environment.moveableWalls[{}].position", i), env_.moveableWalls[i].position, 0,
+                      false);
     for (size_t i = 0; i < env_.doors.size(); ++i)
       CheckStandsFree(fmt::format("environment.doors[{}].position", i), env_.doors[i].position, 0);
     for (size_t i = 0; i < env_.rotatingObjects.size(); ++i) {
@@ -164,7 +172,8 @@ class StageChecker {
     }
     CheckStandsFree("environment.end.position", env_.end.position, 0);
     if (!env_.platforms.empty() && !stage_.EndPlatform().rect.Contains(env_.end.position.x, env_.end.position.z))
-      Report("environment.end.position", fmt::format("expected a place on the end platform, found {}", FormatPoint(env_.end.position)));
+      Report("environment.end.position",
+             fmt::format("expected a place on the end platform, found {}", FormatPoint(env_.end.position)));
     if (env_.girl) CheckStandsFree("environment.girl.position", env_.girl->position, 0);
     if (env_.merchant) CheckStandsFree("environment.merchant.position", env_.merchant->position, 0);
     if (env_.skinModel) CheckStandsFree("environment.skinModel.position", env_.skinModel->position, 0);
@@ -182,7 +191,8 @@ class StageChecker {
       };
       for (const std::vector<Obstacle>* list : {&obstacles_, &movable_})
         for (const Obstacle& o : *list)
-          if (crosses(o)) Report(path, fmt::format("expected the way across this edge kept clear, found it blocked by {}", o.path));
+          if (crosses(o))
+            Report(path, fmt::format("expected the way across this edge kept clear, found it blocked by {}", o.path));
     };
     const GroundRect& start = stage_.StartPlatform().rect;
     const GroundRect& end = stage_.EndPlatform().rect;
@@ -208,13 +218,15 @@ class StageChecker {
       const auto spawns = std::count_if(set.patrolPoints.begin(), set.patrolPoints.end(),
                                         [](const PatrolPointData& p) { return p.isSpawnPoint; });
       if (spawns != 1)
-        Report(setPath + ".patrolPoints", fmt::format("expected exactly one spawn point (isSpawnPoint), found {}", spawns));
+        Report(setPath + ".patrolPoints",
+               fmt::format("expected exactly one spawn point (isSpawnPoint), found {}", spawns));
       for (size_t i = 0; i < set.patrolPoints.size(); ++i) {
         const PatrolPointData& point = set.patrolPoints[i];
         const std::string pointPath = fmt::format("{}.patrolPoints[{}]", setPath, i);
         CheckStandsFree(pointPath + ".position", set.PointPosition(i), kAgentClearance);
         if (!point.isStopPoint) continue;
-        if (point.turns < 1) Report(pointPath + ".turns", fmt::format("expected at least 1 sweep at a stop point, found {}", point.turns));
+        if (point.turns < 1)
+          Report(pointPath + ".turns", fmt::format("expected at least 1 sweep at a stop point, found {}", point.turns));
         CheckWatchRange(pointPath, point.angle1, point.angle2);
       }
     }
@@ -252,7 +264,8 @@ class StageChecker {
         if (!walkability.IsOnMesh(p))
           Report(path, fmt::format("expected a point on the navigation mesh, found {} off it", FormatPoint(p)));
         else if (!walkability.IsReachable(p, exit))
-          Report(path, fmt::format("expected a point connected to the rest of the stage, found {} cut off", FormatPoint(p)));
+          Report(path,
+                 fmt::format("expected a point connected to the rest of the stage, found {} cut off", FormatPoint(p)));
       }
     }
   }
@@ -289,14 +302,16 @@ void ValidateStage(const StageTemplate& stage, const std::string& file, std::vec
 }
 
 void ValidateBridge(const BridgeTemplate& bridge, const std::string& file, std::vector<ValidationIssue>& issues) {
-  for (const auto& [name, wall] : {std::pair{"colliderS", &bridge.colliderS}, std::pair{"colliderN", &bridge.colliderN}}) {
+  for (const auto& [name, wall] :
+       {std::pair{"colliderS", &bridge.colliderS}, std::pair{"colliderN", &bridge.colliderN}}) {
     if (!wall->has_value()) {
       issues.push_back({file, name, "expected a generated end wall (run hushblade-stagegen regen), found none"});
       continue;
     }
     if ((*wall)->size.x < bridge.width)
-      issues.push_back({file, std::string(name) + ".size",
-                        fmt::format("expected a wall at least as wide as the deck ({}), found {}", bridge.width, (*wall)->size.x)});
+      issues.push_back(
+          {file, std::string(name) + ".size",
+           fmt::format("expected a wall at least as wide as the deck ({}), found {}", bridge.width, (*wall)->size.x)});
   }
 }
 
@@ -308,14 +323,20 @@ void ValidateMissions(const MissionDesigns& designs, const std::map<std::string,
       const std::string path = fmt::format("missions[{}].stageSetups[{}]", m, s);
       const auto it = stages.find(setup.stageSetups[s]);
       if (it == stages.end()) {
-        issues.push_back({file, path, fmt::format("expected the name of a stage template, found \"{}\"", setup.stageSetups[s])});
+        issues.push_back(
+            {file, path, fmt::format("expected the name of a stage template, found \"{}\"", setup.stageSetups[s])});
         continue;
       }
       const bool last = s + 1 == setup.stageSetups.size();
       if (last && !it->second->HasGirl())
-        issues.push_back({file, path, fmt::format("expected a rescue stage with the girl as the last stage, found \"{}\" without one", it->first)});
+        issues.push_back(
+            {file, path,
+             fmt::format("expected a rescue stage with the girl as the last stage, found \"{}\" without one",
+                         it->first)});
       if (!last && it->second->HasGirl())
-        issues.push_back({file, path, fmt::format("expected a stage without the girl before the last one, found \"{}\" with her", it->first)});
+        issues.push_back(
+            {file, path,
+             fmt::format("expected a stage without the girl before the last one, found \"{}\" with her", it->first)});
     }
   }
 }

@@ -14,7 +14,8 @@ namespace hb {
 
 namespace {
 
-MeshRenderer& AddRenderer(Entity& entity, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material) {
+MeshRenderer& AddRenderer(Entity& entity, const std::shared_ptr<Mesh>& mesh,
+                          const std::shared_ptr<Material>& material) {
   return entity.AddComponent<MeshRenderer>(mesh, material);
 }
 

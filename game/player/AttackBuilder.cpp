@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/ThrowingProjectile.h"
@@ -44,7 +45,9 @@ const std::shared_ptr<Material>& SwordTrailMaterial() {
 MeshRenderer& AddRangeRing(Entity& hero, const Vector4& color) {
   const float radius = PlayerAttackController::kRangeRingRadius;
   static const std::shared_ptr<Mesh> mesh =
-      ModelKit::MeshBuilder("RangeRing").Add(ModelKit::Torus(radius, radius - 0.12f, 0.01f, 48), Vector3(0), Vector4(1)).Build();
+      ModelKit::MeshBuilder("RangeRing")
+          .Add(ModelKit::Torus(radius, radius - 0.12f, 0.01f, 48), Vector3(0), Vector4(1))
+          .Build();
   auto material = std::make_shared<Material>();
   material->name = "RangeRing";
   material->shading = Shading::Unlit;
@@ -80,8 +83,9 @@ std::unique_ptr<Prefab> MakeThrowingProjectilePrefab(const ThrowingProjectileTun
     Animator& animator = root.AddComponent<Animator>();
     std::vector<std::pair<std::string, Vector3>> spins;  // part path, turn per second
     for (const char* name : kThrowWeaponNames)
-      spins.emplace_back(std::string("Models/") + name,
-                         std::string_view(name) == "Shuriken" ? Vector3(0, tuning.spinSpeed, 0) : Vector3(tuning.spinSpeed, 0, 0));
+      spins.emplace_back(std::string("Models/") + name, std::string_view(name) == "Shuriken"
+                                                            ? Vector3(0, tuning.spinSpeed, 0)
+                                                            : Vector3(tuning.spinSpeed, 0, 0));
     animator.AddState("Fly", [spins](Pose& pose, float t) {
       for (const auto& [part, turn] : spins) pose.Rotate(part, turn * t);
     });
@@ -101,7 +105,8 @@ TrajectoryTrail& AddSwordTrail(Entity& sword, Entity& hilt, Entity& tip, const A
   return trail;
 }
 
-PlayerAttackController& BuildAttackController(Player& hero, const AttackTuning& tuning, const Prefab* projectilePrefab) {
+PlayerAttackController& BuildAttackController(Player& hero, const AttackTuning& tuning,
+                                              const Prefab* projectilePrefab) {
   Entity& root = hero.GetEntity();
   PlayerAttackController& attack = root.AddComponent<PlayerAttackController>();
   attack.playerAnim = hero.anim;

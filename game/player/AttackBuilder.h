@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/physics/Layers.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/Layers.h"
 
 #include <memory>
 #include <vector>

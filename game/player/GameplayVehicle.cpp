@@ -1,10 +1,13 @@
 #include "game/player/GameplayVehicle.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shapes.h"
-#include "game/player/HeroWorld.h"
+#include "engine/scene/Scene.h"
+#include "game/core/MissionPorts.h"
+#include "game/core/PlayerDataManager.h"
+#include "game/level/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"
 #include "game/prefabs/EnvironmentModels.h"
@@ -52,9 +55,8 @@ void GameplayVehicle::ShowCloseupView() {
 void GameplayVehicle::HideAfterIntro() {
   StopAllRoutines();
   ToggleShowcase(false);
-  const HeroWorld& world = HeroWorld::Get();
-  if (!world.SectionDatas().empty())
-    DockAtEndPoint(world.SectionDatas().back().endPoint - Vector3(0, 0, world.BridgeLength()));
+  const LevelSections& level = LevelSections::Get();
+  if (!level.Sections().empty()) DockAtEndPoint(level.Sections().back().endPoint - Vector3(0, 0, level.BridgeLength()));
   GetTransform().SetRotation(Quaternion(1, 0, 0, 0));
   if (movingTransf) movingTransf->GetTransform().SetLocalPosition(movingTransfLocalStart);
 }
@@ -68,11 +70,7 @@ Routine GameplayVehicle::IRideAway(float delay) {
   const Vector3 a = moving.Position();
   movingTransfLocalStart = moving.LocalPosition();
   const Vector3 b = a + Vector3(0, 0, -travelDistance);
-  // Ends on the last step before rideTime, a step short of b.
-  for (float elapsed = 0; elapsed < rideTime; elapsed += Time::DeltaTime()) {
-    moving.SetPosition(Math::Lerp(a, b, elapsed / rideTime));
-    co_await NextFrame();
-  }
+  co_await Over(rideTime, [&](float fraction) { moving.SetPosition(Math::Lerp(a, b, fraction)); });
 }
 
 GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const VehicleTuning& tuning, bool showcase) {
@@ -104,7 +102,9 @@ GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const Vehi
   // A sandbank with a palm beside the boat.
   Entity& pack = ModelKit::AddChild(root, "EndGamePack", {-5, 0, 3});
   ModelKit::AddMeshChild(pack, "Sand",
-                         ModelKit::MeshBuilder("Sandbank").Add(Shapes::Cylinder(3.5f, 0.6f, 16), {0, -0.25f, 0}, ModelKit::Rgb(0xf2d68a)).Build());
+                         ModelKit::MeshBuilder("Sandbank")
+                             .Add(Shapes::Cylinder(3.5f, 0.6f, 16), {0, -0.25f, 0}, ModelKit::Rgb(0xf2d68a))
+                             .Build());
   BuildTreeModel(ModelKit::AddChild(pack, "Palm", {0.6f, 0, 0.4f}), 2);  // the palm shape
   pack.SetActive(false);
   vehicle.endGamePackObj = &pack;
@@ -115,6 +115,32 @@ GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const Vehi
   camera.SetActive(false);
   vehicle.camObj = &camera;
   return vehicle;
+}
+
+GameplayVehicle* PlaceLevelVehicles(LevelManager& level) {
+  if (level.SectionDatas.empty()) return nullptr;
+  int chosen = PlayerDataManager::PlayerData().chosenVehicle;
+  if (chosen < 0 || static_cast<size_t>(chosen) >= level.vehiclePrefabs.size() ||
+      static_cast<size_t>(chosen) >= level.endGameVehiclePrefabs.size()) {
+    Log::Warning("LevelManager: no vehicle {} ({} vehicles); the first one is used", chosen,
+                 level.vehiclePrefabs.size());
+    chosen = 0;
+  }
+  if (level.vehiclePrefabs.empty() || level.endGameVehiclePrefabs.empty()) return nullptr;
+  Scene& scene = level.GetEntity().GetScene();
+  Entity* parent = level.worldspaceTransf ? level.worldspaceTransf.Get() : &level.GetEntity();
+  const auto place = [&](const Prefab* prefab) -> GameplayVehicle* {
+    Entity* entity = prefab != nullptr ? scene.Instantiate(*prefab, parent) : nullptr;
+    return entity != nullptr ? entity->GetComponent<GameplayVehicle>() : nullptr;
+  };
+  if (GameplayVehicle* arrival = place(level.vehiclePrefabs[chosen]))
+    arrival->DockAtStartPoint(level.SectionDatas.front().startPoint);
+  if (GameplayVehicle* departure = place(level.vehiclePrefabs[chosen])) departure->DockAtEndPoint(level.lastEndPoint());
+  GameplayVehicle* endGame = place(level.endGameVehiclePrefabs[chosen]);
+  if (endGame == nullptr) return nullptr;
+  endGame->GetTransform().SetPosition(GameplayVehicle::kShowcasePosition);
+  endGame->SetupWaterMat(level.WaterMaterial());
+  return endGame;
 }
 
 }  // namespace hb

@@ -17,8 +17,8 @@ class PlayerAvatar;
 
 // Authored values of a vehicle, units.
 struct VehicleTuning {
-  float travelDistance = 14;             // how far it rides away
-  Vector3 offsetStart{2.5f, -0.9f, -2};  // from a docking point: beside the bridge, on the water
+  float travelDistance = 14;                 // how far it rides away
+  Vector3 offsetStart{2.5f, -0.9f, -2};      // from a docking point: beside the bridge, on the water
   Vector3 showcaseCameraOffset{6, 3.5f, 7};  // the close-up camera, from the vehicle
 };
 
@@ -32,15 +32,15 @@ class GameplayVehicle : public Component {
   // Where the showcase stands, away from every level.
   static constexpr Vector3 kShowcasePosition{1000, 0, 1000};
 
-  float travelDistance = 12;        // how far the moving part rides away, units
-  Vector3 offsetStart{0, 0, 0};     // offset from the docking point
-  Ref<Entity> movingTransf;         // the part that rides away
-  Ref<Entity> endGamePackObj;       // the showcase set
-  Ref<Entity> girlObj;              // the rescued girl, seated
+  float travelDistance = 12;     // how far the moving part rides away, units
+  Vector3 offsetStart{0, 0, 0};  // offset from the docking point
+  Ref<Entity> movingTransf;      // the part that rides away
+  Ref<Entity> endGamePackObj;    // the showcase set
+  Ref<Entity> girlObj;           // the rescued girl, seated
   Ref<Entity> waterObj;
-  Ref<Entity> camObj;               // the showcase camera
-  Ref<Animator> anim;               // enabled only in the showcase
-  Ref<PlayerAvatar> playerSkin;     // the hero seated in the vehicle
+  Ref<Entity> camObj;            // the showcase camera
+  Ref<Animator> anim;            // enabled only in the showcase
+  Ref<PlayerAvatar> playerSkin;  // the hero seated in the vehicle
   Ref<MeshRenderer> waterMR;
   Vector3 movingTransfLocalStart{0, 0, 0};  // the moving part's local position before the last ride
 
@@ -66,6 +66,14 @@ class GameplayVehicle : public Component {
 // `showcase`, the end-game vehicle: the hero seated at the wheel (a
 // PlayerAvatar), the rescued girl beside him, the water and a close-up camera,
 // all hidden until ShowForIntro.
+class LevelManager;
+
+// Docks the chosen vehicle (PlayerData.chosenVehicle) at the start and at the
+// end of the level just built, and puts the end-game one in the showcase
+// area wearing the mission's water. Returns the end-game vehicle, or nullptr
+// when the level has no sections or no vehicle recipes.
+GameplayVehicle* PlaceLevelVehicles(LevelManager& level);
+
 GameplayVehicle& BuildGameplayVehicle(Entity& root, int vehicleIndex, const VehicleTuning& tuning, bool showcase);
 
 }  // namespace hb

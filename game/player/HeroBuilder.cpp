@@ -1,7 +1,6 @@
 #include "game/player/HeroBuilder.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Layers.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"
@@ -24,7 +24,9 @@ namespace {
 
 // A ring lying on the ground around the feet, in leaf green.
 Entity& AddInBushIndicator(Entity& root) {
-  auto mesh = ModelKit::MeshBuilder("InBushRing").Add(ModelKit::Torus(0.6f, 0.48f, 0.03f), {0, 0.03f, 0}, ModelKit::Rgb(0x6fd36a)).Build();
+  auto mesh = ModelKit::MeshBuilder("InBushRing")
+                  .Add(ModelKit::Torus(0.6f, 0.48f, 0.03f), {0, 0.03f, 0}, ModelKit::Rgb(0x6fd36a))
+                  .Build();
   Entity& ring = ModelKit::AddMeshChild(root, "InBush", mesh, Vector3(0), Vector3(0), ModelKit::GlowMaterial());
   ring.SetActive(false);
   return ring;
@@ -32,7 +34,9 @@ Entity& AddInBushIndicator(Entity& root) {
 
 // A golden halo floating over the head.
 Entity& AddHaloRing(Entity& root) {
-  auto mesh = ModelKit::MeshBuilder("HaloRing").Add(ModelKit::Torus(0.24f, 0.18f, 0.04f), Vector3(0), ModelKit::Rgb(0xffd75e)).Build();
+  auto mesh = ModelKit::MeshBuilder("HaloRing")
+                  .Add(ModelKit::Torus(0.24f, 0.18f, 0.04f), Vector3(0), ModelKit::Rgb(0xffd75e))
+                  .Build();
   Entity& halo = ModelKit::AddMeshChild(root, "HaloRing", mesh, {0, 1.45f, 0}, Vector3(0), ModelKit::GlowMaterial());
   halo.SetActive(false);
   return halo;

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMovementController.h"
 
@@ -20,9 +20,9 @@ PlayerMovementController* Mover() {
 }  // namespace
 
 void Joystick::Update() {
-  const HeroWorld& world = HeroWorld::Get();
+  const MissionPhase& phase = MissionPhase::Get();
   const Player* player = Player::Instance();
-  if (!world.IsInLevelDesignMode() && world.GetMovementProtocol() == MovementProtocol::InStasis) return;
+  if (!phase.IsInLevelDesignMode() && phase.GetMovementProtocol() == MovementProtocol::InStasis) return;
   if (player == nullptr || !player->Moveable || player->IsDead) return;
 
   if (!pressed) {
@@ -45,7 +45,7 @@ void Joystick::Press(const Vector2& position) {
   keysDriving_ = false;  // the finger takes over
   anchor = position;
   if (joystickUITransf) joystickUITransf->SetPosition(anchor);
-  if (joystickUIObj && !HeroWorld::Get().IsInRecordingMode()) joystickUIObj->SetActive(true);
+  if (joystickUIObj && !MissionPhase::Get().IsInRecordingMode()) joystickUIObj->SetActive(true);
 }
 
 void Joystick::Drag(const Vector2& position) {

@@ -18,15 +18,15 @@ namespace hb {
 // 1080 × 1920 reference, so the feel is the same on every window size.
 class Joystick : public SceneSingleton<Joystick> {
  public:
-  Ref<Entity> joystickUIObj;               // the graphic, shown while a finger is down
-  Ref<RectTransform> joystickUITransf;     // placed at the touch-down point
-  Ref<RectTransform> joystickBtnTransf;    // the knob; its offset from the centre
-  float radius = 120;                      // the knob's travel limit
+  Ref<Entity> joystickUIObj;             // the graphic, shown while a finger is down
+  Ref<RectTransform> joystickUITransf;   // placed at the touch-down point
+  Ref<RectTransform> joystickBtnTransf;  // the knob; its offset from the centre
+  float radius = 120;                    // the knob's travel limit
   bool pressed = false;
-  Vector2 anchor{0, 0};                    // where the finger went down
-  Vector2 offset{0, 0};                    // finger minus anchor, clamped to radius
-  float angle = 0;                         // radians, from screen +x towards screen +y
-  float speedPercentage = 0;               // 0..1; 1 from two thirds of the radius
+  Vector2 anchor{0, 0};       // where the finger went down
+  Vector2 offset{0, 0};       // finger minus anchor, clamped to radius
+  float angle = 0;            // radians, from screen +x towards screen +y
+  float speedPercentage = 0;  // 0..1; 1 from two thirds of the radius
   // W, A, S, D move the hero as well as the arrows (off when --dev gives the
   // letters to the developer keys).
   bool letterKeys = true;

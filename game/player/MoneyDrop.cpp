@@ -1,7 +1,8 @@
 #include "game/player/MoneyDrop.h"
 
 #include "engine/core/Time.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/GameEvents.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 
@@ -49,8 +50,7 @@ Routine MoneyDrop::IDropThenFlyToPlayer(bool firstPiece, int amount, Vector3 ini
       const Player* hero = Player::Instance();
       generator->SpawnPlusMoneyText(hero != nullptr ? hero->Transf().Position() : transf.Position(), amount);
     }
-    HeroWorld& world = HeroWorld::Get();
-    if (!world.IsInLevelDesignMode()) world.IncreaseCashUI(amount, true);
+    if (!MissionPhase::Get().IsInLevelDesignMode()) Publish(*this, CashCounted{amount, true});
   }
   Inactive();
 }

@@ -32,8 +32,8 @@ class MoneyDropGenerator : public SceneSingleton<MoneyDropGenerator> {
   int32_t moneyParticleCount = 6;
   float intervalBetweenParticles = 0.03f;                    // seconds between launches
   std::vector<float> dropAngles{0, 60, 120, 180, 240, 300};  // launch yaws in turn, degrees
-  float dropY = 0.8f;  // launch height
-  float textY = 2.2f;  // height of the rising text
+  float dropY = 0.8f;                                        // launch height
+  float textY = 2.2f;                                        // height of the rising text
 
   // The pool of pieces and texts, made on first use.
   Pool& MoneyParticlePool();

@@ -3,9 +3,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameEvents.h"
+#include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/MoveableObject.h"
-#include "game/player/HeroWorld.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
@@ -46,7 +47,7 @@ void Player::AcquireThrowWeapon(int32_t weaponIndex, int32_t ammo) {
   if (PlayerAttackController* attack = AttackController()) attack->AcquireThrowWeapon(weaponIndex, ammo);
 }
 
-bool Player::Seen() const { return HeroWorld::Get().IsInAlertState(); }
+bool Player::Seen() const { return StageAlarm::Get().IsInAlertState(); }
 
 void Player::SetInvisible(bool value) {
   if (invisible == value) return;
@@ -80,12 +81,13 @@ void Player::StartLevel() {
   if (movementController) movementController->State = PlayerMovementState::Idling;
   ResetFacing();
   PlayAnim();
-  HeroWorld& world = HeroWorld::Get();
   if (const SectionData* section = movementController ? movementController->CurrentSectionData() : nullptr) {
     // Half a bridge before the section.
-    Transf().SetPosition({section->startPoint.x, 0, section->startPoint.z - world.BridgeLength() * 0.5f});
+    Transf().SetPosition(
+        {section->startPoint.x, 0, section->startPoint.z - LevelSections::Get().BridgeLength() * 0.5f});
   } else {
-    Log::Warning("Player.StartLevel: no section {} in the level; the hero stays where it is", world.Section());
+    Log::Warning("Player.StartLevel: no section {} in the level; the hero stays where it is",
+                 MissionPhase::Get().Section());
   }
   InBush = false;
   BushObjects.clear();
@@ -138,21 +140,18 @@ void Player::Die() {
   if (movementController) movementController->ResetRB();
   if (PlayerAttackController* attack = AttackController()) attack->InCombat = false;
   if (anim) anim->Play("Dying");
-  HeroWorld& world = HeroWorld::Get();
-  world.SpawnPlayerHitReg(hitRegTransf ? hitRegTransf->GetTransform().Position() : Transf().Position());
-  world.OnPlayerDead();
+  Publish(*this, HeroDied{hitRegTransf ? hitRegTransf->GetTransform().Position() : Transf().Position()});
   if (Joystick* joystick = Joystick::Instance()) joystick->Release();
   SetLives(lives - 1);
 
-  if (world.IsInLevelDesignMode()) {
-    world.EndStage(false);
+  if (MissionPhase::Get().IsInLevelDesignMode()) {
+    Publish(*this, DesignedStageEnded{false});
     return;
   }
   if (lives > 0) {
     StartRoutine(IRevive(kReviveDelay, kReviveGraceTime));
   } else {
-    world.SendLevelEndEvent(false);
-    world.OpenLossPopup(kLossPopupDelay);
+    Publish(*this, HeroOutOfLives{kLossPopupDelay});
   }
 }
 
@@ -171,9 +170,8 @@ Routine Player::IRevive(float delay, float invulTime) {
 }
 
 void Player::Revive() {
-  HeroWorld& world = HeroWorld::Get();
-  world.SetIsReviveUsed(true);
-  world.RemoveSkill(Skill::Revive);
+  Publish(*this, HeroRevived{});
+  Publish(*this, SkillLost{Skill::Revive});
   PlayerDataManager::PlayerData().alreadyRevived = true;
   IsDead = false;
   if (movementController) movementController->State = PlayerMovementState::Idling;
@@ -195,10 +193,10 @@ void Player::OnVolumeEnter(Entity& entity) {
       pickupController->PickUpMovebleObject(*object);
     }
   } else if (entity.CompareTag("SkinModel")) {
-    if (avatar) avatar->ChangeSkin(HeroWorld::Get().LevelSkinIndex());
+    if (avatar) avatar->ChangeSkin(LevelSections::Get().OfferedSkin());
     entity.SetActive(false);
   } else if (entity.CompareTag("Merchant")) {
-    HeroWorld::Get().OpenMerchantPopup();
+    Publish(*this, MerchantTouched{});
   } else if (entity.CompareTag("Sword")) {
     if (PlayerAttackController* attack = AttackController()) attack->AcquireSword();
     entity.SetActive(false);
@@ -208,7 +206,8 @@ void Player::OnVolumeEnter(Entity& entity) {
 void Player::OnVolumeExit(Entity& entity) {
   if (!entity.CompareTag("Bush")) return;
   PlayBushState(entity, "Idle");
-  auto it = std::find_if(BushObjects.begin(), BushObjects.end(), [&](const Ref<Entity>& bush) { return bush == &entity; });
+  auto it =
+      std::find_if(BushObjects.begin(), BushObjects.end(), [&](const Ref<Entity>& bush) { return bush == &entity; });
   if (it == BushObjects.end()) return;
   BushObjects.erase(it);
   if (!BushObjects.empty()) return;

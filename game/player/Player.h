@@ -18,8 +18,9 @@ class PlayerMovementController;
 class PlayerPickupController;
 
 // The hero: its status flags, the stage start, its trigger contacts, death and
-// revive. Its companions sit on the same entity; the game flow and the level
-// are reached through HeroWorld.
+// revive. Its companions sit on the same entity. It asks the mission's phase
+// and the level through their ports and tells what happens to it (death,
+// revive, the merchant's spot) on the scene's event channel.
 class Player : public SceneSingleton<Player> {
  public:
   // Seconds after a death before the Revive skill brings the hero back, and

@@ -5,14 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
+#include "game/player/Opponents.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"
 #include "game/player/PlayerPickupController.h"
 #include "game/player/PlayerSkin.h"
 #include "game/player/TrajectoryTrail.h"
-#include "game/security/Guard.h"
-#include "game/security/SecurityManager.h"
 #include "game/ui/SoundManager.h"
 
 #include <cmath>
@@ -102,10 +101,9 @@ void PlayerAttackController::UpdateRangedAttackBtnFill() {
 bool PlayerAttackController::GatherCandidates() {
   candidates.clear();
   if (candidateSource) return candidateSource(candidates);
-  SecurityManager* security = SecurityManager::Instance();
-  if (security == nullptr) return false;
-  for (const Ref<Guard>& guard : security->Guards())
-    if (Guard* g = guard.Get()) candidates.push_back(g);
+  const Opponents* opponents = FindPort<Opponents>();
+  if (opponents == nullptr) return false;
+  opponents->GatherTargets(candidates);
   return true;
 }
 
@@ -113,8 +111,8 @@ bool PlayerAttackController::AttacksBlocked(const Player& hero) const {
   if (notAttacking || !InCombat) return true;
   if (const PlayerPickupController* pickup = hero.PickupController(); pickup != nullptr && pickup->PickedUpObject)
     return true;
-  const HeroWorld& world = HeroWorld::Get();
-  return !world.IsInLevelDesignMode() && world.GetMovementProtocol() != MovementProtocol::InStage;
+  const MissionPhase& phase = MissionPhase::Get();
+  return !phase.IsInLevelDesignMode() && phase.GetMovementProtocol() != MovementProtocol::InStage;
 }
 
 void PlayerAttackController::Update() {
@@ -177,7 +175,8 @@ void PlayerAttackController::UpdateRangedTarget() {
   } else {
     ToggleRangedAttackBtn(false);
   }
-  if (rangeSpriteRend && rangeSpriteRend->material) rangeSpriteRend->material->color = inRange ? inRangeColor : outOfRangeColor;
+  if (rangeSpriteRend && rangeSpriteRend->material)
+    rangeSpriteRend->material->color = inRange ? inRangeColor : outOfRangeColor;
 }
 
 // ---- attacks ----
@@ -214,18 +213,18 @@ Routine PlayerAttackController::IThrow(KillableRef target) {
 }
 
 void PlayerAttackController::LaunchProjectile(int32_t weaponIndex, const KillableRef& target) {
-  SecurityManager* security = SecurityManager::Instance();
-  if (security == nullptr || throwingProjectilePrefab == nullptr) {
+  Opponents* opponents = FindPort<Opponents>();
+  if (opponents == nullptr || throwingProjectilePrefab == nullptr) {
     Log::Warning("PlayerAttackController: {} - the weapon is not thrown",
-                 security == nullptr ? "no SecurityManager in the scene to pool it" : "no throwingProjectilePrefab");
+                 opponents == nullptr ? "no SecurityManager in the scene to pool it" : "no throwingProjectilePrefab");
     return;
   }
-  auto* projectile =
-      security->SecurityPool().GetObj<ThrowingProjectile>(throwingProjectilePrefab, security->ProjectileParentTransf());
+  auto* projectile = opponents->ProjectilePool().GetObj<ThrowingProjectile>(throwingProjectilePrefab,
+                                                                            opponents->ProjectileParentTransf());
   if (projectile == nullptr) return;
   projectile->SetWeaponIndex(weaponIndex);
-  const Vector3 start =
-      throwingProjectileStartTransf ? throwingProjectileStartTransf->GetTransform().Position() : playerTransf().Position();
+  const Vector3 start = throwingProjectileStartTransf ? throwingProjectileStartTransf->GetTransform().Position()
+                                                      : playerTransf().Position();
   projectile->Fire(start, target);
 }
 

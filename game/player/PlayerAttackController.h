@@ -2,15 +2,15 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Image.h"
-#include "game/player/ThrowingProjectile.h"
+#include "game/core/Layers.h"
 #include "game/player/IKillable.h"
+#include "game/player/ThrowingProjectile.h"
 
 #include <array>
 #include <cstdint>
@@ -43,36 +43,36 @@ class PlayerAttackController : public Component {
   static constexpr float kRangeRingRadius = 5;
 
   // ---- authored ----
-  Ref<Animator> playerAnim;                     // plays "AttackingSword" and "Throwing"
-  Ref<Entity> playerRotTransf;                  // the hero's facing node
-  Ref<Entity> throwingProjectileStartTransf;    // thrown weapons leave from here (the right hand)
-  float slashRange = 2;                         // sword reach, world units
-  float throwRange = 6;                         // throwing reach, world units
-  float attackAngle = 120;                      // full opening of the sword's cone, degrees
-  float attackSpeed = 2;                        // attacks per second: the cooldown is 1 / attackSpeed
+  Ref<Animator> playerAnim;                                // plays "AttackingSword" and "Throwing"
+  Ref<Entity> playerRotTransf;                             // the hero's facing node
+  Ref<Entity> throwingProjectileStartTransf;               // thrown weapons leave from here (the right hand)
+  float slashRange = 2;                                    // sword reach, world units
+  float throwRange = 6;                                    // throwing reach, world units
+  float attackAngle = 120;                                 // full opening of the sword's cone, degrees
+  float attackSpeed = 2;                                   // attacks per second: the cooldown is 1 / attackSpeed
   LayerMask attackBlockMask = LayerBit(Layers::Obstacle);  // what stops a slash
   // Height above the feet at which the slash ray runs between the hero and
   // the enemy: at the feet it would run in the plane of the walls' bottoms.
   float slashHeight = 1;
-  bool notAttacking = false;                    // the hero never attacks
-  std::vector<Ref<Entity>> handThrowWeaponObjs;  // the hand model of each weapon index
-  Ref<Entity> rangedAttackBtnObj;               // the ranged attack button
-  Ref<Image> rangedAttackBtnFillImg;            // its cooldown fill, 0 to 1
+  bool notAttacking = false;                         // the hero never attacks
+  std::vector<Ref<Entity>> handThrowWeaponObjs;      // the hand model of each weapon index
+  Ref<Entity> rangedAttackBtnObj;                    // the ranged attack button
+  Ref<Image> rangedAttackBtnFillImg;                 // its cooldown fill, 0 to 1
   const Prefab* throwingProjectilePrefab = nullptr;  // root carries a ThrowingProjectile
-  Ref<MeshRenderer> rangeSpriteRend;            // the throwing-range ring around the hero (own material)
-  Vector4 inRangeColor{1, 1, 1, 0.55f};         // the ring with a target in range
-  Vector4 outOfRangeColor{1, 0.35f, 0.3f, 0.35f};  // and without
+  Ref<MeshRenderer> rangeSpriteRend;                 // the throwing-range ring around the hero (own material)
+  Vector4 inRangeColor{1, 1, 1, 0.55f};              // the ring with a target in range
+  Vector4 outOfRangeColor{1, 0.35f, 0.3f, 0.35f};    // and without
 
   // ---- state ----
-  WeaponType weaponType = WeaponType::Sword;  // the ranged weapon in use; Sword: none
-  bool hasSword = true;                       // owns the sword (authored start value)
-  bool UsingGun = false;                      // the base item is the gun (authored)
-  bool InCombat = false;                      // attacks allowed (set by the hero's stage start)
-  float timeTilNextAttack = 0;                // cooldown, seconds; attacks need it at or below 0
+  WeaponType weaponType = WeaponType::Sword;     // the ranged weapon in use; Sword: none
+  bool hasSword = true;                          // owns the sword (authored start value)
+  bool UsingGun = false;                         // the base item is the gun (authored)
+  bool InCombat = false;                         // attacks allowed (set by the hero's stage start)
+  float timeTilNextAttack = 0;                   // cooldown, seconds; attacks need it at or below 0
   std::array<int32_t, 2> inMapWeaponData{0, 0};  // the ranged weapon: [weapon index, ammunition]
-  Vector3 d{0, 0, 0};                         // scratch: offset to the last candidate tested
-  float angle = 0;                            // scratch: its angle from the facing, degrees
-  KillableRef throwTarget;                    // the ranged target of this frame, or none
+  Vector3 d{0, 0, 0};                            // scratch: offset to the last candidate tested
+  float angle = 0;                               // scratch: its angle from the facing, degrees
+  KillableRef throwTarget;                       // the ranged target of this frame, or none
 
   // Where the enemies come from: fills `out` in list order and returns false
   // while there is no list. Unset, they are the guards of the stage's

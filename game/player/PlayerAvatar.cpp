@@ -81,7 +81,8 @@ PlayerAvatar& AddPlayerAvatar(Entity& entity, HeroModel& model, bool isGameplayA
   Entity& skins = ModelKit::AddChild(entity, "Skins");
   for (int index = 0; index < kSkinCount; ++index) {
     const HeroModel::Look& look = model.looks[index];
-    PlayerSkin& skin = ModelKit::AddChild(skins, std::string(SkinName(static_cast<Skin>(index)))).AddComponent<PlayerSkin>();
+    PlayerSkin& skin =
+        ModelKit::AddChild(skins, std::string(SkinName(static_cast<Skin>(index)))).AddComponent<PlayerSkin>();
     skin.index = index;
     skin.mesh = look.meshes;
     skin.material = ModelKit::LitMaterial();

@@ -1,7 +1,7 @@
 #include "game/player/PlayerMovementController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/Player.h"
@@ -24,25 +24,24 @@ float PlayerMovementController::Speed() const {
   return value;
 }
 
-bool PlayerMovementController::Seen() const { return HeroWorld::Get().IsInAlertState(); }
+bool PlayerMovementController::Seen() const { return StageAlarm::Get().IsInAlertState(); }
 
 const SectionData* PlayerMovementController::CurrentSectionData() const {
-  const HeroWorld& world = HeroWorld::Get();
-  const std::vector<SectionData>& sections = world.SectionDatas();
-  const int index = world.Section();
+  const std::vector<SectionData>& sections = LevelSections::Get().Sections();
+  const int index = MissionPhase::Get().Section();
   return index >= 0 && static_cast<size_t>(index) < sections.size() ? &sections[index] : nullptr;
 }
 
 void PlayerMovementController::TryMove(float angle, float speedPercentage) {
   if (speedPercentage < kDeadZone) return;
-  HeroWorld& world = HeroWorld::Get();
-  const bool levelDesign = world.IsInLevelDesignMode();
+  const MissionPhase& phase = MissionPhase::Get();
+  const bool levelDesign = phase.IsInLevelDesignMode();
   if (!levelDesign && CurrentSectionData() == nullptr) return;
-  if (world.GetMovementProtocol() == MovementProtocol::InStasis) return;
+  if (phase.GetMovementProtocol() == MovementProtocol::InStasis) return;
   if (!levelDesign) {
-    CheckSectionStart(world);
-    CheckSectionEnd(world);
-    CheckInterstitial(world);
+    CheckSectionStart(phase);
+    CheckSectionEnd(phase);
+    CheckInterstitial(phase);
   }
 
   if (rb) rb->velocity = Vector3(std::cos(angle), 0, std::sin(angle)) * Speed() * speedPercentage;
@@ -74,51 +73,51 @@ bool PlayerMovementController::CarriesGirl() const {
   return pickup != nullptr && pickup->PickedUpObject && pickup->PickedUpObject->GetEntity().CompareTag("Girl");
 }
 
-void PlayerMovementController::CheckSectionStart(HeroWorld& world) {
-  if (world.GetMovementProtocol() != MovementProtocol::InBridge) return;
+void PlayerMovementController::CheckSectionStart(const MissionPhase& phase) {
+  if (phase.GetMovementProtocol() != MovementProtocol::InBridge) return;
   const SectionData* section = CurrentSectionData();
   if (section == nullptr) return;
-  if (GetTransform().Position().z > section->startPoint.z + sectionStartOffset) world.EnterSection();
+  if (GetTransform().Position().z > section->startPoint.z + sectionStartOffset) Publish(*this, SectionEntered{});
 }
 
-void PlayerMovementController::CheckSectionEnd(HeroWorld& world) {
-  if (world.GetMovementProtocol() != MovementProtocol::InStage) return;
+void PlayerMovementController::CheckSectionEnd(const MissionPhase& phase) {
+  if (phase.GetMovementProtocol() != MovementProtocol::InStage) return;
   const SectionData* section = CurrentSectionData();
   if (section == nullptr) return;
   if (GetTransform().Position().z <= section->endPoint.z + sectionEndOffset) return;
   // The last stage of a mission is left only with the girl in the hero's arms.
-  const bool lastStage = PlayerDataManager::PlayerData().stage == world.StageSetupCount();
+  const bool lastStage = PlayerDataManager::PlayerData().stage == LevelSections::Get().StageSetupCount();
   if (section->hasEnemies() && lastStage && !CarriesGirl()) return;
-  world.ExitSection();
+  Publish(*this, SectionExited{});
 }
 
-void PlayerMovementController::CheckInterstitial(HeroWorld& world) {
-  if (world.GetMovementProtocol() != MovementProtocol::InBridge) return;
+void PlayerMovementController::CheckInterstitial(const MissionPhase& phase) {
+  if (phase.GetMovementProtocol() != MovementProtocol::InBridge) return;
   const SectionData* section = CurrentSectionData();
   if (section == nullptr) return;
   const PlayerData& data = PlayerDataManager::PlayerData();
   const int32_t level = data.level;
   const int32_t stage = data.stage;
   if (lastFSLevel == level && lastFSStage == stage) return;
-  const float askAt = section->startPoint.z - world.BridgeLength() + safeFSDistance;
+  const float askAt = section->startPoint.z - LevelSections::Get().BridgeLength() + safeFSDistance;
   if (GetTransform().Position().z <= askAt || level <= 1 || stage <= 1) return;
   lastFSLevel = level;
   lastFSStage = stage;
-  world.ShowInterstitial("load_stage_" + std::to_string(level) + "_" + std::to_string(stage));
+  Publish(*this, InterstitialAsked{"load_stage_" + std::to_string(level) + "_" + std::to_string(stage)});
 }
 
 void PlayerMovementController::MoveToMidBridge(int sectionIndex) {
-  const HeroWorld& world = HeroWorld::Get();
-  const std::vector<SectionData>& sections = world.SectionDatas();
+  const LevelSections& level = LevelSections::Get();
+  const std::vector<SectionData>& sections = level.Sections();
   if (sectionIndex < 0 || static_cast<size_t>(sectionIndex) >= sections.size()) {
     Log::Warning("MoveToMidBridge: no section {} (the level has {})", sectionIndex, sections.size());
     return;
   }
-  StartRoutine(IMoveTo(sections[sectionIndex].endPoint + Vector3(0, 0, world.BridgeLength() * 0.5f)));
+  StartRoutine(IMoveTo(sections[sectionIndex].endPoint + Vector3(0, 0, level.BridgeLength() * 0.5f)));
 }
 
 void PlayerMovementController::MoveToEndBridge() {
-  MoveToMidBridge(static_cast<int>(HeroWorld::Get().SectionDatas().size()) - 1);
+  MoveToMidBridge(static_cast<int>(LevelSections::Get().Sections().size()) - 1);
 }
 
 Routine PlayerMovementController::IMoveTo(Vector3 destination) {
@@ -127,16 +126,10 @@ Routine PlayerMovementController::IMoveTo(Vector3 destination) {
   const Vector3 start = transf.Position();
   const Vector3 end(destination.x, start.y, destination.z);
   const Vector3 path = end - start;
-  if (rotTransf && glm::length(path) > 1e-6f)
-    rotTransf->GetTransform().SetLocalEulerAngles({0, Math::YawOf(path), 0});
+  if (rotTransf && glm::length(path) > 1e-6f) rotTransf->GetTransform().SetLocalEulerAngles({0, Math::YawOf(path), 0});
   // The plain running speed: skills do not hurry the automatic walk.
   const float duration = speedRunning > 0 ? glm::length(path) / speedRunning : 0;
-  float elapsed = 0;
-  while (elapsed < duration) {
-    co_await NextFrame();
-    elapsed += Time::DeltaTime();
-    transf.SetPosition(Math::Lerp(start, end, elapsed / duration));
-  }
+  co_await Over(duration, [&](float fraction) { transf.SetPosition(Math::Lerp(start, end, fraction)); });
   transf.SetPosition(end);
   ResetRB();
   SetState(PlayerMovementState::Idling);

@@ -6,7 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
+#include "game/core/MissionTypes.h"
 #include "game/player/PlayerTypes.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class PlayerMovementController : public Component {
   static constexpr float kDeadZone = 0.1f;
 
   Ref<Rigidbody> rb;
-  Ref<Entity> rotTransf;  // the facing node (Player.rotTransf)
+  Ref<Entity> rotTransf;      // the facing node (Player.rotTransf)
   float speed = 4;            // walking, units per second
   float speedRunning = 6.5f;  // running on alert, units per second
   // How far past a section's start (end) point along z the hero must be to
@@ -59,9 +60,9 @@ class PlayerMovementController : public Component {
   void Awake() override;
 
  private:
-  void CheckSectionStart(HeroWorld& world);
-  void CheckSectionEnd(HeroWorld& world);
-  void CheckInterstitial(HeroWorld& world);
+  void CheckSectionStart(const MissionPhase& phase);
+  void CheckSectionEnd(const MissionPhase& phase);
+  void CheckInterstitial(const MissionPhase& phase);
   void SetState(PlayerMovementState state);
   bool CarriesGirl() const;
 

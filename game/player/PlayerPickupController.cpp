@@ -1,8 +1,8 @@
 #include "game/player/PlayerPickupController.h"
 
 #include "engine/animation/Animator.h"
+#include "game/core/MissionPorts.h"
 #include "game/level/MoveableObject.h"
-#include "game/player/HeroWorld.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
@@ -17,7 +17,8 @@ bool IsWall(const MoveableObject& mo) { return mo.GetEntity().CompareTag("Moveab
 
 void PlayerPickupController::PickUpMovebleObject(MoveableObject& mo) {
   Player* player = GetComponent<Player>();
-  if (PlayerSkin* skin = player && player->Avatar() ? player->Avatar()->CurrentSkin() : nullptr) skin->ToggleWeapon(false);
+  if (PlayerSkin* skin = player && player->Avatar() ? player->Avatar()->CurrentSkin() : nullptr)
+    skin->ToggleWeapon(false);
   Item = PlayerItem::Object;
   if (player) player->PlayAnim();
   mo.ToggleCollider(false);
@@ -51,8 +52,7 @@ void PlayerPickupController::DropMoveableObjectEndgame() {
 }
 
 void PlayerPickupController::SetDown(MoveableObject& mo) {
-  HeroWorld& world = HeroWorld::Get();
-  Entity* stage = world.IsInLevelDesignMode() ? nullptr : world.StageEnvironmentTransf();
+  Entity* stage = MissionPhase::Get().IsInLevelDesignMode() ? nullptr : LevelSections::Get().StageEnvironmentTransf();
   Transform& transf = mo.Transf();
   transf.SetParent(stage != nullptr ? &stage->GetTransform() : nullptr, true);
 

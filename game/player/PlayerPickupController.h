@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/physics/Layers.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
+#include "game/core/Layers.h"
 #include "game/player/PlayerTypes.h"
 
 namespace hb {

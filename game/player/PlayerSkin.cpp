@@ -13,7 +13,8 @@ void PlayerInvisibleObject::TurnVisible() {
 }
 
 void PlayerSkin::ToggleBackWeapon(bool toggle) {
-  if (index != kNoBackWeaponSkin && !accessoriesObjs.empty() && accessoriesObjs[0]) accessoriesObjs[0]->SetActive(toggle);
+  if (index != kNoBackWeaponSkin && !accessoriesObjs.empty() && accessoriesObjs[0])
+    accessoriesObjs[0]->SetActive(toggle);
   backWeaponOn = toggle;
 }
 

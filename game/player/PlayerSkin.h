@@ -36,7 +36,7 @@ class PlayerSkin : public Component {
   // mesh per moving part rather than one body mesh.
   FigureMeshes mesh;
   std::shared_ptr<Material> material;
-  Ref<Entity> handWeaponObj;                // the sword in the hand; some skins have none
+  Ref<Entity> handWeaponObj;                 // the sword in the hand; some skins have none
   std::vector<Ref<Entity>> accessoriesObjs;  // entry 0 is the back weapon (not for skin 7)
   std::vector<Ref<PlayerInvisibleObject>> invisibleObjects;
   std::vector<Ref<ParticleSystem>> skinParticles;

@@ -16,8 +16,8 @@ namespace hb {
 // text kept over the point's place on the screen (it must sit under a canvas).
 class PlusTextWorldspace : public PoolObject {
  public:
-  static constexpr float kRiseSpeed = 4;     // units per second
-  static constexpr float kRiseHeight = 1.5f; // back to the pool at this height
+  static constexpr float kRiseSpeed = 4;      // units per second
+  static constexpr float kRiseHeight = 1.5f;  // back to the pool at this height
 
   Ref<Text> text;
   Ref<RectTransform> rect;

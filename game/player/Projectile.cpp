@@ -5,10 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
+#include "game/core/MissionPorts.h"
 #include "game/core/PoolParticle.h"
-#include "game/player/HeroWorld.h"
+#include "game/player/Opponents.h"
 #include "game/player/Player.h"
-#include "game/security/SecurityManager.h"
 
 #include <cmath>
 
@@ -17,8 +17,8 @@ namespace hb {
 void Projectile::Fire(const Vector3& startPosition, float direction, bool enemySide) {
   isEnemySide = enemySide;
   if (!(speed > 0) || !(maxDistance >= 0)) {
-    Log::Error("Projectile '{}': speed must be above 0 and maxDistance at least 0 (got {} and {})",
-               GetEntity().Name(), speed, maxDistance);
+    Log::Error("Projectile '{}': speed must be above 0 and maxDistance at least 0 (got {} and {})", GetEntity().Name(),
+               speed, maxDistance);
     Inactive();
     return;
   }
@@ -47,9 +47,9 @@ void Projectile::OnTriggerEnter(Collider& other) {
     return;
   }
   if (!isEnemySide || !entity.CompareTag("Player")) return;
-  const HeroWorld& world = HeroWorld::Get();
+  const MissionPhase& phase = MissionPhase::Get();
   // On a bridge (or in any phase but a stage) the bullet passes through him.
-  if (!world.IsInLevelDesignMode() && world.GetMovementProtocol() != MovementProtocol::InStage) return;
+  if (!phase.IsInLevelDesignMode() && phase.GetMovementProtocol() != MovementProtocol::InStage) return;
   Player* hero = Player::Instance();
   if (hero == nullptr || hero->IsDead) return;
   hero->GetShot();
@@ -62,9 +62,9 @@ void Projectile::Inactive() {
 }
 
 void Projectile::SpawnObstacleHitReg() {
-  SecurityManager* manager = SecurityManager::Instance();
-  if (obstacleHitReg == nullptr || manager == nullptr) return;
-  if (auto* effect = manager->SecurityPool().GetObj<PoolParticle>(obstacleHitReg, manager->ProjectileParentTransf()))
+  Opponents* pool = FindPort<Opponents>();
+  if (obstacleHitReg == nullptr || pool == nullptr) return;
+  if (auto* effect = pool->ProjectilePool().GetObj<PoolParticle>(obstacleHitReg, pool->ProjectileParentTransf()))
     effect->Play(GetTransform().Position());
 }
 

@@ -10,7 +10,8 @@ static_assert(ThrowingWeaponPack::weaponCount == kThrowWeaponNames.size(), "one 
 
 void ThrowingWeaponPack::SetWeaponIndex(int32_t index) {
   Clear();
-  if (index < 0 || index >= static_cast<int32_t>(weaponMeshObjs.size()) || !weaponMeshObjs[static_cast<size_t>(index)]) {
+  if (index < 0 || index >= static_cast<int32_t>(weaponMeshObjs.size()) ||
+      !weaponMeshObjs[static_cast<size_t>(index)]) {
     Log::Warning("ThrowingWeaponPack '{}': no model for weapon {} (expected 0 to {})", GetEntity().Path(), index,
                  static_cast<int>(weaponMeshObjs.size()) - 1);
     return;

@@ -7,9 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
-#include "game/ui/PopupKit.h"
 #include "game/popups/PopupLoss.h"
 #include "game/popups/PopupPause.h"
+#include "game/ui/PopupKit.h"
 #include "game/ui/ToggleUI.h"
 
 #include <string>

@@ -3,15 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
-#include "game/flow/GameManager.h"
+#include "engine/services/NetworkReachability.h"
+#include "game/core/GameEvents.h"
+#include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/level/LevelManager.h"
-#include "game/level/StageLibrary.h"
 #include "game/player/Player.h"
-#include "game/security/SecurityManager.h"
+#include "game/security/StageStatistics.h"
 #include "game/services/AdManager.h"
 #include "game/services/CloudServicesManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>
@@ -51,7 +50,7 @@ Routine PopupLoss::ICountdown() {
 void PopupLoss::WatchAdForRevive() {
   SendReviveClickedEvent();
   SoundManager::PlayButtonTapSound();
-  if (const GameManager* game = GameManager::Instance(); game != nullptr && game->IsInLevelDesignMode()) {
+  if (MissionPhase::Get().IsInLevelDesignMode()) {
     // The level-design scene retries by reloading itself through its own manager.
     Log::Warning("PopupLoss: no level-design manager in this scene to retry the designed stage");
     return;
@@ -71,20 +70,15 @@ void PopupLoss::Retry() {
   const hb::PlayerData& data = PlayerDataManager::PlayerData();
   AdManager::FSLocation = fmt::format("stage_retry_{}_{}", data.level, data.stage);
   AdManager::ShowInterstitial();
-  if (GameManager* game = GameManager::Instance()) game->Retry();
+  Publish(*this, RetryChosen{});
   Close();
 }
 
 void PopupLoss::SendReviveClickedEvent() {
   const hb::PlayerData& data = PlayerDataManager::PlayerData();
-  const LevelManager* level = LevelManager::Instance();
-  const LevelManager::EnemyCounts enemies = level != nullptr ? level->StageEnemyCounts(data.stage) : LevelManager::EnemyCounts{};
-  const SecurityManager* security = SecurityManager::Instance();
-  const int kills = security != nullptr ? security->Kills() : 0;
-  const int stealthPass = security != nullptr ? security->StealthPassCount() : 0;
-  const int moneyCollected = security != nullptr ? security->MoneyCollected : 0;
-  CloudServicesManager::SendReviveClickedEvent(data.level, data.stage, kills, stealthPass, enemies.all,
-                                               enemies.killable, moneyCollected);
+  const StageStatistics stage = CurrentStageStatistics(data.stage);
+  CloudServicesManager::SendReviveClickedEvent(data.level, data.stage, stage.kills, stage.stealthPass, stage.enemies,
+                                               stage.killableEnemies, stage.moneyCollected);
 }
 
 }  // namespace hb

@@ -1,6 +1,6 @@
 #include "game/popups/PopupPause.h"
 
-#include "game/flow/GameManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -38,12 +38,12 @@ void PopupPause::InitSettings() {
 void PopupPause::Resume() {
   SoundManager::PlayButtonTapSound();
   Close();
-  if (GameManager* game = GameManager::Instance()) game->Resume();
+  Publish(*this, PauseClosed{});
 }
 
 void PopupPause::MainMenu() {
   SoundManager::PlayButtonTapSound();
-  if (GameManager* game = GameManager::Instance()) game->LoadMainMenuAsync(0, kMainMenuMinLoadTime);
+  Publish(*this, MainMenuChosen{kMainMenuMinLoadTime});
 }
 
 void PopupPause::ToggleMusic() {

@@ -6,15 +6,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
+#include "game/popups/PopupVictory.h"
+#include "game/popups/StageResultUI.h"
 #include "game/ui/AnimatedUI.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/FlyingResource.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupKit.h"
-#include "game/popups/PopupVictory.h"
-#include "game/popups/StageResultUI.h"
 #include "game/ui/Tween.h"
 
 #include <fmt/format.h>
@@ -39,9 +38,9 @@ const ButtonLook kQuietButton{Rgba(120, 108, 190), Rgba(82, 70, 150), Rgba(50, 4
 
 // The counter's layout (canvas units from the top right corner; see ResourceUI).
 constexpr float kCounterHeight = 116;
-constexpr float kCounterIconX = 66;      // icon centre from the tab's left edge
+constexpr float kCounterIconX = 66;       // icon centre from the tab's left edge
 constexpr float kCounterTextStart = 126;  // where the number begins
-constexpr float kCounterMargin = 38;     // after the number, to the screen edge
+constexpr float kCounterMargin = 38;      // after the number, to the screen edge
 constexpr float kCounterFontSize = 68;
 // A wide digit of the interface font ("0" is 0.61 em, "4" 0.71 em, "1" 0.36 em).
 constexpr float kCounterDigitWidth = kCounterFontSize * 0.62f;
@@ -49,7 +48,9 @@ constexpr float kCounterDigitWidth = kCounterFontSize * 0.62f;
 Entity& Child(RectTransform& rect) { return rect.GetEntity(); }
 
 // `colour` lighter (factor > 1) or darker, alpha kept.
-Vector4 Shade(const Vector4& colour, float factor) { return Vector4(glm::min(Vector3(colour) * factor, Vector3(1)), colour.w); }
+Vector4 Shade(const Vector4& colour, float factor) {
+  return Vector4(glm::min(Vector3(colour) * factor, Vector3(1)), colour.w);
+}
 
 Ref<Entity> RefTo(Entity& entity) { return Ref<Entity>(&entity); }
 
@@ -139,7 +140,7 @@ PopupVictory& BuildPopupVictory(Entity& canvas, CashUI* cashUI) {
   AddLabel(Child(rewardLabel), "REWARD", 44, kGold, 4, kInk);
   AddCoin(panel, "RewardCoin", {0.5f, 0.5f}, {-120, -10}, 130);
   RectTransform& amount = AddRect(panel, "RewardAmount", {0.5f, 0.5f}, {70, -10}, {300, 140});
-  AddLabel(Child(amount), fmt::format("{}", GameManager::StandardMoneyReward), 118, kGold, 8, kInk,
+  AddLabel(Child(amount), fmt::format("{}", PopupVictory::StandardMoneyReward), 118, kGold, 8, kInk,
            TextAnchor::MiddleLeft);
   Child(amount).GetComponent<RectTransform>()->pivot = {0.3f, 0.5f};
 
@@ -182,14 +183,14 @@ StageResultUI& BuildStageResultUI(Entity& canvas) {
   result.alarmText = AddLine(Child(root), "AlarmLine", result.y0).GetComponent<Text>();
   result.ghostCanvasGroup = &AddBadge(Child(root), "GhostBadge", result.y0, Rgba(124, 92, 236), Rgba(52, 30, 120),
                                       GhostPicture(), "GHOST", "No kills. Never seen.");
-  result.assassinCanvasGroup = &AddBadge(Child(root), "AssassinBadge", result.y0, Rgba(226, 52, 64),
-                                         Rgba(110, 14, 30), CrosshairPicture(), "ASSASSIN", "All down. Never seen.");
+  result.assassinCanvasGroup = &AddBadge(Child(root), "AssassinBadge", result.y0, Rgba(226, 52, 64), Rgba(110, 14, 30),
+                                         CrosshairPicture(), "ASSASSIN", "All down. Never seen.");
   return result;
 }
 
 CashUI& BuildCashUI(Entity& canvas) {
-  CashUI& counter = Child(AddRect(canvas, "CashUI", {1, 1}, {0, 0}, {720, kCounterHeight}, {0, 0.5f}))
-                        .AddComponent<CashUI>();
+  CashUI& counter =
+      Child(AddRect(canvas, "CashUI", {1, 1}, {0, 0}, {720, kCounterHeight}, {0, 0.5f})).AddComponent<CashUI>();
   Entity& tab = counter.GetEntity();
   counter.gameObj = RefTo(tab);
   counter.rt = tab.GetComponent<RectTransform>();
@@ -217,7 +218,8 @@ CashUI& BuildCashUI(Entity& canvas) {
 }
 
 FlyingResourceGenerator& BuildFlyingResourceGenerator(Entity& canvas) {
-  FlyingResourceGenerator& generator = Child(AddStretched(canvas, "FlyingResourceGenerator")).AddComponent<FlyingResourceGenerator>();
+  FlyingResourceGenerator& generator =
+      Child(AddStretched(canvas, "FlyingResourceGenerator")).AddComponent<FlyingResourceGenerator>();
   generator.cash = MakeFlyingCoinPrefab();
   return generator;
 }

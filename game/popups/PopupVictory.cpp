@@ -1,12 +1,11 @@
 #include "game/popups/PopupVictory.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
-#include "game/flow/GameManager.h"
+#include "engine/services/NetworkReachability.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/services/AdManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupKit.h"
 #include "game/ui/SoundManager.h"
@@ -27,7 +26,7 @@ void SetActive(const Ref<Entity>& entity, bool active) {
 }  // namespace
 
 void PopupVictory::Open() {
-  if (GameManager* game = GameManager::Instance()) game->SetMovementProtocol(MovementProtocol::InStasis);
+  Publish(*this, VictoryShown{});
   SoundManager::ToggleBGMusic(false);
   // Opening again restarts the sequence.
   StopAllRoutines();
@@ -72,12 +71,12 @@ void PopupVictory::WatchAdForCashX5() {
 }
 
 void PopupVictory::GetCashX5() {
-  ClaimReward(GameManager::StandardMoneyReward * 5, kCashX5Coins, cashX5BtnObj);
+  ClaimReward(StandardMoneyReward * 5, kCashX5Coins, cashX5BtnObj);
   TransitionToNextLevel();
 }
 
 void PopupVictory::GetCash() {
-  ClaimReward(GameManager::StandardMoneyReward, kCashCoins, noThanksBtnObj);
+  ClaimReward(StandardMoneyReward, kCashCoins, noThanksBtnObj);
   TransitionToNextLevel();
 }
 
@@ -91,7 +90,8 @@ void PopupVictory::ClaimReward(int32_t amount, int coins, const Ref<Entity>& fro
   FlyingResourceGenerator* generator = FlyingResourceGenerator::Instance();
   RectTransform* start = from ? from->GetComponent<RectTransform>() : nullptr;
   if (generator == nullptr || !cashUI || start == nullptr) {
-    Log::Warning("PopupVictory: no coin flight (needs a FlyingResourceGenerator, the cash counter and the button's rectangle)");
+    Log::Warning(
+        "PopupVictory: no coin flight (needs a FlyingResourceGenerator, the cash counter and the button's rectangle)");
     return;
   }
   // The arrivals add up to exactly the amount paid.
@@ -115,18 +115,16 @@ void PopupVictory::TransitionToNextLevel() {
   data.stage = 1;
   PlayerDataManager::SaveData();
   StartRoutine(IFadeBackdrop());
-  if (GameManager* game = GameManager::Instance()) game->OnPopupLevelRewardClosed();
+  Publish(*this, RewardClaimed{});
 }
 
 // The panel is gone; the game shows through for the ride away.
 Routine PopupVictory::IFadeBackdrop() {
   if (!backdrop) co_return;
   const float from = backdrop->color.w;
-  for (double t = 0; t < kBackdropFadeTime; t += Time::DeltaTime()) {
-    if (backdrop) backdrop->color.w = from * (1 - static_cast<float>(t / kBackdropFadeTime));
-    co_await NextFrame();
-  }
-  if (backdrop) backdrop->color.w = 0;
+  co_await Over(kBackdropFadeTime, [&](float fraction) {
+    if (backdrop) backdrop->color.w = from * (1 - fraction);
+  });
 }
 
 }  // namespace hb

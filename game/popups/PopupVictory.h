@@ -26,6 +26,8 @@ class PopupVictory : public Popup {
   static constexpr std::string_view kClassName = "PopupVictory";
   // Seconds after opening before the plain reward is offered.
   static constexpr float kNoThanksDelay = 2;
+  // Cash of the plain reward; the video's reward is five times as much.
+  static inline int32_t StandardMoneyReward = 200;
 
   // ---- authored ----
   Ref<Entity> cashX5BtnObj;    // watch a video for five times the cash; coins start here
@@ -34,9 +36,9 @@ class PopupVictory : public Popup {
   Ref<Entity> hiddenFirstObj;  // the reward panel: shown on open, hidden once a reward is taken
   Ref<CashUI> cashUI;          // the game's cash counter
   // Looks, all optional.
-  Ref<Text> missionText;                // "MISSION n COMPLETE"
-  Ref<Image> backdrop;                  // dims the game; fades once the reward is taken
-  Ref<AnimatedUI> panelAnimation;       // the panel pops in
+  Ref<Text> missionText;               // "MISSION n COMPLETE"
+  Ref<Image> backdrop;                 // dims the game; fades once the reward is taken
+  Ref<AnimatedUI> panelAnimation;      // the panel pops in
   std::vector<Ref<AnimatedUI>> stars;  // pop in one after the other
 
   // ---- state ----

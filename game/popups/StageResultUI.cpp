@@ -1,6 +1,5 @@
 #include "game/popups/StageResultUI.h"
 
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/RectTransform.h"
 
@@ -46,20 +45,15 @@ Routine StageResultUI::IPlayAnim(Ref<CanvasGroup> badge) {
 
 Routine StageResultUI::IShowThenFade(Ref<CanvasGroup> group) {
   if (!group) co_return;
-  PlaceAt(*group, y0);
   group->alpha = 1;
-  for (double t = 0; t < T0; t += Time::DeltaTime()) {
-    if (group) PlaceAt(*group, y0 + Math::Clamp01(static_cast<float>(t / T0)) * (y1 - y0));
-    co_await NextFrame();
-  }
-  for (double t = 0; t < T1; t += Time::DeltaTime()) {
-    if (group) {
-      PlaceAt(*group, y1 + Math::Clamp01(static_cast<float>(t / T1)) * (y2 - y1));
-      group->alpha = 1 - static_cast<float>(t / T1);
-    }
-    co_await NextFrame();
-  }
-  if (group) group->alpha = 0;
+  co_await Over(T0, [&](float fraction) {
+    if (group) PlaceAt(*group, y0 + fraction * (y1 - y0));
+  });
+  co_await Over(T1, [&](float fraction) {
+    if (!group) return;
+    PlaceAt(*group, y1 + fraction * (y2 - y1));
+    group->alpha = 1 - fraction;
+  });
 }
 
 }  // namespace hb

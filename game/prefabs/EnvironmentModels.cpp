@@ -5,8 +5,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Entity.h"
-#include "game/prefabs/TreeShapes.h"
 #include "game/prefabs/ModelKit.h"
+#include "game/prefabs/TreeShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +43,9 @@ std::vector<Vector3> RockyRing(float y, float half, int perSide, float roughness
 std::shared_ptr<Mesh> MakeCliffMesh() {
   MeshBuilder cliff("PlatformCliff");
   const int perSide = 6;
-  cliff.Add(Loft({RockyRing(-0.29f, 0.497f, perSide, 0.0f, 1), RockyRing(-0.85f, 0.485f, perSide, 0.025f, 40)}, false, false),
-            Vector3(0), Rgb(0x9C7A5B));
+  cliff.Add(
+      Loft({RockyRing(-0.29f, 0.497f, perSide, 0.0f, 1), RockyRing(-0.85f, 0.485f, perSide, 0.025f, 40)}, false, false),
+      Vector3(0), Rgb(0x9C7A5B));
   cliff.Add(Loft({RockyRing(-0.85f, 0.485f, perSide, 0.025f, 40), RockyRing(-1.6f, 0.46f, perSide, 0.04f, 80),
                   RockyRing(-2.6f, 0.42f, perSide, 0.05f, 120)},
                  false, true),
@@ -79,7 +80,8 @@ void AddPineTiers(MeshBuilder& b, bool snowy) {
   const float y[3] = {1.05f, 1.7f, 2.3f};
   const Vector4 green[3] = {Rgb(0x2E7D32), Rgb(0x388E3C), Rgb(0x43A047)};
   for (int i = 0; i < 3; ++i) {
-    b.Add(Shapes::Cone(radius[i], height[i], 7), {0, y[i], 0}, snowy ? Shade(green[i], 0.85f) : green[i], {0, 20.0f * static_cast<float>(i), 0});
+    b.Add(Shapes::Cone(radius[i], height[i], 7), {0, y[i], 0}, snowy ? Shade(green[i], 0.85f) : green[i],
+          {0, 20.0f * static_cast<float>(i), 0});
     if (snowy)
       b.Add(Shapes::Cone(radius[i] * 0.78f, height[i] * 0.55f, 7), {0, y[i] + height[i] * 0.24f, 0}, Rgb(0xF4F8FC),
             {0, 20.0f * static_cast<float>(i), 0});
@@ -143,7 +145,7 @@ std::shared_ptr<Mesh> BareTree() {
 
 const std::array<std::shared_ptr<Mesh>, kTreeShapeCount>& TreeLibrary() {
   static const std::array<std::shared_ptr<Mesh>, kTreeShapeCount> trees = {RoundTree(), PineTree(false), PalmTree(),
-                                                                          BareTree(), PineTree(true)};
+                                                                           BareTree(), PineTree(true)};
   return trees;
 }
 
@@ -232,8 +234,8 @@ void BuildBridgeModel(Entity& bridge, float length, float width) {
   for (int i = 0; i < planks; ++i) {
     const auto seed = static_cast<uint32_t>(i * 3 + 1);
     const float z = -length * 0.5f + pitch * (static_cast<float>(i) + 0.5f);
-    b.Add(Shapes::Box({width + 0.16f, 0.09f, pitch - 0.05f}), {0, -0.045f - 0.012f * Hash01(seed), z},
-          woods[i % 3], {0, (Hash01(seed + 1) - 0.5f) * 4, 0});
+    b.Add(Shapes::Box({width + 0.16f, 0.09f, pitch - 0.05f}), {0, -0.045f - 0.012f * Hash01(seed), z}, woods[i % 3],
+          {0, (Hash01(seed + 1) - 0.5f) * 4, 0});
   }
   for (float x : {-1.0f, 1.0f})
     b.Add(Shapes::Box({0.16f, 0.16f, length}), {x * (width * 0.5f - 0.3f), -0.17f, 0}, dark);

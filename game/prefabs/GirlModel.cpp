@@ -42,7 +42,7 @@ GirlMeshes MakeGirlMeshes() {
 
   MeshBuilder body("GirlBody");
   body.Add(TaperedBox({0.34f, 0.38f, 0.24f}, {1.05f, 0.95f}), {0, 0.2f, 0}, dress);
-  body.Add(Frustum(0.29f, 0.17f, 0.26f, 10), {0, -0.01f, 0}, dress);  // skirt
+  body.Add(Frustum(0.29f, 0.17f, 0.26f, 10), {0, -0.01f, 0}, dress);      // skirt
   body.Add(Torus(0.14f, 0.07f, 0.05f, 10), {0, 0.4f, 0}, Rgb(0xFFFFFF));  // collar
   for (float y : {0.13f, 0.27f}) body.Add(Torus(0.215f, 0.15f, 0.045f, 10), {0, y, 0}, rope, {0, 0, 4});
   m.figure.body = body.Build();
@@ -50,7 +50,7 @@ GirlMeshes MakeGirlMeshes() {
   MeshBuilder arm("GirlArm");
   arm.Add(Shapes::Capsule(0.065f, 0.32f, 8, 6), {0, -0.14f, 0}, skin);
   arm.Add(Shapes::Capsule(0.075f, 0.16f, 8, 6), {0, -0.02f, 0}, dress);  // puffed sleeve
-  arm.Add(Torus(0.08f, 0.04f, 0.04f, 8), {0, -0.3f, 0}, rope);            // tied wrist
+  arm.Add(Torus(0.08f, 0.04f, 0.04f, 8), {0, -0.3f, 0}, rope);           // tied wrist
   m.figure.armL = m.figure.armR = arm.Build();
 
   MeshBuilder leg("GirlLeg");

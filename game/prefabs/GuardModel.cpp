@@ -47,7 +47,7 @@ GuardMeshes MakeGuardMeshes() {
   body.Add(TaperedBox({0.47f, 0.34f, 0.32f}, {1.08f, 0.97f}), {0, 0.3f, 0}, vest);
   body.Add(Shapes::Box({0.07f, 0.07f, 0.03f}), {-0.11f, 0.4f, 0.16f}, gold);
   body.Add(TaperedBox({0.48f, 0.05f, 0.33f}, {1.01f, 1.0f}), {0, 0.22f, 0}, Rgb(0xFFC93C));  // reflective stripe
-  body.Add(Shapes::Box({0.08f, 0.13f, 0.06f}), {0.2f, 0.44f, 0.1f}, black);  // radio
+  body.Add(Shapes::Box({0.08f, 0.13f, 0.06f}), {0.2f, 0.44f, 0.1f}, black);                  // radio
   body.Add(Shapes::Box({0.48f, 0.07f, 0.32f}), {0, 0.06f, 0}, black);
   for (float x : {-0.14f, 0.14f}) body.Add(Shapes::Box({0.1f, 0.1f, 0.06f}), {x, 0.06f, 0.17f}, Rgb(0x3B3B44));
   m.figure.body = body.Build();
@@ -131,8 +131,10 @@ GuardModel& BuildGuardModel(Entity& root) {
 
 void AddGuardAnimations(Animator& animator) {
   animator.AddState("Idle", [](Pose& pose, float t) { FigureMotion::Idle(pose, t, Hands::Ready); });
-  animator.AddState("Walk", [](Pose& pose, float t) { FigureMotion::Stride(pose, t, FigureMotion::kWalk, Hands::Ready); });
-  animator.AddState("Run", [](Pose& pose, float t) { FigureMotion::Stride(pose, t, FigureMotion::kRun, Hands::Ready); });
+  animator.AddState("Walk",
+                    [](Pose& pose, float t) { FigureMotion::Stride(pose, t, FigureMotion::kWalk, Hands::Ready); });
+  animator.AddState("Run",
+                    [](Pose& pose, float t) { FigureMotion::Stride(pose, t, FigureMotion::kRun, Hands::Ready); });
   animator.AddState("Fire", Fire);
   animator.AddState("Die", Die);
 }

@@ -72,7 +72,9 @@ void AddEyes(MeshBuilder& head, const Vector4& color = Rgb(0x1E1E28)) {
 }
 
 // Short hair: a dome tilted back so the forehead and face stay clear.
-void AddHair(MeshBuilder& head, const Vector4& hair) { head.Add(Dome(0.292f, 108, 10, 4), {0, 0.27f, 0}, hair, {-35, 0, 0}); }
+void AddHair(MeshBuilder& head, const Vector4& hair) {
+  head.Add(Dome(0.292f, 108, 10, 4), {0, 0.27f, 0}, hair, {-35, 0, 0});
+}
 
 void AddBelt(MeshBuilder& body, const Vector4& color, float y = 0.06f) {
   body.Add(Shapes::Box({0.45f, 0.07f, 0.31f}), {0, y, 0}, color);
@@ -157,30 +159,32 @@ LookMeshes JokerLook() {
 LookMeshes GhostRiderLook() {
   const Vector4 leather = Rgb(0x1E1E24), bone = Rgb(0xEDE6D3), chrome = Rgb(0xB0BEC5);
   const Outfit o{bone, leather, Rgb(0x2D2D35), Rgb(0x111111), leather};
-  LookMeshes look = Dress(Skin::GhostRider, o, [&](MeshBuilder& head, MeshBuilder& body, MeshBuilder& leg, LookMeshes&) {
-    const Vector4 hollow = Rgb(0x120A05);
-    for (float x : {-0.1f, 0.1f}) head.Add(Shapes::Box({0.1f, 0.095f, 0.05f}), {x, 0.3f, 0.235f}, hollow);
-    head.Add(Shapes::Box({0.04f, 0.05f, 0.04f}), {0, 0.22f, 0.262f}, hollow);
-    head.Add(Shapes::Box({0.2f, 0.06f, 0.04f}), {0, 0.13f, 0.225f}, Rgb(0xD7CCB5));
-    for (int i = 0; i < 4; ++i)
-      head.Add(Shapes::Box({0.008f, 0.065f, 0.045f}), {-0.06f + 0.04f * static_cast<float>(i), 0.13f, 0.228f}, hollow);
-    body.Add(Shapes::Box({0.5f, 0.1f, 0.33f}), {0, 0.49f, 0}, Shade(leather, 1.3f));  // collar
-    for (int i = 0; i < 5; ++i)
-      body.Add(Shapes::Box({0.06f, 0.035f, 0.035f}), {-0.14f + 0.07f * static_cast<float>(i), 0.18f + 0.055f * static_cast<float>(i), 0.145f},
-               chrome, {0, 0, 38});
-    for (float x : {-0.2f, 0.2f})
-      body.Add(Shapes::Cone(0.04f, 0.09f, 4), {x, 0.55f, 0}, chrome);
-    AddBelt(body, Rgb(0x3E2723));
-    leg.Add(Shapes::Box({0.19f, 0.17f, 0.29f}), {0, -0.47f, 0.035f}, Rgb(0x111111));  // boots
-  });
+  LookMeshes look =
+      Dress(Skin::GhostRider, o, [&](MeshBuilder& head, MeshBuilder& body, MeshBuilder& leg, LookMeshes&) {
+        const Vector4 hollow = Rgb(0x120A05);
+        for (float x : {-0.1f, 0.1f}) head.Add(Shapes::Box({0.1f, 0.095f, 0.05f}), {x, 0.3f, 0.235f}, hollow);
+        head.Add(Shapes::Box({0.04f, 0.05f, 0.04f}), {0, 0.22f, 0.262f}, hollow);
+        head.Add(Shapes::Box({0.2f, 0.06f, 0.04f}), {0, 0.13f, 0.225f}, Rgb(0xD7CCB5));
+        for (int i = 0; i < 4; ++i)
+          head.Add(Shapes::Box({0.008f, 0.065f, 0.045f}), {-0.06f + 0.04f * static_cast<float>(i), 0.13f, 0.228f},
+                   hollow);
+        body.Add(Shapes::Box({0.5f, 0.1f, 0.33f}), {0, 0.49f, 0}, Shade(leather, 1.3f));  // collar
+        for (int i = 0; i < 5; ++i)
+          body.Add(Shapes::Box({0.06f, 0.035f, 0.035f}),
+                   {-0.14f + 0.07f * static_cast<float>(i), 0.18f + 0.055f * static_cast<float>(i), 0.145f}, chrome,
+                   {0, 0, 38});
+        for (float x : {-0.2f, 0.2f}) body.Add(Shapes::Cone(0.04f, 0.09f, 4), {x, 0.55f, 0}, chrome);
+        AddBelt(body, Rgb(0x3E2723));
+        leg.Add(Shapes::Box({0.19f, 0.17f, 0.29f}), {0, -0.47f, 0.035f}, Rgb(0x111111));  // boots
+      });
   // The burning skull: tongues of fire standing on the crown, bright inside.
   MeshBuilder fire("GhostRiderFlames");
   const Vector4 tones[3] = {Rgb(0xFF4A00), Rgb(0xFF9000), Rgb(0xFFE066)};
   for (int i = 0; i < 8; ++i) {
     const Vector3 dir = Math::DirectionOfYaw(45.0f * static_cast<float>(i) + 20);
     const float h = 0.32f + 0.18f * Hash01(static_cast<uint32_t>(i) + 7);
-    fire.Add(Shapes::Cone(0.085f, h, 5), Vector3(dir.x * 0.15f, h * 0.5f - 0.06f, dir.z * 0.14f - 0.02f),
-             tones[i % 2], {-dir.z * 16 - 6, 0, dir.x * 16});
+    fire.Add(Shapes::Cone(0.085f, h, 5), Vector3(dir.x * 0.15f, h * 0.5f - 0.06f, dir.z * 0.14f - 0.02f), tones[i % 2],
+             {-dir.z * 16 - 6, 0, dir.x * 16});
   }
   fire.Add(Shapes::Cone(0.12f, 0.5f, 6), {0, 0.2f, -0.03f}, tones[1], {-8, 0, 0});
   fire.Add(Shapes::Cone(0.075f, 0.36f, 5), {0.05f, 0.15f, 0.02f}, tones[2], {-4, 0, -6});
@@ -237,8 +241,8 @@ LookMeshes RacerLook() {
       const float a = (-50.0f + 20.0f * static_cast<float>(i)) * Math::kDeg2Rad;
       const Vector3 out(0, std::cos(a), -std::sin(a));
       const Vector3 c = Vector3(0, 0.28f, 0) + out * 0.3f;
-      stripe.push_back({c + out * 0.02f - kRight * 0.05f, c + out * 0.02f + kRight * 0.05f, c - out * 0.01f + kRight * 0.05f,
-                        c - out * 0.01f - kRight * 0.05f});
+      stripe.push_back({c + out * 0.02f - kRight * 0.05f, c + out * 0.02f + kRight * 0.05f,
+                        c - out * 0.01f + kRight * 0.05f, c - out * 0.01f - kRight * 0.05f});
     }
     head.Add(Loft(stripe), Vector3(0), white);
     head.Add(Shapes::Box({0.42f, 0.15f, 0.12f}), {0, 0.3f, 0.23f}, Rgb(0x16324F));
@@ -315,9 +319,9 @@ LookMeshes PandaLook() {
 
 // Built once and shared by every hero (meshes are never edited).
 const std::array<LookMeshes, kSkinCount>& LookLibrary() {
-  static const std::array<LookMeshes, kSkinCount> looks = {DefaultLook(), NinjaLook(),    JokerLook(),
-                                                           GhostRiderLook(), SamuraiLook(), RacerLook(),
-                                                           CowboyLook(), SupermanLook(), PandaLook()};
+  static const std::array<LookMeshes, kSkinCount> looks = {DefaultLook(),    NinjaLook(),    JokerLook(),
+                                                           GhostRiderLook(), SamuraiLook(),  RacerLook(),
+                                                           CowboyLook(),     SupermanLook(), PandaLook()};
   return looks;
 }
 
@@ -325,7 +329,8 @@ const std::array<LookMeshes, kSkinCount>& LookLibrary() {
 void Extras(Pose& pose, float seconds, float wind) {
   const float flutter = std::sin(2 * Math::kPi * (1.2f + 2.5f * wind) * seconds);
   pose.Rotate(kCape, {6 + 50 * wind + (2 + 6 * wind) * flutter, 0, 0});
-  const float flicker = 0.15f * std::sin(2 * Math::kPi * 7 * seconds) + 0.08f * std::sin(2 * Math::kPi * 13 * seconds + 1);
+  const float flicker =
+      0.15f * std::sin(2 * Math::kPi * 7 * seconds) + 0.08f * std::sin(2 * Math::kPi * 13 * seconds + 1);
   pose.Scale(kFlames, {1 + 0.05f * std::sin(2 * Math::kPi * 9 * seconds), 1 + flicker, 1});
 }
 

@@ -39,9 +39,9 @@ class HeroModel : public FigureModel {
 };
 
 // The nine movement states: movement state name followed by item name.
-inline constexpr std::array<const char*, 9> kHeroMovementStates = {
-    "IdlingSword",  "IdlingGun",  "IdlingObject",  "WalkingSword", "WalkingGun",
-    "WalkingObject", "RunningSword", "RunningGun", "RunningObject"};
+inline constexpr std::array<const char*, 9> kHeroMovementStates = {"IdlingSword",  "IdlingGun",  "IdlingObject",
+                                                                   "WalkingSword", "WalkingGun", "WalkingObject",
+                                                                   "RunningSword", "RunningGun", "RunningObject"};
 // The other states: death, the two attacks, setting a wall down, and riding
 // a vehicle (the avatar seated at a seat point).
 inline constexpr std::array<const char*, 5> kHeroActionStates = {"Dying", "Throwing", "AttackingSword", "Dropping",

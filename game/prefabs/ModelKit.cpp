@@ -57,9 +57,7 @@ Vector4 Rgb(uint32_t hex) {
           static_cast<float>(hex & 0xFF) / 255.0f, 1.0f};
 }
 
-Vector4 Shade(const Vector4& color, float factor) {
-  return {glm::min(Vector3(color) * factor, Vector3(1)), color.w};
-}
+Vector4 Shade(const Vector4& color, float factor) { return {glm::min(Vector3(color) * factor, Vector3(1)), color.w}; }
 
 const std::shared_ptr<Material>& LitMaterial() {
   static const std::shared_ptr<Material> material = NewMaterial("ModelLit", Shading::Lit, false);

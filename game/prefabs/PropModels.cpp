@@ -51,7 +51,8 @@ void BuildMoveableWallModel(Entity& wall, const Vector3& size) {
   // The frame and a diagonal brace on both faces.
   b.Add(Shapes::Box({size.x, frame, depth}), {0, frame * 0.5f, 0}, kWoodDark);
   b.Add(Shapes::Box({size.x, frame, depth}), {0, size.y - frame * 0.5f, 0}, kWoodDark);
-  for (float x : {-1.0f, 1.0f}) b.Add(Shapes::Box({frame, size.y, depth}), {x * (size.x - frame) * 0.5f, size.y * 0.5f, 0}, kWoodDark);
+  for (float x : {-1.0f, 1.0f})
+    b.Add(Shapes::Box({frame, size.y, depth}), {x * (size.x - frame) * 0.5f, size.y * 0.5f, 0}, kWoodDark);
   const float innerW = size.x - 2 * frame, innerH = size.y - 2 * frame;
   const float diagonal = std::sqrt(innerW * innerW + innerH * innerH);
   const float angle = std::atan2(innerH, innerW) * Math::kRad2Deg;
@@ -82,7 +83,8 @@ void BuildDoorModel(Entity& door, const Vector3& size) {
   for (float y : {0.22f, 0.78f})
     b.Add(Shapes::Box({size.x + 0.02f, 0.1f, size.z + 0.03f}), {0, size.y * y, 0}, Rgb(0x37474F));
   for (float z : {-1.0f, 1.0f}) {
-    b.Add(Shapes::Sphere(0.06f, 6, 4), {size.x * 0.5f - 0.2f, size.y * 0.5f, z * (size.z * 0.5f + 0.05f)}, Rgb(0xF2C94C));
+    b.Add(Shapes::Sphere(0.06f, 6, 4), {size.x * 0.5f - 0.2f, size.y * 0.5f, z * (size.z * 0.5f + 0.05f)},
+          Rgb(0xF2C94C));
   }
   AddRenderer(door, b.Build());
 }
@@ -107,7 +109,8 @@ void BuildBlockageModel(Entity& blockage, float width) {
     posts.Add(Shapes::Box({0.32f, 0.16f, 0.32f}), {side * postX, 0.08f, 0}, Rgb(0x37474F));
     for (int band = 0; band < 6; ++band) {
       const Vector4 tone = band % 2 == 0 ? Rgb(0xFFC107) : Rgb(0x263238);
-      posts.Add(Shapes::Box({0.28f, postHeight / 6, 0.28f}), {side * postX, postHeight / 6 * (static_cast<float>(band) + 0.5f), 0}, tone);
+      posts.Add(Shapes::Box({0.28f, postHeight / 6, 0.28f}),
+                {side * postX, postHeight / 6 * (static_cast<float>(band) + 0.5f), 0}, tone);
     }
   }
   AddRenderer(blockage, posts.Build());
@@ -125,7 +128,8 @@ void BuildBlockageModel(Entity& blockage, float width) {
   const int count = std::max(2, static_cast<int>(std::lround(width / 0.32f)));
   for (int i = 0; i <= count; ++i) {
     const float x = -width * 0.5f + width * static_cast<float>(i) / static_cast<float>(count);
-    bars.Add(Shapes::Box({0.08f, kBlockageHeight - 0.1f, 0.08f}), {x, (kBlockageHeight - 0.1f) * 0.5f, 0}, Rgb(0x455A64));
+    bars.Add(Shapes::Box({0.08f, kBlockageHeight - 0.1f, 0.08f}), {x, (kBlockageHeight - 0.1f) * 0.5f, 0},
+             Rgb(0x455A64));
     bars.Add(Shapes::Cone(0.07f, 0.16f, 4), {x, kBlockageHeight - 0.08f, 0}, Rgb(0xB0BEC5));
   }
   for (float y : {0.25f, kBlockageHeight - 0.35f}) {

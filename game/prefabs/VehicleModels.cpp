@@ -56,13 +56,19 @@ std::vector<Station> AddHull(MeshBuilder& b, const HullShape& shape, const HullC
   std::vector<std::vector<Vector3>> bottom, topside, stripe, deck;
   for (const Station& s : stations) {
     const float w = s.halfWidth, d = s.keel;
-    bottom.push_back({{-w, 0, s.z}, {-0.8f * w, -0.55f * d, s.z}, {-0.35f * w, -0.95f * d, s.z}, {0, -d, s.z},
-                      {0.35f * w, -0.95f * d, s.z}, {0.8f * w, -0.55f * d, s.z}, {w, 0, s.z}});
+    bottom.push_back({{-w, 0, s.z},
+                      {-0.8f * w, -0.55f * d, s.z},
+                      {-0.35f * w, -0.95f * d, s.z},
+                      {0, -d, s.z},
+                      {0.35f * w, -0.95f * d, s.z},
+                      {0.8f * w, -0.55f * d, s.z},
+                      {w, 0, s.z}});
     topside.push_back({{-w, s.top, s.z}, {-w, 0, s.z}, {w, 0, s.z}, {w, s.top, s.z}});
     const float y = s.top - 0.1f, sw = w * 1.02f + 0.01f;
     stripe.push_back({{-sw, y + 0.045f, s.z}, {-sw, y - 0.045f, s.z}, {sw, y - 0.045f, s.z}, {sw, y + 0.045f, s.z}});
     const float dw = w * 0.9f;
-    deck.push_back({{-dw, s.top + 0.02f, s.z}, {-dw, s.top - 0.02f, s.z}, {dw, s.top - 0.02f, s.z}, {dw, s.top + 0.02f, s.z}});
+    deck.push_back(
+        {{-dw, s.top + 0.02f, s.z}, {-dw, s.top - 0.02f, s.z}, {dw, s.top - 0.02f, s.z}, {dw, s.top + 0.02f, s.z}});
   }
   b.Add(Loft(bottom), Vector3(0), c.bottom);
   b.Add(Loft(topside), Vector3(0), c.topside);
@@ -211,8 +217,8 @@ Boat Submarine() {
 }
 
 const std::array<Boat, kVehicleCount>& BoatLibrary() {
-  static const std::array<Boat, kVehicleCount> boats = {RowingBoat(), JetSki(), Speedboat(), Yacht(), PirateShip(),
-                                                        Submarine()};
+  static const std::array<Boat, kVehicleCount> boats = {RowingBoat(), JetSki(),     Speedboat(),
+                                                        Yacht(),      PirateShip(), Submarine()};
   return boats;
 }
 
@@ -220,7 +226,8 @@ const std::array<Boat, kVehicleCount>& BoatLibrary() {
 
 BoatModel& BuildBoatModel(Entity& root, int vehicleIndex) {
   if (vehicleIndex < 0 || vehicleIndex >= kVehicleCount) {
-    Log::Warning("No vehicle {} (expected 0 to {}); building the {}", vehicleIndex, kVehicleCount - 1, kVehicleNames[0]);
+    Log::Warning("No vehicle {} (expected 0 to {}); building the {}", vehicleIndex, kVehicleCount - 1,
+                 kVehicleNames[0]);
     vehicleIndex = 0;
   }
   const Boat& boat = BoatLibrary()[static_cast<size_t>(vehicleIndex)];

@@ -20,8 +20,8 @@ std::shared_ptr<Mesh> KnifeMesh(const std::string& name, float length, const Vec
   b.Add(Shapes::Box({0.04f, 0.04f, 0.13f}), {0, 0, -0.01f}, handle);
   b.Add(Shapes::Box({0.1f, 0.03f, 0.03f}), {0, 0, 0.07f}, guard);
   b.Add(Shapes::Box({0.055f, 0.014f, length}), {0, 0, 0.085f + length * 0.5f}, kSteel);
-  b.Add(Loft({RectY(0, 0.0275f, 0.007f), RectY(0.09f, 0, 0)}, false, false), Shapes::Place({0, 0, 0.085f + length}, {90, 0, 0}),
-        kSteel);
+  b.Add(Loft({RectY(0, 0.0275f, 0.007f), RectY(0.09f, 0, 0)}, false, false),
+        Shapes::Place({0, 0, 0.085f + length}, {90, 0, 0}), kSteel);
   return b.Build();
 }
 
@@ -71,7 +71,11 @@ std::shared_ptr<Mesh> AxeMesh() {
 
 const std::array<std::shared_ptr<Mesh>, kThrowWeaponNames.size()>& ThrowWeaponLibrary() {
   static const std::array<std::shared_ptr<Mesh>, kThrowWeaponNames.size()> meshes = {
-      KnifeMesh("Knife", 0.2f, Rgb(0x263238), Rgb(0x90A4AE)), ShurikenMesh(), MeatMesh(), DualKnifeMesh(), DaggerMesh(),
+      KnifeMesh("Knife", 0.2f, Rgb(0x263238), Rgb(0x90A4AE)),
+      ShurikenMesh(),
+      MeatMesh(),
+      DualKnifeMesh(),
+      DaggerMesh(),
       AxeMesh()};
   return meshes;
 }
@@ -108,12 +112,12 @@ std::shared_ptr<Mesh> BladeMesh(const std::string& name, Blade blade, bool sheat
   }
   const Vector4 metal = blade == Blade::Jagged ? Rgb(0x455A64) : steel;
   b.Add(Shapes::Box({width, length, 0.018f}), {0, base + length * 0.5f, 0}, metal);
-  b.Add(Loft({RectY(base + length, width * 0.5f, 0.009f), RectY(base + length + 0.1f, 0, 0)}, false, false),
-        Vector3(0), metal);
+  b.Add(Loft({RectY(base + length, width * 0.5f, 0.009f), RectY(base + length + 0.1f, 0, 0)}, false, false), Vector3(0),
+        metal);
   if (blade == Blade::Jagged) {
     for (int i = 0; i < 3; ++i)
-      b.Add(Shapes::Box(Vector3(0.045f, 0.045f, 0.016f)), {width * 0.5f, base + 0.15f + 0.15f * static_cast<float>(i), 0},
-            Rgb(0xFF7A1A), {0, 0, 45});
+      b.Add(Shapes::Box(Vector3(0.045f, 0.045f, 0.016f)),
+            {width * 0.5f, base + 0.15f + 0.15f * static_cast<float>(i), 0}, Rgb(0xFF7A1A), {0, 0, 45});
   } else {
     b.Add(Shapes::Box({width * 0.22f, length * 0.85f, 0.021f}), {0, base + length * 0.47f, 0}, Shade(steel, 0.82f));
   }
@@ -121,7 +125,8 @@ std::shared_ptr<Mesh> BladeMesh(const std::string& name, Blade blade, bool sheat
 }
 
 void BuildSwordPickupModel(Entity& pickup) {
-  static const std::shared_ptr<Mesh> sword = BladeMesh("PickupSword", Blade::Sword, false, Rgb(0x6D4C41), Rgb(0xF2C94C));
+  static const std::shared_ptr<Mesh> sword =
+      BladeMesh("PickupSword", Blade::Sword, false, Rgb(0x6D4C41), Rgb(0xF2C94C));
   static const std::shared_ptr<Mesh> stone = [] {
     MeshBuilder b("PickupStone");
     b.Add(Shapes::Sphere(0.42f, 7, 4), {0, 0.08f, 0}, Rgb(0x9EA7AD), Vector3(0), {1, 0.45f, 0.9f});
@@ -150,7 +155,8 @@ void BuildSwordPickupModel(Entity& pickup) {
 void BuildThrowWeaponModel(Entity& weapon, int weaponIndex) {
   const auto count = static_cast<int>(kThrowWeaponNames.size());
   if (weaponIndex < 0 || weaponIndex >= count) {
-    Log::Warning("No throwing weapon {} (expected 0 to {}); using the {}", weaponIndex, count - 1, kThrowWeaponNames[0]);
+    Log::Warning("No throwing weapon {} (expected 0 to {}); using the {}", weaponIndex, count - 1,
+                 kThrowWeaponNames[0]);
     weaponIndex = 0;
   }
   AddRenderer(weapon, ThrowWeaponLibrary()[static_cast<size_t>(weaponIndex)]);

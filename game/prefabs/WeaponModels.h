@@ -26,7 +26,8 @@ void BuildSwordPickupModel(Entity& pickup);
 // A throwing weapon by its index (Knife, Shuriken, Meat, DualKnife, Dagger,
 // Axe), pointing along +z with its grip at the origin: both the model in the
 // hand and the projectile. An unknown index is logged and gives the knife.
-inline constexpr std::array<const char*, 6> kThrowWeaponNames = {"Knife", "Shuriken", "Meat", "DualKnife", "Dagger", "Axe"};
+inline constexpr std::array<const char*, 6> kThrowWeaponNames = {"Knife",     "Shuriken", "Meat",
+                                                                 "DualKnife", "Dagger",   "Axe"};
 void BuildThrowWeaponModel(Entity& weapon, int weaponIndex);
 
 }  // namespace hb

@@ -1,10 +1,11 @@
 #include "game/scenes/GameContent.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/AssetPath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Layers.h"
 #include "game/level/Blockage.h"
 #include "game/level/StageLibrary.h"
 #include "game/player/AttackBuilder.h"
@@ -13,7 +14,6 @@
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
 #include "game/security/GuardPrefab.h"
-#include "engine/core/AssetPath.h"
 
 #include <fmt/format.h>
 
@@ -55,8 +55,9 @@ std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& 
   for (int i = 0; i < kVehicleCount; ++i) {
     content->vehiclePrefabs.push_back(std::make_unique<Prefab>(
         kVehicleNames[i], [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, false); }));
-    content->endGameVehiclePrefabs.push_back(std::make_unique<Prefab>(
-        fmt::format("{}EndGame", kVehicleNames[i]), [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
+    content->endGameVehiclePrefabs.push_back(
+        std::make_unique<Prefab>(fmt::format("{}EndGame", kVehicleNames[i]),
+                                 [i, vehicle](Entity& root) { BuildGameplayVehicle(root, i, vehicle, true); }));
   }
   content->throwingProjectilePrefab = MakeThrowingProjectilePrefab(content->tuning.throwingProjectile);
   content->security = MakeSecurityPrefabs(SecurityTuning{});

@@ -20,7 +20,7 @@ class StageLibrary;
 struct GameContent {
   std::shared_ptr<const StageLibrary> stages;
   GameplayTuning tuning;
-  std::unique_ptr<Prefab> blockagePrefab;  // the exit gate (Blockage)
+  std::unique_ptr<Prefab> blockagePrefab;     // the exit gate (Blockage)
   std::unique_ptr<Prefab> swordPickupPrefab;  // tag "Sword", a trigger on the pickup layer
   // By vehicle index: the boats docked at the level's ends, and the end-game
   // boat with its showcase (the seated hero and girl, water, close-up camera).

@@ -13,14 +13,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/player/AttackBuilder.h"
 #include "game/player/HeroBuilder.h"
-#include "game/player/PlayerAttackController.h"
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAttackController.h"
+#include "game/popups/LossPausePopups.h"
+#include "game/popups/PopupLoss.h"
+#include "game/popups/PopupPause.h"
+#include "game/popups/PopupPrefabs.h"
+#include "game/popups/PopupVictory.h"
+#include "game/popups/StageResultUI.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LoadingPanel.h"
 #include "game/security/SecurityManager.h"
@@ -28,15 +34,9 @@
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/FlyingResourceGenerator.h"
-#include "game/popups/LossPausePopups.h"
 #include "game/ui/PopupKit.h"
-#include "game/popups/PopupLoss.h"
 #include "game/ui/PopupManager.h"
-#include "game/popups/PopupPause.h"
-#include "game/popups/PopupPrefabs.h"
-#include "game/popups/PopupVictory.h"
 #include "game/ui/SoundManager.h"
-#include "game/popups/StageResultUI.h"
 
 #include <cmath>
 
@@ -126,7 +126,8 @@ Button& AddPauseButton(Entity& hud) {
   AddPanel(entity, {Rgba(60, 50, 120, 200), Rgba(30, 22, 70, 200), Rgba(255, 255, 255, 160), 30, 4});
   Button& button = entity.AddComponent<Button>();
   for (const float x : {-20.0f, 20.0f}) {
-    Image& bar = AddRect(entity, x < 0 ? "BarL" : "BarR", {0.5f, 0.5f}, {x, 0}, {22, 64}).GetEntity().AddComponent<Image>();
+    Image& bar =
+        AddRect(entity, x < 0 ? "BarL" : "BarR", {0.5f, 0.5f}, {x, 0}, {22, 64}).GetEntity().AddComponent<Image>();
     bar.color = {1, 1, 1, 0.95f};
     bar.raycastTarget = false;
   }

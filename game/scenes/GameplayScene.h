@@ -8,7 +8,7 @@ struct GameContent;
 
 // Entity paths of the Gameplay scene that scripts and tests reach
 // (UiSystem::TapButton takes the buttons' paths). The loss and pause popups'
-// paths are in LossPausePaths (game/ui/LossPausePopups.h).
+// paths are in LossPausePaths (game/popups/LossPausePopups.h).
 namespace GameplayPaths {
 inline constexpr const char* kGameManager = "GameManager";
 inline constexpr const char* kLevelManager = "LevelManager";

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -68,8 +69,8 @@ void BuildMainMenuScene(Scene& scene) {
   Entity& canvas = scene.CreateEntity("Canvas");
   canvas.AddComponent<Canvas>();
   Entity& menu = AddStretched(canvas, "Menu").GetEntity();
-  Text& level = AddLabel(AddRect(menu, "LevelLabel", {0.5f, 0.5f}, {0, 320}, {960, 200}).GetEntity(), "LEVEL", 150,
-                         kWhite, 9);
+  Text& level =
+      AddLabel(AddRect(menu, "LevelLabel", {0.5f, 0.5f}, {0, 320}, {960, 200}).GetEntity(), "LEVEL", 150, kWhite, 9);
   Button& play = AddButton(menu, "PlayButton", {0, -260}, {560, 190}, kGreenButton, "PLAY", 110);
   menu.SetActive(false);
 

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/flow/GameManager.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/Player.h"
 #include "game/security/Guard.h"
 #include "game/security/SecurityManager.h"
@@ -14,10 +14,7 @@
 namespace hb {
 namespace {
 
-bool PermanentChasing() {
-  const GameManager* game = GameManager::Instance();
-  return game != nullptr && game->PermanentChasing();
-}
+bool PermanentChasing() { return MissionPhase::Get().PermanentChasing(); }
 
 }  // namespace
 

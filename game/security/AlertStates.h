@@ -61,8 +61,8 @@ class InvestigateState : public IState {
   const char* Name() const override { return "InvestigateState"; }
 
   Guard& owner;
-  Vector3 position;        // SecurityManager.LastSeenPosition when the state was made
-  GuardSweep sweep;        // rotY, angle1, angle2, clockwise, turnsLeft, waitTime
+  Vector3 position;  // SecurityManager.LastSeenPosition when the state was made
+  GuardSweep sweep;  // rotY, angle1, angle2, clockwise, turnsLeft, waitTime
   bool watchingAround = false;
 };
 

@@ -1,6 +1,6 @@
 #include "game/security/ArcFOV.h"
 
-#include "game/player/HeroWorld.h"
+#include "game/core/MissionPorts.h"
 #include "game/player/Player.h"
 #include "game/security/Guard.h"
 #include "game/security/SecurityAgent.h"
@@ -32,8 +32,8 @@ void ArcFOV::OnDisable() {
 void ArcFOV::TurnRed() { SetMaterial(matRed); }
 
 bool ArcFOV::HeroVisible() const {
-  const HeroWorld& world = HeroWorld::Get();
-  if (!world.IsInLevelDesignMode() && world.GetMovementProtocol() != MovementProtocol::InStage) return false;
+  const MissionPhase& phase = MissionPhase::Get();
+  if (!phase.IsInLevelDesignMode() && phase.GetMovementProtocol() != MovementProtocol::InStage) return false;
   const Player* hero = Hero();
   if (hero == nullptr) return false;
   if (hero->InBush) {

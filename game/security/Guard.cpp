@@ -6,16 +6,16 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
+#include "game/core/MissionPorts.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/level/StageTemplate.h"
-#include "engine/render/BlobShadow.h"
-#include "game/player/CameraShakeControl.h"
-#include "game/player/HeroWorld.h"
 #include "game/player/Player.h"
+#include "game/player/Projectile.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
-#include "game/player/Projectile.h"
 #include "game/security/SecurityManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -120,7 +120,7 @@ void Guard::Update() {
   if (currentState) currentState->Execute();
   retiredStates.clear();
 
-  if (hero != nullptr && HeroWorld::Get().GetMovementProtocol() == MovementProtocol::InStage) {
+  if (hero != nullptr && MissionPhase::Get().GetMovementProtocol() == MovementProtocol::InStage) {
     elapsedTime += Time::DeltaTime();
     if (elapsedTime > kPathCheckInterval) {
       CheckPathToHero(*hero);
@@ -144,9 +144,9 @@ void Guard::ApplyTransitions(bool heroSeenByAnyone) {
 
 void Guard::CheckPathToHero(const Player& hero) {
   const NavigationSystem* navigation = NavigationSystem::Current();
-  sameRoomWithPlayer = navigation != nullptr && navigation->CalculatePath(GetTransform().Position(),
-                                                                          hero.Transf().Position(),
-                                                                          path) == NavPathStatus::Complete;
+  sameRoomWithPlayer =
+      navigation != nullptr &&
+      navigation->CalculatePath(GetTransform().Position(), hero.Transf().Position(), path) == NavPathStatus::Complete;
 }
 
 // ---- operations ----
@@ -158,7 +158,7 @@ void Guard::GetAlertFromHQ() {
 void Guard::HideAlertObj() { HideAlertMarker(); }
 
 void Guard::Shout() {
-  if (HeroWorld::Get().IsInLevelDesignMode()) return;
+  if (MissionPhase::Get().IsInLevelDesignMode()) return;
   if (shoutParticle) shoutParticle->Play();
 }
 

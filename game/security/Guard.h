@@ -47,22 +47,22 @@ class Guard : public SecurityAgent, public IKillable {
   static constexpr float kFireRecoverTime = 0.3f;
 
   // ---- authored ----
-  Ref<Animator> anim;               // "Idle", "Walk", "Run", "Fire", "Die"
-  Ref<Entity> bulletStartTransf;    // where bullets leave the gun
-  Ref<Entity> hitRegTransf;         // where the hit effect plays on death
-  Ref<NavAgent> nma;                // moves the guard (on its root)
-  Ref<ArcFOV> fov;                  // the guard's view cone
-  const Prefab* bullet = nullptr;   // root carries a Projectile
-  float attackSpeed = 1.25f;        // shots per second
-  float firingArc = 20;             // degrees: fires only with the aim within half of it
-  Ref<Entity> fovObj;               // the view cone's entity, hidden on death
-  Ref<ParticleSystem> leavesPS;     // leaves falling while the guard stands in a bush
+  Ref<Animator> anim;              // "Idle", "Walk", "Run", "Fire", "Die"
+  Ref<Entity> bulletStartTransf;   // where bullets leave the gun
+  Ref<Entity> hitRegTransf;        // where the hit effect plays on death
+  Ref<NavAgent> nma;               // moves the guard (on its root)
+  Ref<ArcFOV> fov;                 // the guard's view cone
+  const Prefab* bullet = nullptr;  // root carries a Projectile
+  float attackSpeed = 1.25f;       // shots per second
+  float firingArc = 20;            // degrees: fires only with the aim within half of it
+  Ref<Entity> fovObj;              // the view cone's entity, hidden on death
+  Ref<ParticleSystem> leavesPS;    // leaves falling while the guard stands in a bush
   // The route, set by the level builder: at least one point.
   std::vector<Ref<PatrolPoint>> points;
-  float speed = 2;                  // walking, units per second
-  float speedRunning = 4.5f;        // running
-  float speedSteering = 240;        // degrees per second, turning to aim
-  float speedTurning = 70;          // degrees per second, watch and look-around sweeps
+  float speed = 2;            // walking, units per second
+  float speedRunning = 4.5f;  // running
+  float speedSteering = 240;  // degrees per second, turning to aim
+  float speedTurning = 70;    // degrees per second, watch and look-around sweeps
   Ref<ParticleSystem> shoutParticle;
 
   // ---- state ----

@@ -22,10 +22,10 @@ struct GuardTuning {
   float attackSpeed = 1.25f;  // shots per second
   float firingArc = 20;       // degrees
   // Navigation agent.
-  float acceleration = 12;      // units per second squared
-  float angularSpeed = 540;     // degrees per second, turning to where it walks
+  float acceleration = 12;   // units per second squared
+  float angularSpeed = 540;  // degrees per second, turning to where it walks
   float stoppingDistance = 0.1f;
-  float agentRadius = 0.35f;    // at most the navigation mesh's agent radius
+  float agentRadius = 0.35f;  // at most the navigation mesh's agent radius
   // The trigger capsule that meets bushes (it pushes nobody).
   float bodyRadius = 0.35f;
   float bodyHeight = 1.7f;

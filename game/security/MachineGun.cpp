@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Transform.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/security/SecurityManager.h"
@@ -71,9 +72,8 @@ void MachineGun::Fire() {
     RaycastHit hit;
     const Vector3 forward = Math::DirectionOfYaw(yaw);
     const LayerMask stops = MaskOf({Layers::Obstacle, Layers::Player});
-    const float reach = Physics::Raycast(muzzle, forward, hit, projectile->maxDistance, stops)
-                            ? hit.distance
-                            : projectile->maxDistance;
+    const float reach =
+        Physics::Raycast(muzzle, forward, hit, projectile->maxDistance, stops) ? hit.distance : projectile->maxDistance;
     line->useWorldSpace = false;
     line->positions.assign({Vector3(0), Vector3(0, 0, reach)});
   }

@@ -25,18 +25,18 @@ class MachineGun : public SecurityAgent {
   static constexpr float kLaserTime = 0.2f;
 
   // ---- authored ----
-  Ref<Animator> anim;               // states "Idle" and "Fire"
-  Ref<Entity> rotatingTopTransf;    // the turning top; its forward is the firing direction
-  Ref<Entity> bulletStartTransf;    // the muzzle
-  float startingRotation = 0;       // world yaw of the base: the middle of the sweep (SetParams)
-  float rotationArc = 90;           // width of the sweep, degrees (SetParams)
-  bool clockwiseFirst = true;       // first sweep towards increasing yaw (SetParams)
-  float rotationSpeed = 40;         // degrees per second, sweeping
-  float rotationSpeedAlert = 90;    // degrees per second, following the hero
-  float attackSpeed = 4;            // shots per second
-  const Prefab* bullet = nullptr;   // the bullet template (its root carries a Projectile)
+  Ref<Animator> anim;                          // states "Idle" and "Fire"
+  Ref<Entity> rotatingTopTransf;               // the turning top; its forward is the firing direction
+  Ref<Entity> bulletStartTransf;               // the muzzle
+  float startingRotation = 0;                  // world yaw of the base: the middle of the sweep (SetParams)
+  float rotationArc = 90;                      // width of the sweep, degrees (SetParams)
+  bool clockwiseFirst = true;                  // first sweep towards increasing yaw (SetParams)
+  float rotationSpeed = 40;                    // degrees per second, sweeping
+  float rotationSpeedAlert = 90;               // degrees per second, following the hero
+  float attackSpeed = 4;                       // shots per second
+  const Prefab* bullet = nullptr;              // the bullet template (its root carries a Projectile)
   std::vector<Ref<ParticleSystem>> firingPSs;  // muzzle effects while firing
-  Ref<Entity> aimingLaserObj;       // the tracer line shown with each shot
+  Ref<Entity> aimingLaserObj;                  // the tracer line shown with each shot
 
   // ---- state ----
   RoutineHandle firingCoroutine;  // the running firing routine, if any

@@ -16,11 +16,11 @@ struct SecurityCameraData;
 class SecurityCamera : public SecurityAgent {
  public:
   // ---- authored ----
-  Ref<Entity> rotatingTransf;  // the turning head; its yaw is the gaze
-  Ref<Entity> fovTransf;       // holder of the view cone (the behaviour does not use it)
-  float angle1 = -45;          // lower end of the sweep, world yaw
-  float angle2 = 45;           // upper end
-  bool clockwiseFirst = true;  // first sweep towards increasing yaw
+  Ref<Entity> rotatingTransf;     // the turning head; its yaw is the gaze
+  Ref<Entity> fovTransf;          // holder of the view cone (the behaviour does not use it)
+  float angle1 = -45;             // lower end of the sweep, world yaw
+  float angle2 = 45;              // upper end
+  bool clockwiseFirst = true;     // first sweep towards increasing yaw
   float rotationSpeed = 30;       // degrees per second, sweeping
   float rotationSpeedAlert = 60;  // degrees per second, following the hero
 

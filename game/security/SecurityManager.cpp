@@ -4,11 +4,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/PoolParticle.h"
 #include "game/level/LevelManager.h"
-#include "game/player/HeroWorld.h"
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/security/ArcFOV.h"
@@ -41,6 +40,18 @@ Pool& SecurityManager::SecurityPool() {
   return *securityPool;
 }
 
+void SecurityManager::Awake() {
+  Subscribe<HeroDied>(*this, [this](const HeroDied& death) {
+    SpawnPlayerHitReg(death.hitPosition);
+    OnPlayerDead();
+  });
+}
+
+void SecurityManager::GatherTargets(std::vector<IKillable*>& out) const {
+  for (const Ref<Guard>& guard : guards)
+    if (Guard* g = guard.Get()) out.push_back(g);
+}
+
 // ---- every frame ----
 
 void SecurityManager::Update() {
@@ -49,12 +60,12 @@ void SecurityManager::Update() {
 }
 
 void SecurityManager::UpdateAlertState() {
-  const HeroWorld& world = HeroWorld::Get();
-  const bool levelDesign = world.IsInLevelDesignMode();
+  const MissionPhase& phase = MissionPhase::Get();
+  const bool levelDesign = phase.IsInLevelDesignMode();
   if (!levelDesign) {
-    if (world.GetMovementProtocol() != MovementProtocol::InStage) return;
-    const std::vector<SectionData>& sections = world.SectionDatas();
-    const int section = world.Section();
+    if (phase.GetMovementProtocol() != MovementProtocol::InStage) return;
+    const std::vector<SectionData>& sections = LevelSections::Get().Sections();
+    const int section = phase.Section();
     if (section < 0 || static_cast<size_t>(section) >= sections.size() || !sections[section].hasEnemies()) return;
   }
   const Player* hero = Player::Instance();
@@ -160,8 +171,7 @@ void SecurityManager::TakeAgents(const std::vector<SecurityAgent*>& agents) {
 // ---- alerts ----
 
 void SecurityManager::AlertAllGuards() {
-  const GameManager* game = GameManager::Instance();
-  PermanentChasing = game != nullptr && game->PermanentChasing();
+  PermanentChasing = MissionPhase::Get().PermanentChasing();
   for (const Ref<Guard>& guard : guards) {
     if (!guard) continue;
     guard->GetAlertFromHQ();

@@ -5,8 +5,10 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/MissionPorts.h"
 #include "game/core/Pool.h"
 #include "game/core/SceneSingleton.h"
+#include "game/player/Opponents.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +34,10 @@ struct SecurityRating {
 // stage's alert (barring the way out while it lasts) and remembers where the
 // hero was last seen; it starts a stage's agents one frame after StartStage,
 // keeps the stage tally, pays the takedown money, sends the guards back to
-// patrol when the hero dies, and owns the pool of projectiles and hit effects.
-class SecurityManager : public SceneSingleton<SecurityManager> {
+// patrol when the hero dies (HeroDied), and owns the pool of projectiles and
+// hit effects. It answers the hero's questions: is the stage on alert, which
+// guards can his weapons strike, where do thrown weapons pool.
+class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlarm, public Opponents {
  public:
   // Cash paid per guard killed (tripled under the money skill).
   static inline int32_t takedownMoney = 10;
@@ -68,14 +72,19 @@ class SecurityManager : public SceneSingleton<SecurityManager> {
   const Vector3& LastSeenPosition() const { return lastSeenPosition; }
   // At least one agent sees the hero.
   bool IsPlayerInSight() const { return isPlayerInSight; }
-  bool IsInAlertState() const { return isInAlertState; }
+  bool IsInAlertState() const override { return isInAlertState; }
   int32_t Kills() const { return casualties; }
   bool Detected() const { return detectedAtLeastOnce; }
   // Guards the hero has passed unnoticed (nothing in play marks one yet).
   int32_t StealthPassCount() const;
-  Transform* ProjectileParentTransf() const;
+  Transform* ProjectileParentTransf() const override;
   // The pool of projectiles and hit effects, made on first use.
   Pool& SecurityPool();
+
+  // ---- Opponents ----
+  // The stage's guards (the killable watchers), in placement order.
+  void GatherTargets(std::vector<IKillable*>& out) const override;
+  Pool& ProjectilePool() override { return SecurityPool(); }
 
   // Resets the tally, calms the stage and, one frame later, takes
   // LevelManager.StageSecurityAgents, activates and starts them.
@@ -94,6 +103,7 @@ class SecurityManager : public SceneSingleton<SecurityManager> {
   void SpawnPlayerHitReg(const Vector3& position);
   SecurityRating GetRating() const;
 
+  void Awake() override;
   void Update() override;
 
  private:

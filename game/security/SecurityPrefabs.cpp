@@ -2,18 +2,18 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Entity.h"
-#include "game/prefabs/ModelKit.h"
-#include "game/security/GuardPrefab.h"
-#include "game/security/ArcFOV.h"
-#include "game/security/MachineGun.h"
+#include "game/core/Layers.h"
 #include "game/player/Projectile.h"
+#include "game/prefabs/ModelKit.h"
+#include "game/security/ArcFOV.h"
+#include "game/security/GuardPrefab.h"
+#include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
 
 #include <cmath>
@@ -98,25 +98,27 @@ const std::shared_ptr<Mesh>& LedMesh() {
 // ---- machine gun ----
 
 const std::shared_ptr<Mesh>& GunBaseMesh() {
-  static const std::shared_ptr<Mesh> mesh = MeshBuilder("GunBase")
-                                                .Add(ModelKit::Frustum(0.42f, 0.34f, 0.18f, 8), {0, 0.09f, 0}, kSteelDark)
-                                                .Add(ModelKit::Frustum(0.345f, 0.33f, 0.05f, 8), {0, 0.2f, 0}, kHazard)
-                                                .Add(Shapes::Cylinder(0.11f, 0.58f, 10), {0, 0.5f, 0}, kSteel)
-                                                .Add(Shapes::Cylinder(0.2f, 0.07f, 12), {0, 0.82f, 0}, kSteelDark)
-                                                .Build();
+  static const std::shared_ptr<Mesh> mesh =
+      MeshBuilder("GunBase")
+          .Add(ModelKit::Frustum(0.42f, 0.34f, 0.18f, 8), {0, 0.09f, 0}, kSteelDark)
+          .Add(ModelKit::Frustum(0.345f, 0.33f, 0.05f, 8), {0, 0.2f, 0}, kHazard)
+          .Add(Shapes::Cylinder(0.11f, 0.58f, 10), {0, 0.5f, 0}, kSteel)
+          .Add(Shapes::Cylinder(0.2f, 0.07f, 12), {0, 0.82f, 0}, kSteelDark)
+          .Build();
   return mesh;
 }
 
 const std::shared_ptr<Mesh>& GunTopMesh() {
-  static const std::shared_ptr<Mesh> mesh = MeshBuilder("GunTop")
-                                                .Add(Shapes::Box({0.46f, 0.3f, 0.5f}), {0, 0.18f, -0.02f}, kOlive)
-                                                .Add(Shapes::Box({0.4f, 0.05f, 0.42f}), {0, 0.355f, -0.04f}, kOliveDark)
-                                                .Add(Shapes::Box({0.34f, 0.22f, 0.08f}), {0, 0.18f, 0.25f}, kOliveDark)
-                                                .Add(Shapes::Box({0.16f, 0.2f, 0.28f}), {-0.32f, 0.14f, -0.04f}, kAmmoBox)
-                                                .Add(Shapes::Box({0.17f, 0.03f, 0.29f}), {-0.32f, 0.2f, -0.04f}, kSteelDark)
-                                                .Add(Shapes::Box({0.12f, 0.08f, 0.1f}), {0.12f, 0.42f, 0.08f}, kGunMetal)
-                                                .Add(Shapes::Cylinder(0.12f, 0.14f, 10), {0, 0.18f, 0.33f}, kSteelDark, kAlongZ)
-                                                .Build();
+  static const std::shared_ptr<Mesh> mesh =
+      MeshBuilder("GunTop")
+          .Add(Shapes::Box({0.46f, 0.3f, 0.5f}), {0, 0.18f, -0.02f}, kOlive)
+          .Add(Shapes::Box({0.4f, 0.05f, 0.42f}), {0, 0.355f, -0.04f}, kOliveDark)
+          .Add(Shapes::Box({0.34f, 0.22f, 0.08f}), {0, 0.18f, 0.25f}, kOliveDark)
+          .Add(Shapes::Box({0.16f, 0.2f, 0.28f}), {-0.32f, 0.14f, -0.04f}, kAmmoBox)
+          .Add(Shapes::Box({0.17f, 0.03f, 0.29f}), {-0.32f, 0.2f, -0.04f}, kSteelDark)
+          .Add(Shapes::Box({0.12f, 0.08f, 0.1f}), {0.12f, 0.42f, 0.08f}, kGunMetal)
+          .Add(Shapes::Cylinder(0.12f, 0.14f, 10), {0, 0.18f, 0.33f}, kSteelDark, kAlongZ)
+          .Build();
   return mesh;
 }
 
@@ -199,7 +201,9 @@ Entity& AddAimingLaser(Entity& muzzle) {
 
 const std::shared_ptr<Mesh>& TracerMesh() {
   static const std::shared_ptr<Mesh> mesh =
-      MeshBuilder("Tracer").Add(Shapes::Capsule(0.045f, 0.34f, 6, 4), {0, 0, -0.08f}, {1, 0.88f, 0.5f, 1}, kAlongZ).Build();
+      MeshBuilder("Tracer")
+          .Add(Shapes::Capsule(0.045f, 0.34f, 6, 4), {0, 0, -0.08f}, {1, 0.88f, 0.5f, 1}, kAlongZ)
+          .Build();
   return mesh;
 }
 
@@ -242,8 +246,8 @@ ArcFOV& AddArcFOV(Entity& parent, SecurityAgent* agent, const Vector3& localPosi
 }
 
 Entity& AddAlertMarker(Entity& parent, const Vector3& localPosition) {
-  Entity& marker = ModelKit::AddMeshChild(parent, "Alert", AlertMarkMesh(), localPosition, Vector3(0),
-                                          ModelKit::GlowMaterial());
+  Entity& marker =
+      ModelKit::AddMeshChild(parent, "Alert", AlertMarkMesh(), localPosition, Vector3(0), ModelKit::GlowMaterial());
   marker.SetActive(false);
   return marker;
 }

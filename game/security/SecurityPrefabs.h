@@ -27,10 +27,10 @@ struct ViewConeTuning {
   // it reads as the watcher's gaze on the stage; the cone itself still sees
   // at kViewConeHeight.
   float fanHeight = 0.07f;
-  float meshResolution = 0.5f;      // rays per degree: 41 rays 2 degrees apart over 80
+  float meshResolution = 0.5f;  // rays per degree: 41 rays 2 degrees apart over 80
   int32_t edgeResolveIterations = 4;
-  float edgeDstThreshold = 0.5f;    // world units
-  float maskCutawayDst = 0.1f;      // world units
+  float edgeDstThreshold = 0.5f;  // world units
+  float maskCutawayDst = 0.1f;    // world units
 };
 
 // The shared translucent looks of every view cone: unlit, alpha-blended and
@@ -43,7 +43,8 @@ const std::shared_ptr<Material>& ViewConeRedMaterial();
 // the ArcFOV reporting to `agent` with the shared materials, and its renderer
 // on the child "FOV/Fan", lowered to tuning.fanHeight above the ground. A
 // guard keeps the result as its `fov` and the child "FOV" as its `fovObj`.
-ArcFOV& AddArcFOV(Entity& parent, SecurityAgent* agent, const Vector3& localPosition, const ViewConeTuning& tuning = {});
+ArcFOV& AddArcFOV(Entity& parent, SecurityAgent* agent, const Vector3& localPosition,
+                  const ViewConeTuning& tuning = {});
 
 // A red "!" floating over an agent, on a new child "Alert" of `parent`; hidden.
 Entity& AddAlertMarker(Entity& parent, const Vector3& localPosition);
@@ -98,7 +99,7 @@ struct SecurityTuning {
 // key on the prefab ids.
 struct SecurityPrefabs {
   std::unique_ptr<Prefab> bulletImpact;  // sparks where a bullet meets a wall
-  std::unique_ptr<Prefab> bullet;  // also the guards' bullet
+  std::unique_ptr<Prefab> bullet;        // also the guards' bullet
   std::unique_ptr<Prefab> machineGun;
   std::unique_ptr<Prefab> securityCamera;
 };

@@ -12,8 +12,8 @@ namespace {
 
 // Float noise must not turn a hero standing exactly on the rim or on the
 // edge of the opening into an unseen one.
-constexpr float kRadiusSlack = 1e-4f;   // world units
-constexpr float kAngleSlack = 1e-3f;    // degrees
+constexpr float kRadiusSlack = 1e-4f;  // world units
+constexpr float kAngleSlack = 1e-3f;   // degrees
 // Points at the zero vector are edge sides that were never refined.
 constexpr float kZeroPointSqr = 1e-10f;
 // The fan fades from the apex to its rim: alpha factor at the full radius.
@@ -29,7 +29,8 @@ int ViewCone::StepCount() const {
 ViewCastInfo ViewCone::ViewCast(const Vector3& origin, float globalAngle) const {
   const Vector3 direction = Math::DirectionOfYaw(globalAngle);
   RaycastHit hit;
-  if (Physics::Raycast(origin, direction, hit, viewRadius, obstacleMask)) return {true, hit.point, hit.distance, globalAngle};
+  if (Physics::Raycast(origin, direction, hit, viewRadius, obstacleMask))
+    return {true, hit.point, hit.distance, globalAngle};
   return {false, origin + direction * viewRadius, viewRadius, globalAngle};
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
+#include "game/core/Layers.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +20,10 @@ class Player;
 
 // One obstacle ray of a view cone.
 struct ViewCastInfo {
-  bool hit = false;           // the ray met an obstacle
-  Vector3 point{0, 0, 0};     // where the ray ended (world)
-  float dst = 0;              // its length, world units
-  float angle = 0;            // its world yaw, degrees
+  bool hit = false;        // the ray met an obstacle
+  Vector3 point{0, 0, 0};  // where the ray ended (world)
+  float dst = 0;           // its length, world units
+  float angle = 0;         // its world yaw, degrees
 };
 
 // The two rays closest to an obstacle edge, one on each side (world points;

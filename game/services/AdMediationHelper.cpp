@@ -9,8 +9,8 @@
 namespace hb {
 namespace {
 
-constexpr int kWaitRepetitions = 5;           // the waits look six times: 5, 4, ... 0, then give up below 0
-constexpr double kRewardedCheckSeconds = 1;   // six checks over about 6 s
+constexpr int kWaitRepetitions = 5;                // the waits look six times: 5, 4, ... 0, then give up below 0
+constexpr double kRewardedCheckSeconds = 1;        // six checks over about 6 s
 constexpr double kInterstitialCheckSeconds = 0.5;  // six checks over 3 s
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -22,7 +22,7 @@ struct UnitLines {
   const char* loadFailed;      // followed by the error code's name
   const char* displayFailed;   // followed by the error code's name
   const char* dismissed;
-  const char* revenuePaid;     // followed by the revenue
+  const char* revenuePaid;  // followed by the revenue
 };
 
 constexpr UnitLines kInterstitialLines{
@@ -99,13 +99,10 @@ bool AdMediationHelper::IsRewardedVideoAvailable() const {
 }
 
 bool AdMediationHelper::IsInterstitialReady() const {
-  return network != nullptr &&
-         network->IsAdReady(AdFormat::Interstitial, SDKManager::account.interstitialAdUnitId);
+  return network != nullptr && network->IsAdReady(AdFormat::Interstitial, SDKManager::account.interstitialAdUnitId);
 }
 
-void AdMediationHelper::ShowRewardedAd() {
-  network->ShowAd(AdFormat::Rewarded, SDKManager::account.rewardedAdUnitId);
-}
+void AdMediationHelper::ShowRewardedAd() { network->ShowAd(AdFormat::Rewarded, SDKManager::account.rewardedAdUnitId); }
 
 void AdMediationHelper::ShowInterstitialAd() {
   IsShowingInterstitial = true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Routine.h"
+#include "engine/services/AdNetwork.h"
 #include "game/core/SceneSingleton.h"
-#include "game/services/AdNetwork.h"
 
 #include <cstdint>
 #include <functional>

@@ -123,10 +123,9 @@ void AnalyticsManager::SendLevelStartEvent(int level, int stage, int enemyCount,
                           });
 }
 
-void AnalyticsManager::SendLevelEndEvent(bool won, int level, int stage, int kills, int stealthPass,
-                                         int enemyCount, int killableEnemyCount, int moneyCollected,
-                                         const std::string& usedSkinName, bool detected, int64_t duration,
-                                         bool isRetryUsed, bool isReviveUsed) {
+void AnalyticsManager::SendLevelEndEvent(bool won, int level, int stage, int kills, int stealthPass, int enemyCount,
+                                         int killableEnemyCount, int moneyCollected, const std::string& usedSkinName,
+                                         bool detected, int64_t duration, bool isRetryUsed, bool isReviveUsed) {
   const char* result = won ? "win" : "loss";
   Log::Info("Sending level_end event (result = {}", result);
   EventDictionary para{{"result", Text(result)}};

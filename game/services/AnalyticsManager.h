@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/services/AnalyticsSink.h"
+#include "engine/services/AnalyticsSink.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,12 +42,12 @@ class AnalyticsManager : public Component {
   void SendLevelStartEvent(int level, int stage, int enemyCount, int killableEnemyCount,
                            const std::string& usedSkinName, bool isRetryUsed);
   void SendLevelEndEvent(bool won, int level, int stage, int kills, int stealthPass, int enemyCount,
-                         int killableEnemyCount, int moneyCollected, const std::string& usedSkinName,
-                         bool detected, int64_t duration, bool isRetryUsed, bool isReviveUsed);
+                         int killableEnemyCount, int moneyCollected, const std::string& usedSkinName, bool detected,
+                         int64_t duration, bool isRetryUsed, bool isReviveUsed);
   // Vehicle `vehicleIndex` bought for `cost`: item "boat03", "boat12".
   void SendItemPurchaseEvent(int vehicleIndex, int cost);
-  void SendReviveClickedEvent(int level, int stage, int kills, int stealthPass, int enemyCount,
-                              int killableEnemyCount, int moneyCollected);
+  void SendReviveClickedEvent(int level, int stage, int kills, int stealthPass, int enemyCount, int killableEnemyCount,
+                              int moneyCollected);
   void SendLevelWinEvent(int level);
   // The merchant's offers by outcome, each in offer order (skill or weapon names).
   void SendMidLevelShopReportEvent(int level, const std::vector<std::string>& consumedRw,

@@ -1,6 +1,7 @@
 #include "game/services/AttributionEventManager.h"
 
-#include "game/services/AttributionSink.h"
+#include "engine/services/AttributionSink.h"
+#include "game/services/GameServiceAccount.h"
 #include "game/services/SDKManager.h"
 
 namespace hb {
@@ -8,12 +9,12 @@ namespace hb {
 void AttributionEventManager::Awake() { sink = Engine::Current().GetSystem<AttributionSink>(); }
 
 void AttributionEventManager::SendLevelWinEvent(int level) {
-  const ServiceAccount& account = SDKManager::account;
-  const std::string* token = level == 1   ? &account.level1WinToken
-                             : level == 3 ? &account.level3WinToken
-                             : level == 5 ? &account.level5WinToken
-                                          : nullptr;
-  if (token != nullptr && sink != nullptr) sink->TrackEvent(*token);
+  const std::string_view field = LevelWinTokenField(level);
+  if (field.empty() || sink == nullptr) return;
+  // A token the settings do not hold is tracked as empty: the sink refuses it with a logged error.
+  const auto& tokens = SDKManager::account.eventTokens;
+  const auto token = tokens.find(field);
+  sink->TrackEvent(token != tokens.end() ? token->second : std::string());
 }
 
 }  // namespace hb

@@ -78,13 +78,13 @@ void CloudServicesManager::SendLevelStartEvent(int level, int stage, int enemyCo
   });
 }
 
-void CloudServicesManager::SendLevelEndEvent(bool won, int level, int stage, int kills, int stealthPass,
-                                             int enemyCount, int killableEnemyCount, int moneyCollected,
+void CloudServicesManager::SendLevelEndEvent(bool won, int level, int stage, int kills, int stealthPass, int enemyCount,
+                                             int killableEnemyCount, int moneyCollected,
                                              const std::string& usedSkinName, bool detected, int64_t duration,
                                              bool isRetryUsed, bool isReviveUsed) {
   Forward([&](AnalyticsManager& analytics) {
-    analytics.SendLevelEndEvent(won, level, stage, kills, stealthPass, enemyCount, killableEnemyCount,
-                                moneyCollected, usedSkinName, detected, duration, isRetryUsed, isReviveUsed);
+    analytics.SendLevelEndEvent(won, level, stage, kills, stealthPass, enemyCount, killableEnemyCount, moneyCollected,
+                                usedSkinName, detected, duration, isRetryUsed, isReviveUsed);
   });
 }
 
@@ -92,11 +92,10 @@ void CloudServicesManager::SendItemPurchaseEvent(int vehicleIndex, int cost) {
   Forward([&](AnalyticsManager& analytics) { analytics.SendItemPurchaseEvent(vehicleIndex, cost); });
 }
 
-void CloudServicesManager::SendReviveClickedEvent(int level, int stage, int kills, int stealthPass,
-                                                  int enemyCount, int killableEnemyCount, int moneyCollected) {
+void CloudServicesManager::SendReviveClickedEvent(int level, int stage, int kills, int stealthPass, int enemyCount,
+                                                  int killableEnemyCount, int moneyCollected) {
   Forward([&](AnalyticsManager& analytics) {
-    analytics.SendReviveClickedEvent(level, stage, kills, stealthPass, enemyCount, killableEnemyCount,
-                                     moneyCollected);
+    analytics.SendReviveClickedEvent(level, stage, kills, stealthPass, enemyCount, killableEnemyCount, moneyCollected);
   });
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/services/RemoteConfigSource.h"
 #include "game/core/SceneSingleton.h"
-#include "game/services/RemoteConfigSource.h"
 
 #include <atomic>
 #include <string>

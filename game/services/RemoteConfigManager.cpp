@@ -47,12 +47,8 @@ std::string UtcText(std::chrono::system_clock::time_point time) {
 
 const RemoteConfigTable& RemoteConfigManager::Defaults() {
   static const RemoteConfigTable defaults = {
-      {"ad_interval", int64_t{40}},
-      {"has_endgame_fs", int64_t{1}},
-      {"fov_radius", int64_t{6}},
-      {"fov_angle", int64_t{80}},
-      {"has_new_beginning_stages", true},
-      {"has_shorter_missions", true},
+      {"ad_interval", int64_t{40}}, {"has_endgame_fs", int64_t{1}},     {"fov_radius", int64_t{6}},
+      {"fov_angle", int64_t{80}},   {"has_new_beginning_stages", true}, {"has_shorter_missions", true},
   };
   return defaults;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/services/RemoteConfigSource.h"
+#include "engine/services/RemoteConfigSource.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,11 +12,11 @@ namespace hb {
 // The remote parameters as published for the game. Owners that keep their own
 // statics (the game flow, the view cones, the level builder) copy them from here.
 struct RemoteParameters {
-  bool hasEndgameFS = false;           // "has_endgame_fs": interstitials before the mission and menu loads
-  float fovRadius = 6;                 // "fov_radius": class-wide view cone radius (metres)
-  float fovAngle = 80;                 // "fov_angle": class-wide view cone angle (degrees)
-  bool hasNewBeginningStages = true;   // "has_new_beginning_stages": stored only
-  bool hasShorterMissions = true;      // "has_shorter_missions": stored only
+  bool hasEndgameFS = false;          // "has_endgame_fs": interstitials before the mission and menu loads
+  float fovRadius = 6;                // "fov_radius": class-wide view cone radius (metres)
+  float fovAngle = 80;                // "fov_angle": class-wide view cone angle (degrees)
+  bool hasNewBeginningStages = true;  // "has_new_beginning_stages": stored only
+  bool hasShorterMissions = true;     // "has_shorter_missions": stored only
 };
 
 // Sets the defaults, fetches the remote values and publishes them. Everything

@@ -3,8 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AttributionSink.h"
 #include "game/services/AdManager.h"
-#include "game/services/AttributionSink.h"
 #include "game/services/CloudServicesManager.h"
 
 namespace hb {

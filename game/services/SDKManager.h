@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/services/ServiceAccount.h"
+#include "game/services/GameServiceAccount.h"
 
 namespace hb {
 
@@ -21,7 +21,7 @@ class SDKManager : public Component {
   static inline Ref<SDKManager> instance;
   // The publisher's account values; the program fills them from the services
   // settings before the first scene is built.
-  static inline ServiceAccount account;
+  static inline ServiceAccount account = GameServiceAccount();
 
   AttributionSink* attributionSdk = nullptr;
   Ref<AdManager> adManager;

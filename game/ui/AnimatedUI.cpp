@@ -1,6 +1,5 @@
 #include "game/ui/AnimatedUI.h"
 
-#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 
@@ -25,10 +24,7 @@ void AnimatedUI::SetScale(float scale) {
 }
 
 Routine AnimatedUI::ILerpScale(float scale0, float scale1, float t) {
-  for (double elapsed = 0; elapsed < t; elapsed += Time::DeltaTime()) {
-    SetScale(scale0 + Math::Clamp01(static_cast<float>(elapsed / t)) * (scale1 - scale0));
-    co_await NextFrame();
-  }
+  return Over(t, [this, scale0, scale1](float fraction) { SetScale(scale0 + fraction * (scale1 - scale0)); });
 }
 
 Routine AnimatedUI::IHighlightOnce(float angularSpeed, float scaleIncrease) {

@@ -18,8 +18,7 @@ class AnimatedUI : public Component {
 
   void Awake() override;
 
-  // From scale0 toward scale1 over `t` seconds; ends without setting scale1
-  // exactly (the last frame is just short of it).
+  // From scale0 to scale1 over `t` seconds.
   Routine ILerpScale(float scale0, float scale1, float t);
   // One swell: 1 + scaleIncrease x sin(angle), the angle running from 0 to pi
   // at angularSpeed radians per second.

@@ -1,6 +1,5 @@
 #include "game/ui/CashUI.h"
 
-#include "engine/core/Time.h"
 #include "game/core/PlayerDataManager.h"
 
 #include <cmath>
@@ -26,15 +25,9 @@ void CashUI::UpdateMoneyUI(int32_t target, bool hideAfter) {
 Routine CashUI::IUpdateMoneyUI(int32_t target, bool hideAfter) {
   targetAmount = target;
   const int32_t start = amountShown;
-  const double duration = amountUpdateTime;
-  double elapsed = Time::DeltaTime();
-  while (elapsed < duration) {
-    co_await NextFrame();
-    elapsed += Time::DeltaTime();
-    const double step = std::trunc(elapsed / duration * (static_cast<double>(target) - start));
-    ShowAmount(static_cast<int32_t>(start + step));
-  }
-  ShowAmount(target);
+  co_await Over(amountUpdateTime, [&](float fraction) {
+    ShowAmount(static_cast<int32_t>(start + std::trunc(fraction * (static_cast<double>(target) - start))));
+  });
   FitSize();
   if (hideAfter) CountDownTilHide();
 }

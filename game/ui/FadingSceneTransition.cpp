@@ -1,31 +1,23 @@
 #include "game/ui/FadingSceneTransition.h"
 
-#include "engine/core/Time.h"
-
 #include <cmath>
 
 namespace hb {
 
-void FadingSceneTransition::FadeInAndOut(std::function<void()> callback) { StartRoutine(IFadeInAndOut(std::move(callback))); }
+void FadingSceneTransition::FadeInAndOut(std::function<void()> callback) {
+  StartRoutine(IFadeInAndOut(std::move(callback)));
+}
 
+// Whole steps of 1/255, as an 8-bit colour would take them.
 void FadingSceneTransition::SetAlpha(float alpha) {
-  if (blackScreenImg) blackScreenImg->color = {0, 0, 0, alpha};
+  if (blackScreenImg) blackScreenImg->color = {0, 0, 0, std::trunc(255 * alpha) / 255};
 }
 
 Routine FadingSceneTransition::IFadeInAndOut(std::function<void()> callback) {
   if (blackScreenImg) blackScreenImg->SetEnabled(true);
-  // Whole steps of 1/255, as an 8-bit colour would take them.
-  for (double t = 0; t < fadingTime; t += Time::DeltaTime()) {
-    SetAlpha(std::trunc(255 * t / fadingTime) / 255);
-    co_await NextFrame();
-  }
-  SetAlpha(1);
+  co_await Over(fadingTime, [this](float fraction) { SetAlpha(fraction); });
   if (callback) callback();
-  for (double t = 0; t < fadingTime; t += Time::DeltaTime()) {
-    SetAlpha(std::trunc(255 * (1 - t / fadingTime)) / 255);
-    co_await NextFrame();
-  }
-  SetAlpha(0);
+  co_await Over(fadingTime, [this](float fraction) { SetAlpha(1 - fraction); });
   if (blackScreenImg) blackScreenImg->SetEnabled(false);
 }
 

@@ -1,7 +1,6 @@
 #include "game/ui/FlyingResource.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
@@ -10,7 +9,7 @@ namespace hb {
 
 namespace {
 constexpr double kFlightTime = 1;
-constexpr double kBurstTime = 1;     // the burst phase, of which...
+constexpr double kBurstTime = 1;      // the burst phase, of which...
 constexpr double kBurstTravel = 0.5;  // ...the move out takes this much
 }  // namespace
 
@@ -34,30 +33,23 @@ float FlyingResource::Easing(float x) {
 
 Routine FlyingResource::IFly(Vector2 p0, Vector2 p1, Action onArrival) {
   const Vector2 q = p1 + GetRandomDir() * Random::Range(0.0f, radius);
-  for (double t = 0; t < kFlightTime; t += Time::DeltaTime()) {
-    const float a = Math::Clamp01(Easing(static_cast<float>(t / kFlightTime)));
-    Place(p0 + (q - p0) * a);
-    ScaleAlong(a);
-    co_await NextFrame();
-  }
-  Place(q);
+  co_await Over(kFlightTime, [&](float fraction) { FlyAlong(p0, q, fraction); });
   Land(onArrival);
 }
 
 Routine FlyingResource::IDisperseAndFly(Vector2 p0, Vector2 p1, Action onArrival) {
   const Vector2 b = p0 + GetRandomDir() * Random::Range(0.0f, radius);
-  for (double t = 0; t < kBurstTime; t += Time::DeltaTime()) {
-    Place(p0 + (b - p0) * Math::Clamp01(Easing(static_cast<float>(t / kBurstTravel))));
-    co_await NextFrame();
-  }
-  for (double t = 0; t < kFlightTime; t += Time::DeltaTime()) {
-    const float a = Math::Clamp01(Easing(static_cast<float>(t / kFlightTime)));
-    Place(b + (p1 - b) * a);
-    ScaleAlong(a);
-    co_await NextFrame();
-  }
-  Place(p1);
+  co_await Over(kBurstTime, [&](float fraction) {
+    Place(p0 + (b - p0) * Math::Clamp01(Easing(static_cast<float>(fraction * (kBurstTime / kBurstTravel)))));
+  });
+  co_await Over(kFlightTime, [&](float fraction) { FlyAlong(b, p1, fraction); });
   Land(onArrival);
+}
+
+void FlyingResource::FlyAlong(const Vector2& from, const Vector2& to, float fraction) {
+  const float a = Easing(fraction);
+  Place(from + (to - from) * a);
+  ScaleAlong(a);
 }
 
 void FlyingResource::Place(const Vector2& canvasPoint) {

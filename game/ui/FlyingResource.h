@@ -40,6 +40,8 @@ class FlyingResource : public PoolObject {
 
  private:
   void Place(const Vector2& canvasPoint);
+  // The eased flight from `from` to `to` at `fraction` of its time, the scale following.
+  void FlyAlong(const Vector2& from, const Vector2& to, float fraction);
   void SetScale(float scale);
   // The scale toward finalScale at flight progress `a`.
   void ScaleAlong(float a);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -150,7 +151,8 @@ Button& AddButton(Entity& parent, std::string name, const Vector2& position, con
   shine.anchorMin = {0, 0.52f};
   shine.sizeDelta = {-2 * corner * 0.6f, -12};
   shine.anchoredPosition = {0, -4};
-  Image& shineImage = AddPanel(shine.GetEntity(), {Rgba(255, 255, 255, 110), Rgba(255, 255, 255, 25), kWhite, corner * 0.5f});
+  Image& shineImage =
+      AddPanel(shine.GetEntity(), {Rgba(255, 255, 255, 110), Rgba(255, 255, 255, 25), kWhite, corner * 0.5f});
   shineImage.raycastTarget = false;
 
   RectTransform& text = AddStretched(face.GetEntity(), "Label");

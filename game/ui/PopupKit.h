@@ -76,8 +76,8 @@ Image& AddDisc(Entity& entity, const PanelLook& look, float diameter);
 // A picture on `entity`, tinted; it takes no touches.
 Image& AddPicture(Entity& entity, const CpuTexture* picture, const Vector4& color = kWhite);
 // Bold text with an outline and a drop shadow.
-Text& AddLabel(Entity& entity, std::string text, float fontSize, const Vector4& color = kWhite,
-               float outlineWidth = 5, const Vector4& outlineColor = kInk, TextAnchor alignment = TextAnchor::MiddleCenter);
+Text& AddLabel(Entity& entity, std::string text, float fontSize, const Vector4& color = kWhite, float outlineWidth = 5,
+               const Vector4& outlineColor = kInk, TextAnchor alignment = TextAnchor::MiddleCenter);
 // A button child `name`: its entity shows the lip and takes the touch; "Face"
 // (tinted while pressed) holds a shine and "Face/Label".
 Button& AddButton(Entity& parent, std::string name, const Vector2& position, const Vector2& size,

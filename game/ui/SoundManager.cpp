@@ -125,14 +125,16 @@ void SoundManager::ToggleSound(AudioSource* source, bool on, bool stopImmediatel
 }
 
 void SoundManager::ToggleBGMusic(bool on) { ToggleSound(SourceOf(&SoundManager::bgMusic), on, true); }
-void SoundManager::ToggleRunningBushSound(bool on) { ToggleSound(SourceOf(&SoundManager::runningBushSound), on, false); }
+void SoundManager::ToggleRunningBushSound(bool on) {
+  ToggleSound(SourceOf(&SoundManager::runningBushSound), on, false);
+}
 void SoundManager::ToggleMachineGunSound(bool on) { ToggleSound(SourceOf(&SoundManager::machineGunSound), on, false); }
 
 void SoundManager::TurnOffAllPlayingSounds() {
   SoundManager* manager = Instance();
   if (manager == nullptr) return;
-  for (const Ref<AudioSource>& source : {manager->walkingBushSound, manager->runningBushSound, manager->machineGunSound,
-                                         manager->levelVictorySound}) {
+  for (const Ref<AudioSource>& source :
+       {manager->walkingBushSound, manager->runningBushSound, manager->machineGunSound, manager->levelVictorySound}) {
     if (source && source->IsPlaying()) source->Stop();
   }
 }

@@ -47,8 +47,7 @@ void Tween2::Exit() {
 void Tween2::ExitImmediately() { GetEntity().SetActive(false); }
 
 Routine Tween2::IExit() {
-  const float duration =
-      static_cast<float>((scale1 + scale2) * T / (scale2 - scale1) / std::numbers::pi * 0.5 / 3);
+  const float duration = static_cast<float>((scale1 + scale2) * T / (scale2 - scale1) / std::numbers::pi * 0.5 / 3);
   co_await ILerpScale(CurrentScale(), 0, duration);
   GetEntity().SetActive(false);
 }

@@ -13,7 +13,7 @@ class Entity;
 // 1 + changeRatio x cos(elapsed x changeSpeed), elapsed counted from the enabling.
 class Tween : public Component {
  public:
-  Ref<Entity> transf;       // the element to pulse (authored)
+  Ref<Entity> transf;         // the element to pulse (authored)
   float changeRatio = 0.05f;  // amplitude (authored)
   float changeSpeed = 4;      // radians per second (authored)
   float scale = 1;            // the last scale set

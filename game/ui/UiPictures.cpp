@@ -49,7 +49,8 @@ class Painter {
       // Transparent pixels keep a colour near their neighbours' so filtering
       // leaves no dark fringe; white is close enough for these shapes.
       const Vector3 rgb = c.w > 0 ? Vector3(c) / c.w : Vector3(1);
-      for (int k = 0; k < 3; ++k) texture_.rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(Math::Clamp01(rgb[k]) * 255));
+      for (int k = 0; k < 3; ++k)
+        texture_.rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(Math::Clamp01(rgb[k]) * 255));
       texture_.rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(Math::Clamp01(c.w) * 255));
     }
     return std::move(texture_);
@@ -150,7 +151,8 @@ CpuTexture Coin(int diameter) {
 CpuTexture Star(int size) {
   Painter paint(size, size);
   const Vector2 centre(0, -0.06f);
-  paint.Layer([&](const Vector2& p) { return With(Hex(0xD9650B), paint.Cover(Star5(p - centre, 0.92f, 0.5f) - 0.06f)); });
+  paint.Layer(
+      [&](const Vector2& p) { return With(Hex(0xD9650B), paint.Cover(Star5(p - centre, 0.92f, 0.5f) - 0.06f)); });
   paint.Layer([&](const Vector2& p) {
     const Vector3 fill = glm::mix(Hex(0xFFB020), Hex(0xFFF07A), Math::Clamp01(p.y * 0.6f + 0.55f));
     return With(fill, paint.Cover(Star5(p - centre, 0.74f, 0.5f) - 0.04f));
@@ -168,7 +170,7 @@ CpuTexture Rays(int size, int rayCount) {
   paint.Layer([&](const Vector2& p) {
     const float r = glm::length(p);
     if (r >= 1) return Vector4(0);
-    const float turns = (std::atan2(p.y, p.x) / (2 * std::numbers::pi_v<float>) + 0.5f) * rayCount;
+    const float turns = (std::atan2(p.y, p.x) / (2 * std::numbers::pi_v<float>)+0.5f) * rayCount;
     const float across = std::fabs(turns - std::floor(turns) - 0.5f) * 2;  // 0 mid-ray .. 1 between
     const float ray = Math::Clamp01((0.55f - across) * 6);
     const float fade = (1 - r) * (1 - r);
@@ -179,7 +181,9 @@ CpuTexture Rays(int size, int rayCount) {
 
 CpuTexture PlayIcon(int size) {
   Painter paint(size, size);
-  paint.Layer([&](const Vector2& p) { return With(Vector3(1), paint.Cover(TriangleRight(p - Vector2(0.12f, 0), 1.3f) - 0.08f)); });
+  paint.Layer([&](const Vector2& p) {
+    return With(Vector3(1), paint.Cover(TriangleRight(p - Vector2(0.12f, 0), 1.3f) - 0.08f));
+  });
   return paint.Finish();
 }
 
@@ -194,7 +198,8 @@ CpuTexture Ghost(int size) {
   };
   paint.Layer([&](const Vector2& p) {
     float shape = body(p);
-    for (float x : {-0.22f, 0.22f}) shape = std::max(shape, -(glm::length((p - Vector2(x, 0.22f)) / Vector2(0.11f, 0.16f)) - 1) * 0.11f);
+    for (float x : {-0.22f, 0.22f})
+      shape = std::max(shape, -(glm::length((p - Vector2(x, 0.22f)) / Vector2(0.11f, 0.16f)) - 1) * 0.11f);
     return With(Vector3(1), paint.Cover(shape));
   });
   return paint.Finish();

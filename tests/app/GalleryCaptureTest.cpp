@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/DataFolder.h"
-#include "engine/core/Math.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 #include <gtest/gtest.h>
 

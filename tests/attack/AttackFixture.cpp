@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"
+#include "game/core/Layers.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/player/HeroBuilder.h"
 
@@ -31,7 +31,7 @@ AttackTest::AttackTest() {
   AddNullRenderer(engine);
 
   Scene& scene = ActiveScene();
-  world = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  world = &scene.CreateEntity("Flow").AddComponent<FakeMission>();
   Entity& securityEntity = scene.CreateEntity("Security");
   security = &securityEntity.AddComponent<SecurityManager>();
   security->projectileParentTransf = &scene.CreateEntity("Projectiles", &securityEntity);
@@ -81,7 +81,9 @@ bool AttackTest::FramesUntil(const std::function<bool()>& done, long limit) {
   return done();
 }
 
-void AttackTest::Seconds(float seconds) { Frames(static_cast<long>(std::ceil(seconds / Time::kFixedDeltaTime - 1e-3))); }
+void AttackTest::Seconds(float seconds) {
+  Frames(static_cast<long>(std::ceil(seconds / Time::kFixedDeltaTime - 1e-3)));
+}
 
 std::vector<ThrowingProjectile*> AttackTest::Projectiles() const {
   std::vector<ThrowingProjectile*> found;

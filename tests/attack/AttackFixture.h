@@ -2,19 +2,19 @@
 
 // The hero's weapons in a small scene built in code: the hero made as the
 // game makes him (BuildHero, then BuildAttackController) standing still at
-// the origin facing +z with the ranged attack button on a canvas, the game flow behind HeroWorld in a stage, the
+// the origin facing +z with the ranged attack button on a canvas, a fake mission in a stage, the
 // security manager that pools the thrown weapons, and enemies that are plain
 // IKillable components handed to the controller in list order.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "game/player/AttackBuilder.h"
+#include "game/player/IKillable.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/ThrowingProjectile.h"
-#include "game/player/IKillable.h"
 #include "game/security/SecurityManager.h"
-#include "support/FakeHeroWorld.h"
+#include "support/FakeMission.h"
 #include "support/TestEngine.h"
 
 #include <functional>
@@ -59,7 +59,7 @@ class AttackTest : public EngineTest {
 
   AttackTuning tuning;
   UiSystem* ui = nullptr;
-  FakeHeroWorld* world = nullptr;  // in a stage, with no sections
+  FakeMission* world = nullptr;  // in a stage, with no sections
   SecurityManager* security = nullptr;
   Player* hero = nullptr;
   PlayerAttackController* attack = nullptr;

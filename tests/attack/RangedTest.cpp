@@ -10,7 +10,9 @@
 namespace hb::test {
 namespace {
 
-float HorizontalDistance(const Transform& a, const Transform& b) { return Math::HorizontalDistance(a.Position(), b.Position()); }
+float HorizontalDistance(const Transform& a, const Transform& b) {
+  return Math::HorizontalDistance(a.Position(), b.Position());
+}
 
 TEST_F(AttackTest, RangedTargetIsTheNearestLivingEnemyInRangeAndTheEarlierOnATie) {
   attack->AcquireThrowWeapon(0, 3);

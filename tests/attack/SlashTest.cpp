@@ -61,20 +61,16 @@ TEST_P(SlashConeTest, ConeTest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlashConeTest,
-    ::testing::Values(ConeCase{"Ahead", 0, {0, 0, 1.5f}, true}, ConeCase{"InsideRight", 0, AtYaw(59, 1.5f), true},
-                      ConeCase{"OutsideRight", 0, AtYaw(61, 1.5f), false},
-                      ConeCase{"InsideLeft", 0, AtYaw(-59, 1.5f), true},
-                      ConeCase{"OutsideLeft", 0, AtYaw(-61, 1.5f), false},
-                      ConeCase{"Behind", 0, {0, 0, -1.5f}, false},
-                      ConeCase{"ExactlyAtReach", 0, {0, 0, 2}, false},
-                      ConeCase{"JustInReach", 0, {0, 0, 1.99f}, true},
-                      ConeCase{"FacingEast", 90, {1.5f, 0, 0}, true},
-                      ConeCase{"FacingEastEnemyNorth", 90, {0, 0, 1.5f}, false},
-                      ConeCase{"FacingWest", 270, {-1.5f, 0, 0}, true},
-                      ConeCase{"FacingWestEnemyEast", 270, {1.5f, 0, 0}, false},
-                      ConeCase{"AcrossNorthFromWestOfIt", 330, AtYaw(20, 1.5f), true},
-                      ConeCase{"AcrossNorthFromEastOfIt", 20, AtYaw(330, 1.5f), true},
-                      ConeCase{"HigherUp", 0, {0, 1.2f, 1.2f}, true}),
+    ::testing::Values(
+        ConeCase{"Ahead", 0, {0, 0, 1.5f}, true}, ConeCase{"InsideRight", 0, AtYaw(59, 1.5f), true},
+        ConeCase{"OutsideRight", 0, AtYaw(61, 1.5f), false}, ConeCase{"InsideLeft", 0, AtYaw(-59, 1.5f), true},
+        ConeCase{"OutsideLeft", 0, AtYaw(-61, 1.5f), false}, ConeCase{"Behind", 0, {0, 0, -1.5f}, false},
+        ConeCase{"ExactlyAtReach", 0, {0, 0, 2}, false}, ConeCase{"JustInReach", 0, {0, 0, 1.99f}, true},
+        ConeCase{"FacingEast", 90, {1.5f, 0, 0}, true}, ConeCase{"FacingEastEnemyNorth", 90, {0, 0, 1.5f}, false},
+        ConeCase{"FacingWest", 270, {-1.5f, 0, 0}, true}, ConeCase{"FacingWestEnemyEast", 270, {1.5f, 0, 0}, false},
+        ConeCase{"AcrossNorthFromWestOfIt", 330, AtYaw(20, 1.5f), true},
+        ConeCase{"AcrossNorthFromEastOfIt", 20, AtYaw(330, 1.5f), true},
+        ConeCase{"HigherUp", 0, {0, 1.2f, 1.2f}, true}),
     [](const ::testing::TestParamInfo<ConeCase>& info) { return info.param.name; });
 
 TEST_F(AttackTest, WallStopsTheSlashButNotTheThrow) {
@@ -193,14 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   else
                                     t.world->levelDesign = true;
                                 }},
-                      BlockCase{"Carrying",
-                                [](AttackTest& t, bool on) {
-                                  Ref<MoveableObject>& carried = t.hero->PickupController()->PickedUpObject;
-                                  if (on)
-                                    carried = &t.hero->GetEntity().GetScene().CreateEntity("Crate").AddComponent<MoveableObject>();
-                                  else
-                                    carried.Reset();
-                                }}),
+                      BlockCase{
+                          "Carrying",
+                          [](AttackTest& t, bool on) {
+                            Ref<MoveableObject>& carried = t.hero->PickupController()->PickedUpObject;
+                            if (on)
+                              carried =
+                                  &t.hero->GetEntity().GetScene().CreateEntity("Crate").AddComponent<MoveableObject>();
+                            else
+                              carried.Reset();
+                          }}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 }  // namespace

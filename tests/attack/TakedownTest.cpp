@@ -6,6 +6,9 @@
 #include "game/security/GuardPrefab.h"
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace hb::test {
 namespace {
@@ -13,7 +16,8 @@ namespace {
 // Real guards from the guard prefab, reached through the security manager's
 // list as in play: each kill is counted and paid by the manager.
 TEST_F(AttackTest, SlashesAndThrowsKillTheStagesGuardsThroughTheSecurityManager) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "hushblade-attack-takedown";
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("hushblade-attack-takedown-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   DataFolder::Override(folder);
   attack->candidateSource = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/window/Platform.h"
 #include "game/player/ThrowingWeaponPack.h"
 #include "game/player/TrajectoryTrail.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace hb {
 namespace {
@@ -78,9 +78,8 @@ class AudioClipTest : public ::testing::Test {
  protected:
   AudioClipTest() {
     Log::SetConsoleEnabled(false);
-    folder = fs::temp_directory_path() /
-             ("hb_audio_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() / ("hb_audio_" + std::to_string(getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
   }
   ~AudioClipTest() override {
@@ -140,10 +139,10 @@ TEST_F(AudioClipTest, WavSkipsOtherChunksAndAcceptsExtensiblePcm) {
   b.U32(32000 * 4);
   b.U16(4);
   b.U16(16);
-  b.U16(22);      // extension size
-  b.U16(16);      // valid bits
-  b.U32(3);       // channel mask
-  b.U16(1);       // sub-format: PCM
+  b.U16(22);  // extension size
+  b.U16(16);  // valid bits
+  b.U32(3);   // channel mask
+  b.U16(1);   // sub-format: PCM
   for (int i = 0; i < 14; ++i) b.data.push_back(0);
   b.Text("data");
   b.U32(4);
@@ -165,10 +164,38 @@ TEST_F(AudioClipTest, MalformedWavLogsFileAndFaultAndGivesNoClip) {
   const std::vector<Case> cases = {
       {"truncated_header", [](auto& d) { d.resize(10); }, "shorter than a RIFF header"},
       {"truncated_file", [](auto& d) { d.resize(d.size() - 3); }, "RIFF size says"},
-      {"data_beyond_file", [](auto& d) { Bytes b{d}; b.PutU32(kDataSizeAt, 4000); d = b.data; }, "'data' chunk at byte 36 says 4000 bytes"},
-      {"fmt_beyond_riff", [](auto& d) { Bytes b{d}; b.PutU32(kFmtSizeAt, 0x7FFFFFFF); d = b.data; }, "'fmt ' chunk at byte 12 says"},
-      {"fmt_too_short", [](auto& d) { Bytes b{d}; b.PutU32(kFmtSizeAt, 8); b.PutU32(4, 4 + 8 + 8); b.data.resize(8 + 4 + 8 + 8); d = b.data; }, "fmt chunk is 8 bytes"},
-      {"data_not_whole_frames", [](auto& d) { Bytes b{d}; b.PutU32(kDataSizeAt, 7); b.PutU32(4, static_cast<uint32_t>(d.size() - 9)); b.data.pop_back(); d = b.data; }, "not a whole number of 2-byte frames"},
+      {"data_beyond_file",
+       [](auto& d) {
+         Bytes b{d};
+         b.PutU32(kDataSizeAt, 4000);
+         d = b.data;
+       },
+       "'data' chunk at byte 36 says 4000 bytes"},
+      {"fmt_beyond_riff",
+       [](auto& d) {
+         Bytes b{d};
+         b.PutU32(kFmtSizeAt, 0x7FFFFFFF);
+         d = b.data;
+       },
+       "'fmt ' chunk at byte 12 says"},
+      {"fmt_too_short",
+       [](auto& d) {
+         Bytes b{d};
+         b.PutU32(kFmtSizeAt, 8);
+         b.PutU32(4, 4 + 8 + 8);
+         b.data.resize(8 + 4 + 8 + 8);
+         d = b.data;
+       },
+       "fmt chunk is 8 bytes"},
+      {"data_not_whole_frames",
+       [](auto& d) {
+         Bytes b{d};
+         b.PutU32(kDataSizeAt, 7);
+         b.PutU32(4, static_cast<uint32_t>(d.size() - 9));
+         b.data.pop_back();
+         d = b.data;
+       },
+       "not a whole number of 2-byte frames"},
       {"not_riff", [](auto& d) { d[0] = 'X'; }, "neither a WAV"},
       {"not_wave", [](auto& d) { d[8] = 'X'; }, "not a RIFF/WAVE file"},
       {"empty", [](auto& d) { d.clear(); }, "neither a WAV"},

@@ -42,7 +42,7 @@ TEST(AutoplayOptionsTest, BadValuesAndCombinationsStopWithAnError) {
       "--level two",
       "--level 1.5",
       "--autoplay --missions 0",
-      "--missions 2",       // the count is the bot's
+      "--missions 2",        // the count is the bot's
       "--stall-seconds 10",  // likewise
       "--autoplay --stall-seconds 0",
       std::string("--autoplay --script ") + __FILE__,  // both would drive the pointer

@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/level/StageLibrary.h"
+#include "game/popups/PopupVictory.h"
 #include "game/security/SecurityManager.h"
 
 #include <fmt/format.h>
@@ -11,6 +12,9 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+
+#include <unistd.h>
 
 namespace hb {
 namespace {
@@ -20,7 +24,9 @@ class AutoplayRunTest : public ::testing::Test {
  protected:
   AutoplayRunTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::path(::testing::TempDir()) / "hushblade-autoplay" / info->name();
+    // Named after this process too: two runs of the suite at once never share a save.
+    folder = std::filesystem::path(::testing::TempDir()) / ("hushblade-autoplay-" + std::to_string(::getpid())) /
+             info->name();
     std::filesystem::remove_all(folder);
     options.headless = true;
     options.autoplay = true;
@@ -42,7 +48,7 @@ class AutoplayRunTest : public ::testing::Test {
   // these missions: the level holds no cash pickups.
   int MissionCash(const StageLibrary& library, int mission) const {
     const int stages = static_cast<int>(library.GetStageSetupPrefabsDec(mission).size());
-    return stages * GameManager::bridgeMoneyReward + GameManager::StandardMoneyReward +
+    return stages * GameManager::bridgeMoneyReward + PopupVictory::StandardMoneyReward +
            Kills(mission) * SecurityManager::takedownMoney;
   }
 
@@ -113,7 +119,8 @@ TEST_F(AutoplayRunTest, StartsAtTheMissionAskedForAndKeepsTheRecord) {
 
 // A bot that makes no progress gives up, says where it was, and the program
 // fails. A stall limit shorter than a stage's walk stands in for a stage
-// that cannot be left.
+// that cannot be left; off a mission the bot waits longer, so the limit runs
+// out in the stage however long the first loading waits for the services.
 TEST_F(AutoplayRunTest, GivesUpAndFailsWhenAStageTakesTooLong) {
   options.level = 1;
   options.stallSeconds = 3;

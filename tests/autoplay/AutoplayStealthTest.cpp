@@ -14,9 +14,7 @@ namespace {
 constexpr float kRadius = 6;
 constexpr float kHalfAngle = 40;
 
-Vector2 AtYaw(const Vector2& from, float yaw, float distance) {
-  return from + distance * YawDirection(yaw);
-}
+Vector2 AtYaw(const Vector2& from, float yaw, float distance) { return from + distance * YawDirection(yaw); }
 
 // A fan as the game draws it: 41 rays over 80 degrees, each cut at `wall`
 // units where the ray's yaw lies in the wall's range.
@@ -144,9 +142,7 @@ class AutoplayWatchMapTest : public test::NavigationTest {
   AutoplayWatchMap map;
 };
 
-TEST_F(AutoplayWatchMapTest, TakesTheShortWayWhileNothingWatchesIt) {
-  EXPECT_GT(WaypointFromTheRight().x, 4.5f);
-}
+TEST_F(AutoplayWatchMapTest, TakesTheShortWayWhileNothingWatchesIt) { EXPECT_GT(WaypointFromTheRight().x, 4.5f); }
 
 TEST_F(AutoplayWatchMapTest, TakesTheOtherGapWhenACameraKeepsLookingAtTheNearOne) {
   const AutoplayThreats threats = Watching({Fan({10, 7}, 300)});

@@ -16,7 +16,8 @@ TEST_F(InputScriptTest, FeedsTimedInputsOnTheirFrames) {
     {"at": 0.3, "pointerUp": [130, 160]},
     {"at": 0.3, "key": "C"},
     {"at": 0.4, "tap": "Canvas/Pause"}
-  ])", "script.json", error);
+  ])",
+                                   "script.json", error);
   ASSERT_TRUE(inputs) << error;
   std::vector<std::string> taps;
   auto& script = engine.AddSystem(std::make_unique<InputScript>(*inputs));

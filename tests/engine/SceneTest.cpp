@@ -1,6 +1,6 @@
+#include "Recorder.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "Recorder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ TEST_F(SceneTest, HooksRunInFrameOrder) {
   e.AddComponent<Recorder>(journal, "a");
   EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));
   Frames(2);
-  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
-                              "a.LateUpdate"}));
+  EXPECT_EQ(journal,
+            (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
   journal.clear();
   Destroy(e);
   EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";

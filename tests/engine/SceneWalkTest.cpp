@@ -101,7 +101,12 @@ class SceneWalkTest : public JournalHolder, public test::EngineTest {
     Script& director = ActiveScene().CreateEntity("Director").AddComponent<Script>();
     Entity& stage = MakeScenery(ActiveScene(), "Stage");
     Entity& kept = MakeScenery(engine.Scenes().PersistentScene(), "Kept");
-    return {ActiveScene(), engine.Scenes(), journal, director, stage, *stage.FindChild("Block1/Prop"),
+    return {ActiveScene(),
+            engine.Scenes(),
+            journal,
+            director,
+            stage,
+            *stage.FindChild("Block1/Prop"),
             *kept.FindChild("Block1/Prop")};
   }
 

@@ -92,6 +92,7 @@ TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAbove) {
     std::function<void()> change;
     Vector3 position;
   };
+  // clang-format off
   const Step steps[] = {
       {"as built", [] {}, {1, 0, 1}},
       {"the stage moved", [&] { stage.GetTransform().SetPosition({10, 0, 0}); }, {11, 0, 1}},
@@ -102,6 +103,7 @@ TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAbove) {
       {"the new parent moved", [&] { other.GetTransform().Translate({0, 1, 0}); }, {1, 6, 2}},
       {"the prop itself moved", [&] { prop.GetTransform().SetLocalPosition({0, 0, 2}); }, {1, 6, 4}},
   };
+  // clang-format on
   for (const Step& step : steps) {
     step.change();
     ExpectNear(place.Position(), step.position);
@@ -138,6 +140,7 @@ TEST_F(TransformTest, VersionGrowsOnEveryChangeOfPlacementOrParentOnly) {
     const char* name;
     std::function<void()> apply;
   };
+  // clang-format off
   const Change changes[] = {
       {"SetLocalPosition", [&] { t.SetLocalPosition({1, 2, 3}); }},
       {"SetLocalRotation", [&] { t.SetLocalRotation(Math::FromEuler({0, 30, 0})); }},
@@ -153,6 +156,7 @@ TEST_F(TransformTest, VersionGrowsOnEveryChangeOfPlacementOrParentOnly) {
       {"SetParent to a root", [&] { e.SetParent(nullptr); }},
       {"SetParent keeping local", [&] { e.SetParent(&holder, false); }},
   };
+  // clang-format on
   for (const Change& change : changes) {
     const std::uint64_t before = t.Version();
     change.apply();

@@ -26,12 +26,23 @@ StageTemplate PlacementTemplate() {
   guards.guardYaw = 90;
   for (const Vector3 local : {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(4, 0, 0), Vector3(4, 0, 3), Vector3(0, 0, 3)})
     guards.patrolPoints.push_back({.localPosition = local});
-  guards.patrolPoints[2] = {.localPosition = {4, 0, 0}, .isSpawnPoint = true, .isStopPoint = true,
-                            .isClockwiseFirst = true, .interval = 1.5f, .turns = 2, .angle1 = -30, .angle2 = 45};
+  guards.patrolPoints[2] = {.localPosition = {4, 0, 0},
+                            .isSpawnPoint = true,
+                            .isStopPoint = true,
+                            .isClockwiseFirst = true,
+                            .interval = 1.5f,
+                            .turns = 2,
+                            .angle1 = -30,
+                            .angle2 = 45};
   t.guardSets.push_back(guards);
   t.machineGunSets.push_back({.position = {-2, 0, 1}, .angle1 = -30, .angle2 = 60, .clockwiseFirst = false});
-  t.securityCameras.push_back({.position = {3, 2.5f, 5}, .localScale = {1.5f, 1.5f, 1.5f}, .heading = 90,
-                               .angle1 = -20, .angle2 = 40, .clockwiseFirst = false, .rotationSpeed = 25,
+  t.securityCameras.push_back({.position = {3, 2.5f, 5},
+                               .localScale = {1.5f, 1.5f, 1.5f},
+                               .heading = 90,
+                               .angle1 = -20,
+                               .angle2 = 40,
+                               .clockwiseFirst = false,
+                               .rotationSpeed = 25,
                                .rotationSpeedAlert = 70});
   return t;
 }

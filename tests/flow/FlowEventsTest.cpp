@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "flow/FlowFixture.h"
 #include "game/prefabs/Skin.h"
 
@@ -44,13 +45,15 @@ TEST_F(FlowEventsTest, StageStartReportsTheStageAndWhetherItIsARetry) {
   const auto starts = Events("level_start");
   ASSERT_EQ(starts.size(), 3u);
   // flow_a: two guard sets, a machine gun and a camera.
-  EXPECT_EQ(starts[0]["params"].dump(),
-            R"({"map_number":1,"zone_number":1,"enemy_count":4,"killable_enemy_count":2,"skin":"ghostrider","type":"start"})");
+  EXPECT_EQ(
+      starts[0]["params"].dump(),
+      R"({"map_number":1,"zone_number":1,"enemy_count":4,"killable_enemy_count":2,"skin":"ghostrider","type":"start"})");
   EXPECT_EQ(starts[1]["params"]["type"], "retry");
   EXPECT_EQ(starts[1]["params"]["zone_number"], 1);
   // Leaving the stage clears the retry; flow_b has one guard set.
-  EXPECT_EQ(starts[2]["params"].dump(),
-            R"({"map_number":1,"zone_number":2,"enemy_count":1,"killable_enemy_count":1,"skin":"ghostrider","type":"start"})");
+  EXPECT_EQ(
+      starts[2]["params"].dump(),
+      R"({"map_number":1,"zone_number":2,"enemy_count":1,"killable_enemy_count":1,"skin":"ghostrider","type":"start"})");
 }
 
 TEST_F(FlowEventsTest, StageEndRoundsTheDurationHalvesToEven) {
@@ -99,7 +102,7 @@ TEST_F(FlowEventsTest, TheHerosFinalDeathReportsALossWithTheRetryAndTheRevive) {
 }
 
 TEST_F(FlowEventsTest, WinningTheLastStageOfTheFirstFiveMissionsSendsTheWinEvents) {
-  SDKManager::account.level1WinToken = "win001";
+  SDKManager::account.eventTokens["level1WinToken"] = "win001";
   for (const int mission : {1, 6}) {
     StartGameplay(mission);
     while (Game().Section() + 1 < static_cast<int>(Level().SectionDatas.size())) PlaySectionFor(5);

@@ -9,35 +9,35 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/LocalEventSinks.h"
 #include "engine/services/LocalServices.h"
-#include "game/flow/GameManager.h"
 #include "game/core/GlobalData.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/player/Player.h"
-#include "services/ServicesTestSupport.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/services/AdManager.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/ServicesEntity.h"
+#include "services/ServicesTestSupport.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
 
 namespace hb::test {
 
@@ -46,7 +46,8 @@ namespace hb::test {
 class HeldKeys : public EngineSystem {
  public:
   void BeginFrame() override {
-    for (int k = 1; k < static_cast<int>(Key::Count); ++k) Input::FeedKey(static_cast<Key>(k), held.count(static_cast<Key>(k)) > 0);
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+      Input::FeedKey(static_cast<Key>(k), held.count(static_cast<Key>(k)) > 0);
   }
   std::set<Key> held;
 };

@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "flow/FlowFixture.h"
@@ -5,14 +6,14 @@
 #include "game/level/MoveableObject.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/PlayerPickupController.h"
-#include "game/security/Guard.h"
-#include "game/security/SecurityManager.h"
-#include "game/ui/CashUI.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupLoss.h"
 #include "game/popups/PopupPause.h"
 #include "game/popups/PopupVictory.h"
 #include "game/popups/StageResultUI.h"
+#include "game/security/Guard.h"
+#include "game/security/SecurityManager.h"
+#include "game/ui/CashUI.h"
 
 #include <gtest/gtest.h>
 

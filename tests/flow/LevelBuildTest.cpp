@@ -3,10 +3,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "flow/FlowFixture.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageLibrary.h"
-#include "game/player/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/prefabs/HeroModel.h"
 
@@ -144,7 +144,8 @@ TEST_F(LevelBuildTest, TheOfferedSkinFollowsTheMissionNumber) {
   Entity& entity = ActiveScene().CreateEntity("LevelManager");
   LevelManager& level = entity.AddComponent<LevelManager>();
   level.library = FixtureContent()->stages.get();
-  for (const auto& [mission, skin] : std::vector<std::pair<int, int>>{{1, -1}, {2, -1}, {3, 1}, {5, 2}, {17, 8}, {18, -1}, {19, -1}}) {
+  for (const auto& [mission, skin] :
+       std::vector<std::pair<int, int>>{{1, -1}, {2, -1}, {3, 1}, {5, 2}, {17, 8}, {18, -1}, {19, -1}}) {
     level.BuildLevel(mission);
     EXPECT_EQ(level.LevelSkinIndex, skin) << "mission " << mission;
     EXPECT_EQ(level.HasSkin(), skin > 0);
@@ -163,7 +164,9 @@ TEST_F(LevelBuildTest, TheSkinAvatarWearsTheOfferedSkinAndIsGoneWhereNoneIsOffer
     EXPECT_EQ(avatar->ActiveSelf(), skin > 0) << "mission " << mission;
     const HeroModel* look = avatar->GetComponentInChildren<HeroModel>(true);
     ASSERT_EQ(look != nullptr, skin > 0) << "mission " << mission;
-    if (look != nullptr) EXPECT_EQ(look->CurrentSkin(), static_cast<Skin>(skin));
+    if (look != nullptr) {
+      EXPECT_EQ(look->CurrentSkin(), static_cast<Skin>(skin)) << "mission " << mission;
+    }
   }
 }
 
@@ -188,7 +191,8 @@ TEST_F(LevelBuildTest, BridgeWallsNextToTheCurrentSectionAndTheExitGate) {
   LevelManager& level = Level();
   // Section 0: bridge 0 leads in, bridge 1 leads out.
   const auto walls = [&](size_t bridge) {
-    return std::pair{level.levelBridges[bridge]->colliderS->ActiveSelf(), level.levelBridges[bridge]->colliderN->ActiveSelf()};
+    return std::pair{level.levelBridges[bridge]->colliderS->ActiveSelf(),
+                     level.levelBridges[bridge]->colliderN->ActiveSelf()};
   };
   level.ToggleBridgeCollider(0, true);
   EXPECT_EQ(walls(0), std::pair(true, false));

@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "flow/FlowFixture.h"
 #include "game/flow/SceneLoading.h"

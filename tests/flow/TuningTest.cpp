@@ -1,5 +1,5 @@
-#include "game/flow/Tuning.h"
 #include "game/core/JsonReader.h"
+#include "game/flow/Tuning.h"
 #include "game/scenes/GameContent.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "game/core/GlobalData.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/Singleton.h"
@@ -20,7 +21,8 @@ class SingletonTest : public test::EngineTest {
 };
 
 TEST_F(SingletonTest, SceneSingletonFindsTheNewManagerAfterAReload) {
-  engine.Scenes().Register("Gameplay", [](Scene& scene) { scene.CreateEntity("GameManager").AddComponent<FlowManager>(); });
+  engine.Scenes().Register("Gameplay",
+                           [](Scene& scene) { scene.CreateEntity("GameManager").AddComponent<FlowManager>(); });
   EXPECT_EQ(FlowManager::Instance(), nullptr);
   engine.Scenes().LoadSceneNow("Gameplay");
   FlowManager* first = FlowManager::Instance();

@@ -1,5 +1,5 @@
-#include "engine/core/Time.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
 #include "game/level/Bridge.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/RotatingObject.h"

@@ -39,8 +39,8 @@ TEST(ColorProfileIndex, ChangesEveryThreeMissionsAndCycles) {
   struct Case {
     int level, profile;
   };
-  for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{4, 1}, Case{6, 1}, Case{7, 2}, Case{12, 3}, Case{13, 0},
-                        Case{25, 0}, Case{28, 1}})
+  for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{4, 1}, Case{6, 1}, Case{7, 2}, Case{12, 3},
+                        Case{13, 0}, Case{25, 0}, Case{28, 1}})
     EXPECT_EQ(ColorProfileIndex(c.level, 4), c.profile) << "mission " << c.level;
 }
 

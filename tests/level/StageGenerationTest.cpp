@@ -8,7 +8,9 @@
 namespace hb {
 namespace {
 
-PlatformData Plat(float x, float z, float width, float length) { return PlatformData{GroundRect{x, z, width, length}, {}}; }
+PlatformData Plat(float x, float z, float width, float length) {
+  return PlatformData{GroundRect{x, z, width, length}, {}};
+}
 
 std::vector<Segment> Segs(std::initializer_list<Segment> list) { return list; }
 
@@ -93,7 +95,8 @@ TEST(AddColliders, SharedEdgesGetNoWallsOrTrees) {
   // The shared edge is x = 0 for z in (-6, 6).
   for (const PlatformData& p : env.platforms) {
     for (const BoxData& wall : p.borderColliders) {
-      const bool besideEdge = wall.center.x - wall.size.x / 2 < thickness && wall.center.x + wall.size.x / 2 > -thickness;
+      const bool besideEdge =
+          wall.center.x - wall.size.x / 2 < thickness && wall.center.x + wall.size.x / 2 > -thickness;
       const bool alongEdge = wall.center.z - wall.size.z / 2 < 6 && wall.center.z + wall.size.z / 2 > -6;
       EXPECT_FALSE(besideEdge && alongEdge) << "a wall at " << wall.center.x << ", " << wall.center.z;
     }
@@ -111,7 +114,8 @@ TEST(AddColliders, StackedPlatformsLeaveTheSharedEdgeOpenBothWays) {
     for (const BoxData& wall : p.borderColliders) {
       const bool acrossX = wall.center.x - wall.size.x / 2 < 8 && wall.center.x + wall.size.x / 2 > -4;
       const bool atJoint = std::abs(wall.center.z - 10) < wall.size.z / 2 + 0.01f;
-      EXPECT_FALSE(acrossX && atJoint && wall.size.x > wall.size.z) << "wall at " << wall.center.x << ", " << wall.center.z;
+      EXPECT_FALSE(acrossX && atJoint && wall.size.x > wall.size.z)
+          << "wall at " << wall.center.x << ", " << wall.center.z;
     }
   }
 }

@@ -2,7 +2,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "game/level/Bridge.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
@@ -37,7 +37,8 @@ StageTemplate TinyStage() {
 }
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-  EXPECT_LT(glm::length(actual - expected), 1e-4f) << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+  EXPECT_LT(glm::length(actual - expected), 1e-4f)
+      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 using StagePrefabs = test::EngineTest;
@@ -141,10 +142,12 @@ TEST_F(StagePrefabs, AStageLaidOutAtAnOffsetIsWalkableFromEntryToExit) {
   NavigationSystem navigation;
   ASSERT_TRUE(navigation.Build(input, NavBuildSettings{}));
   NavPath path;
-  EXPECT_EQ(navigation.CalculatePath(StageEntryPoint(asset.Data()) + offset, StageExitPoint(asset.Data()) + offset, path),
-            NavPathStatus::Complete);
+  EXPECT_EQ(
+      navigation.CalculatePath(StageEntryPoint(asset.Data()) + offset, StageExitPoint(asset.Data()) + offset, path),
+      NavPathStatus::Complete);
   // The crate between these two points is carved out: the way goes round it.
-  EXPECT_EQ(navigation.CalculatePath(Vector3(3, 0, 6.5f) + offset, Vector3(3, 0, 9.5f) + offset, path), NavPathStatus::Complete);
+  EXPECT_EQ(navigation.CalculatePath(Vector3(3, 0, 6.5f) + offset, Vector3(3, 0, 9.5f) + offset, path),
+            NavPathStatus::Complete);
   EXPECT_GT(path.corners.size(), 2u);
 }
 

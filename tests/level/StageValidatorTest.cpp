@@ -48,31 +48,60 @@ TEST(StageValidator, ReportsEachMistakeAtItsField) {
        "guardSets[0].patrolPoints", "found 0"},
       {"no patrol points", [](StageTemplate& s) { s.guardSets[0].patrolPoints.clear(); }, "guardSets[0].patrolPoints",
        "expected at least one patrol point"},
-      {"a point inside a wall", [](StageTemplate& s) { s.guardSets[0].patrolPoints[1].localPosition = {7, 0, -2}; },
+      {"a point inside a wall",
+       [](StageTemplate& s) {
+         s.guardSets[0].patrolPoints[1].localPosition = {7, 0, -2};
+       },
        "guardSets[0].patrolPoints[1].position", "inside environment.walls[0]"},
-      {"a point in the water", [](StageTemplate& s) { s.guardSets[0].patrolPoints[1].localPosition = {30, 0, 0}; },
+      {"a point in the water",
+       [](StageTemplate& s) {
+         s.guardSets[0].patrolPoints[1].localPosition = {30, 0, 0};
+       },
        "guardSets[0].patrolPoints[1].position", "off every platform"},
-      {"a point in the tree line", [](StageTemplate& s) { s.guardSets[0].patrolPoints[0].localPosition = {-3.5f, 0, 0}; },
+      {"a point in the tree line",
+       [](StageTemplate& s) {
+         s.guardSets[0].patrolPoints[0].localPosition = {-3.5f, 0, 0};
+       },
        "guardSets[0].patrolPoints[0].position", "inside environment.treeSetup.colliders"},
       {"a stop point without sweeps", [](StageTemplate& s) { s.guardSets[0].patrolPoints[1].turns = 0; },
        "guardSets[0].patrolPoints[1].turns", "expected at least 1 sweep"},
-      {"a reversed watch range", [](StageTemplate& s) { std::swap(s.guardSets[0].patrolPoints[1].angle1, s.guardSets[0].patrolPoints[1].angle2); },
+      {"a reversed watch range",
+       [](StageTemplate& s) {
+         std::swap(s.guardSets[0].patrolPoints[1].angle1, s.guardSets[0].patrolPoints[1].angle2);
+       },
        "guardSets[0].patrolPoints[1]", "expected angle1 <= angle2"},
       {"a reversed gun arc", [](StageTemplate& s) { s.machineGunSets[0].angle2 = 0; }, "machineGunSets[0]",
        "expected angle1 <= angle2"},
-      {"a camera inside a wall", [](StageTemplate& s) { s.securityCameras[0].position = {3, 2.5f, 8}; },
+      {"a camera inside a wall",
+       [](StageTemplate& s) {
+         s.securityCameras[0].position = {3, 2.5f, 8};
+       },
        "securityCameras[0].position", "inside environment.walls[0]"},
-      {"the girl inside a wall", [](StageTemplate& s) { s.environment.girl->position = {-3, 0, 17}; },
+      {"the girl inside a wall",
+       [](StageTemplate& s) {
+         s.environment.girl->position = {-3, 0, 17};
+       },
        "environment.girl.position", "inside environment.walls[1]"},
-      {"a sword behind a movable wall", [](StageTemplate& s) { s.environment.weaponPlacements[0] = {4, 0, 15}; },
+      {"a sword behind a movable wall",
+       [](StageTemplate& s) {
+         s.environment.weaponPlacements[0] = {4, 0, 15};
+       },
        "environment.weaponPlacements[0]", "inside environment.moveableWalls[0]"},
-      {"the end off the end platform", [](StageTemplate& s) { s.environment.end.position = {0, 0, 3}; },
+      {"the end off the end platform",
+       [](StageTemplate& s) {
+         s.environment.end.position = {0, 0, 3};
+       },
        "environment.end.position", "expected a place on the end platform"},
-      {"the start not the lowest platform", [](StageTemplate& s) { std::swap(s.startPlatformIndex, s.endPlatformIndex); },
-       "startPlatformIndex", "expected the platform with the lowest z (0)"},
-      {"the exit blocked", [](StageTemplate& s) { s.environment.walls.push_back({GroundRect{1, 23, 4, 1}, 2.5f}); },
+      {"the start not the lowest platform",
+       [](StageTemplate& s) { std::swap(s.startPlatformIndex, s.endPlatformIndex); }, "startPlatformIndex",
+       "expected the platform with the lowest z (0)"},
+      {"the exit blocked",
+       [](StageTemplate& s) {
+         s.environment.walls.push_back({GroundRect{1, 23, 4, 1}, 2.5f});
+       },
        "endPlatformIndex", "blocked by environment.walls[2]"},
-      {"a start platform too narrow for the gap", [](StageTemplate& s) {
+      {"a start platform too narrow for the gap",
+       [](StageTemplate& s) {
          s.environment.platforms[0].rect.width = 6;
          RegenerateStage(s);
        },
@@ -83,7 +112,8 @@ TEST(StageValidator, ReportsEachMistakeAtItsField) {
     c.spoil(stage);
     const std::vector<ValidationIssue> issues = Validate(stage);
     const bool found = std::any_of(issues.begin(), issues.end(), [&](const ValidationIssue& issue) {
-      return issue.path == c.path && issue.problem.find(c.problem) != std::string::npos && issue.file == "tiny_stage.json";
+      return issue.path == c.path && issue.problem.find(c.problem) != std::string::npos &&
+             issue.file == "tiny_stage.json";
     });
     EXPECT_TRUE(found) << c.what << ": got\n" << Describe(issues);
   }
@@ -144,7 +174,8 @@ TEST(MissionValidator, EveryDesignEndsWithTheGirlAndOnlyThere) {
   plain.environment.girl.reset();
   const std::map<std::string, const StageTemplate*> stages = {{"tiny_stage", &rescue}, {"plain", &plain}};
   MissionDesigns designs;
-  designs.levelSetups = {{"good", {"plain", "tiny_stage"}}, {"no girl at the end", {"tiny_stage", "plain"}},
+  designs.levelSetups = {{"good", {"plain", "tiny_stage"}},
+                         {"no girl at the end", {"tiny_stage", "plain"}},
                          {"unknown", {"nowhere", "tiny_stage"}}};
   std::vector<ValidationIssue> issues;
   ValidateMissions(designs, stages, "missions.json", issues);

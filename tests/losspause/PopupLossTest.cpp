@@ -63,8 +63,8 @@ TEST_F(PopupLossTest, CountdownShowsWholeSecondsAndTheRingEmptiesThenSwapsAtFive
     float fill;
   };
   // 60 frames a second: the number drops as each whole second passes.
-  const Step steps[] = {{0, "5", 1.0f},          {59, "5", 241.0f / 300}, {60, "4", 0.8f}, {150, "3", 0.5f},
-                        {240, "1", 0.2f},        {299, "1", 1.0f / 300}};
+  const Step steps[] = {{0, "5", 1.0f},   {59, "5", 241.0f / 300}, {60, "4", 0.8f},
+                        {150, "3", 0.5f}, {240, "1", 0.2f},        {299, "1", 1.0f / 300}};
   long at = 0;
   for (const Step& step : steps) {
     Frames(step.frame - at);
@@ -201,8 +201,8 @@ TEST_F(PopupLossTest, TheReviveEventCarriesTheStageTally) {
   const RecordedAnalytics::Event& event = analytics.events[0];
   EXPECT_EQ(event.name, "revive_clicked");
   const std::vector<std::pair<std::string, int64_t>> expected = {
-      {"map_number", 4}, {"zone_number", 3}, {"kills", 0}, {"stealth_pass", 0},
-      {"enemy_count", 7}, {"killable_enemy_count", 4}, {"money_collected", 120}};
+      {"map_number", 4},           {"zone_number", 3},      {"kills", 0}, {"stealth_pass", 0}, {"enemy_count", 7},
+      {"killable_enemy_count", 4}, {"money_collected", 120}};
   ASSERT_EQ(event.parameters.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(event.parameters[i].name, expected[i].first);

@@ -37,8 +37,8 @@ TEST_F(PopupPauseTest, InitSettingsShowsTheRecordAndSetsTheMusicVolume) {
   struct Case {
     bool music, sound, vibration;
   };
-  for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, true},
-                        Case{false, false, false}}) {
+  for (const Case& c :
+       {Case{true, true, true}, Case{false, true, false}, Case{true, false, true}, Case{false, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.music << c.sound << c.vibration);
     hb::PlayerData& record = PlayerDataManager::PlayerData();
     record.musicOn = c.music;

@@ -35,7 +35,8 @@ class NavAgentTest : public NavigationTest {
   }
   // Runs frames until the agent arrives (at most `limit`), calling `eachFrame`
   // after every one; returns the frames run.
-  int WalkUntilArrived(int limit, const std::function<void()>& eachFrame = [] {}) {
+  int WalkUntilArrived(
+      int limit, const std::function<void()>& eachFrame = [] {}) {
     for (int frame = 1; frame <= limit; ++frame) {
       Frames(1);
       eachFrame();

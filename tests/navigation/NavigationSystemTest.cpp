@@ -133,7 +133,7 @@ TEST_F(NavigationTest, ObstaclesAreCarvedOutAndPathsGoAroundThem) {
 TEST_F(NavigationTest, ObstacleHighOverheadLeavesTheFloorWalkable) {
   input.walkableBoxes = {Slab(-5, 5, 0, 10)};
   input.obstacleBoxes = {
-      NavBox::FromCenterSize({0, 2.5f, 5}, {10, 0.5f, 2}),   // a beam with room under it
+      NavBox::FromCenterSize({0, 2.5f, 5}, {10, 0.5f, 2}),  // a beam with room under it
       NavBox::FromCenterSize({-3, 1.2f, 2}, {2, 0.4f, 2}),  // a shelf too low to pass under
   };
   ASSERT_TRUE(Build());
@@ -151,8 +151,8 @@ TEST_F(NavigationTest, WalkableTrianglesCountOnlyWhenWoundUp) {
   for (const WindingCase& w : {WindingCase{"normal up", true}, WindingCase{"normal down", false}}) {
     SCOPED_TRACE(w.name);
     navigation.Clear();
-    input.walkableTriangles = w.up ? std::vector<NavTriangle>{{a, b, c}, {a, c, d}}
-                                   : std::vector<NavTriangle>{{a, c, b}, {a, d, c}};
+    input.walkableTriangles =
+        w.up ? std::vector<NavTriangle>{{a, b, c}, {a, c, d}} : std::vector<NavTriangle>{{a, c, b}, {a, d, c}};
     LogCapture log;
     EXPECT_EQ(Build(), w.up);
     EXPECT_EQ(OnMesh({4, 0, 4}), w.up);

@@ -5,6 +5,7 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Time.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/scene/SceneManager.h"
 
 namespace hb {
 namespace {

@@ -136,14 +136,30 @@ TEST_P(ColliderChainTest, StillWallFollowsAChangeAnywhereUpItsChain) {
 }
 
 const StillChange kStillChanges[] = {
-    {"StageMoved", [](Rig& r) { r.stage.GetTransform().SetPosition({0, 0, 30}); }, 30, 1},
-    {"StageScaled", [](Rig& r) { r.stage.GetTransform().SetLocalScale({2, 2, 2}); }, 0, 2},
+    {"StageMoved",
+     [](Rig& r) {
+       r.stage.GetTransform().SetPosition({0, 0, 30});
+     },
+     30, 1},
+    {"StageScaled",
+     [](Rig& r) {
+       r.stage.GetTransform().SetLocalScale({2, 2, 2});
+     },
+     0, 2},
     // The room's local +x turns to world -z: the wall spans z -3..-1 and x -1..1.
-    {"RoomTurned", [](Rig& r) { r.room.GetTransform().SetEulerAngles({0, 90, 0}); }, -2, -1},
+    {"RoomTurned",
+     [](Rig& r) {
+       r.room.GetTransform().SetEulerAngles({0, 90, 0});
+     },
+     -2, -1},
     {"RoomMovedUnderTheHolder", [](Rig& r) { r.room.SetParent(&r.holder, false); }, 30, 1},
     {"StageMovedUnderTheHolder", [](Rig& r) { r.stage.SetParent(&r.holder, false); }, 30, 1},
     {"WallMovedUnderTheHolder", [](Rig& r) { r.wall.GetEntity().SetParent(&r.holder, false); }, 30, 1},
-    {"CenterMoved", [](Rig& r) { r.wall.center = {0, 0, 30}; }, 30, 1},
+    {"CenterMoved",
+     [](Rig& r) {
+       r.wall.center = {0, 0, 30};
+     },
+     30, 1},
     {"StageBecameAMovedKinematicBody",
      [](Rig& r) {
        r.stage.AddComponent<Rigidbody>().isKinematic = true;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/Layers.h"
 #include "support/TestEngine.h"
 
 namespace hb::test {

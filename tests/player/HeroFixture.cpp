@@ -1,11 +1,11 @@
 #include "HeroFixture.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/Layers.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/MoveableObject.h"
 
@@ -31,7 +31,7 @@ void HeldInput::BeginFrame() {
     Input::FeedKey(static_cast<Key>(k), keys.count(static_cast<Key>(k)) > 0);
 }
 
-void BuildLevelGeometry(Scene& scene, FakeHeroWorld& world, const LevelLayout& layout) {
+void BuildLevelGeometry(Scene& scene, FakeMission& world, const LevelLayout& layout) {
   world.bridgeLength = layout.bridgeLength;
   world.sections.clear();
   float z = 0;
@@ -80,7 +80,7 @@ HeroTest::HeroTest() {
   input = &engine.AddSystem(std::make_unique<HeldInput>());
 
   Scene& scene = ActiveScene();
-  world = &scene.CreateEntity("World").AddComponent<FakeHeroWorld>();
+  world = &scene.CreateEntity("World").AddComponent<FakeMission>();
   world->protocol = MovementProtocol::InBridge;  // the hero starts on the bridge before section 0
   world->stageEnvironment = &scene.CreateEntity("StageEnvironment");
   BuildLevelGeometry(scene, *world, LevelLayout());

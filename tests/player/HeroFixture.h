@@ -1,6 +1,6 @@
 #pragma once
 
-// Scenes for the hero's tests: the fake game flow behind HeroWorld, input held
+// Scenes for the hero's tests: a fake mission answering his questions, input held
 // from frame to frame, a small level of platforms and bridges with colliders,
 // and the hero built as the game builds it.
 
@@ -10,7 +10,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerPickupController.h"
-#include "support/FakeHeroWorld.h"
+#include "support/FakeMission.h"
 #include "support/TestEngine.h"
 
 #include <set>
@@ -44,7 +44,7 @@ struct LevelLayout {
 
 // Builds the ground (platforms and bridges on the Ground layer) and fills the
 // world's sections and bridge length.
-void BuildLevelGeometry(Scene& scene, FakeHeroWorld& world, const LevelLayout& layout);
+void BuildLevelGeometry(Scene& scene, FakeMission& world, const LevelLayout& layout);
 // A carried object with a solid box of `size`, its MoveableObject on the root
 // (`tag` "MoveableWall" or "Girl").
 MoveableObject& MakeMoveableObject(Scene& scene, const std::string& tag, const Vector3& position,
@@ -69,7 +69,7 @@ class HeroTest : public EngineTest {
   void SetLevelAndStage(int level, int stage);
 
   HeldInput* input = nullptr;
-  FakeHeroWorld* world = nullptr;
+  FakeMission* world = nullptr;
   Player* hero = nullptr;
   PlayerMovementController* mover = nullptr;
   PlayerPickupController* pickup = nullptr;

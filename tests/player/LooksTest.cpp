@@ -4,7 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/player/CameraShakeControl.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/player/GameplayVehicle.h"
 #include "game/player/PlayerAvatar.h"
 #include "game/prefabs/HeroModel.h"
@@ -20,9 +20,7 @@ class LooksTest : public HeroTest {
  protected:
   PlayerAvatar& Avatar() const { return *hero->Avatar(); }
   PlayerSkin& SkinAt(int index) const { return *Avatar().playerSkins[index]; }
-  std::shared_ptr<Material> BodyMaterial() const {
-    return Avatar().smr->body->GetComponent<MeshRenderer>()->material;
-  }
+  std::shared_ptr<Material> BodyMaterial() const { return Avatar().smr->body->GetComponent<MeshRenderer>()->material; }
 };
 
 TEST_F(LooksTest, SupermansFirstPieceIsNeverABackWeapon) {
@@ -134,8 +132,7 @@ TEST_F(VehicleTest, ShowcaseCloseupAndBackToTheLevel) {
   Frames(10);
   vehicle->HideAfterIntro();
   const SectionData& last = world->sections.back();
-  EXPECT_EQ(vehicle->GetTransform().Position(),
-            Vector3(1, 0.5f, last.endPoint.z - world->bridgeLength - 2));
+  EXPECT_EQ(vehicle->GetTransform().Position(), Vector3(1, 0.5f, last.endPoint.z - world->bridgeLength - 2));
   EXPECT_EQ(vehicle->GetTransform().Rotation(), Quaternion(1, 0, 0, 0));
   EXPECT_EQ(vehicle->movingTransf->GetTransform().LocalPosition(), Vector3(0)) << "the hull is back";
   EXPECT_FALSE(vehicle->endGamePackObj->ActiveSelf());
@@ -153,7 +150,8 @@ TEST_F(VehicleTest, RideAwayCoversItsTravelInOneSecondNeverPassingIt) {
   EXPECT_EQ(HullPosition(), a) << "waits its delay";
   Frames(31);
   const float b = a.z - vehicle->travelDistance;
-  EXPECT_NEAR(HullPosition().z, a.z - vehicle->travelDistance / 2, vehicle->travelDistance / 30) << "half way after half a second";
+  EXPECT_NEAR(HullPosition().z, a.z - vehicle->travelDistance / 2, vehicle->travelDistance / 30)
+      << "half way after half a second";
   Frames(60);
   EXPECT_GE(HullPosition().z, b);
   EXPECT_LE(HullPosition().z, b + vehicle->travelDistance / 60) << "the last step lands within a step of the end";

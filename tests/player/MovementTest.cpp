@@ -50,11 +50,9 @@ TEST_F(MovementTest, BoundaryChecksFollowThePhase) {
   const float start = Section(0).startPoint.z + tuning.sectionStartOffset;
   const float end = Section(0).endPoint.z + tuning.sectionEndOffset;
   const Case cases[] = {
-      {MovementProtocol::InBridge, start - 0.05f, 0, 0},
-      {MovementProtocol::InBridge, start + 0.05f, 1, 0},
+      {MovementProtocol::InBridge, start - 0.05f, 0, 0}, {MovementProtocol::InBridge, start + 0.05f, 1, 0},
       {MovementProtocol::InBridge, end + 1, 1, 1},  // each check reads the phase the previous one left
-      {MovementProtocol::InStage, end - 0.05f, 0, 0},
-      {MovementProtocol::InStage, end + 0.05f, 0, 1},
+      {MovementProtocol::InStage, end - 0.05f, 0, 0},    {MovementProtocol::InStage, end + 0.05f, 0, 1},
       {MovementProtocol::InStage, start + 0.05f, 0, 0},
   };
   for (const Case& c : cases) {
@@ -101,13 +99,10 @@ TEST_F(MovementTest, BridgeInterstitialOncePerLevelAndStageNeverInLevelOneOrStag
   // The request point is one unit onto the bridge into section 0.
   const float askAt = Section(0).startPoint.z - world->bridgeLength + mover->safeFSDistance;
   const Case cases[] = {
-      {1, 2, askAt + 0.1f, nullptr},
-      {3, 1, askAt + 0.1f, nullptr},
-      {3, 2, askAt - 0.1f, nullptr},
-      {3, 2, askAt + 0.1f, "load_stage_3_2"},
+      {1, 2, askAt + 0.1f, nullptr},       {3, 1, askAt + 0.1f, nullptr},
+      {3, 2, askAt - 0.1f, nullptr},       {3, 2, askAt + 0.1f, "load_stage_3_2"},
       {3, 2, askAt + 2, nullptr},  // asked already for this pair
-      {3, 3, askAt + 2, "load_stage_3_3"},
-      {12, 4, askAt + 0.1f, "load_stage_12_4"},
+      {3, 3, askAt + 2, "load_stage_3_3"}, {12, 4, askAt + 0.1f, "load_stage_12_4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage << " z " << c.z);
@@ -141,16 +136,14 @@ TEST_F(MovementTest, CarryingOnAlertKeepsWalkingSpeedWithTheRunningAnimation) {
   };
   const float walk = tuning.speed, run = tuning.speedRunning;
   const Case cases[] = {
-      {false, false, false, walk, "WalkingSword"},
-      {true, false, false, run, "RunningSword"},
-      {true, true, false, walk, "RunningObject"},
-      {false, true, false, walk, "WalkingObject"},
-      {true, false, true, run * 1.5f, "RunningSword"},
-      {true, true, true, walk * 1.5f, "RunningObject"},
+      {false, false, false, walk, "WalkingSword"},     {true, false, false, run, "RunningSword"},
+      {true, true, false, walk, "RunningObject"},      {false, true, false, walk, "WalkingObject"},
+      {true, false, true, run * 1.5f, "RunningSword"}, {true, true, true, walk * 1.5f, "RunningObject"},
   };
   world->protocol = MovementProtocol::InStage;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "alert " << c.alert << " carrying " << c.carrying << " double " << c.doubleSpeed);
+    SCOPED_TRACE(testing::Message() << "alert " << c.alert << " carrying " << c.carrying << " double "
+                                    << c.doubleSpeed);
     world->alert = c.alert;
     hero->SetDoubleSpeed(c.doubleSpeed);
     if (c.carrying) pickup->PickUpMovebleObject(test::MakeMoveableObject(ActiveScene(), "MoveableWall", {5, 0.5f, 20}));
@@ -173,9 +166,10 @@ TEST_F(MovementTest, AutomaticWalkToMidBridgeRunsWithoutBoundaryChecks) {
   EXPECT_EQ(mover->State, PlayerMovementState::Running);
   EXPECT_EQ(AnimState(), "RunningSword");
   const Vector3 destination = Section(0).endPoint + Vector3(0, 0, world->bridgeLength * 0.5f);
-  const float seconds = glm::length(Vector3(destination.x, y, destination.z) - Vector3(from.x, y, from.z)) / tuning.speedRunning;
-  EXPECT_NEAR(Math::DeltaAngle(mover->rotTransf->GetTransform().LocalEulerAngles().y,
-                               Math::YawOf(destination - from)), 0, 1e-3f);
+  const float seconds =
+      glm::length(Vector3(destination.x, y, destination.z) - Vector3(from.x, y, from.z)) / tuning.speedRunning;
+  EXPECT_NEAR(Math::DeltaAngle(mover->rotTransf->GetTransform().LocalEulerAngles().y, Math::YawOf(destination - from)),
+              0, 1e-3f);
 
   Frames(static_cast<long>(seconds * 60) - 2);
   EXPECT_EQ(mover->State, PlayerMovementState::Running) << "still on the way";

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/Layers.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"

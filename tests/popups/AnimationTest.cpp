@@ -3,10 +3,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/popups/PopupPrefabs.h"
 #include "game/ui/AnimatedUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/PopupKit.h"
-#include "game/popups/PopupPrefabs.h"
 #include "game/ui/Tween.h"
 
 #include <algorithm>
@@ -19,7 +19,9 @@ namespace {
 
 class AnimationTest : public PopupTest {
  protected:
-  Entity& Element(const std::string& name) { return PopupKit::AddRect(*canvas, name, {0.5f, 0.5f}, {0, 0}, {200, 200}).GetEntity(); }
+  Entity& Element(const std::string& name) {
+    return PopupKit::AddRect(*canvas, name, {0.5f, 0.5f}, {0, 0}, {200, 200}).GetEntity();
+  }
   static float ScaleOf(const Entity& entity) { return entity.GetTransform().LocalScale().x; }
 };
 
@@ -126,9 +128,11 @@ TEST_F(AnimationTest, ScaleRoutinesAndThePlainPulse) {
   animated.StartRoutine(animated.ILerpScale(0, 2, 0.5f));
   Frames(15);
   EXPECT_NEAR(ScaleOf(element), 1, 0.01f);
-  Frames(30);
-  EXPECT_LT(ScaleOf(element), 2);  // never set exactly
+  Frames(14);
+  EXPECT_LT(ScaleOf(element), 2);
   EXPECT_GT(ScaleOf(element), 1.9f);
+  Frames(1);
+  EXPECT_EQ(ScaleOf(element), 2) << "lands on its end scale on the frame its time is up";
 
   float peak = 0;
   animated.StartRoutine(animated.IHighlightOnce(std::numbers::pi_v<float>, 0.3f));  // one second

@@ -3,8 +3,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/ui/CashUI.h"
 #include "game/popups/PopupPrefabs.h"
+#include "game/ui/CashUI.h"
 
 #include <string>
 #include <vector>

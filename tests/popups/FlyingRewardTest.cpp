@@ -2,10 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "game/popups/PopupPrefabs.h"
 #include "game/ui/FlyingResource.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupKit.h"
-#include "game/popups/PopupPrefabs.h"
 
 #include <glm/geometric.hpp>
 
@@ -49,8 +49,8 @@ TEST_F(FlyingRewardTest, CallbackFiresAfterTheLaunchesWhileCoinsStillFly) {
   int arrivals = 0;
   double calledAt = -1;
   const double start = Time::GameTime();
-  generator.StartRoutine(generator.IPlayCashAnim(10, &from, &to, 0, 0, [&] { ++arrivals; },
-                                                 [&] { calledAt = Time::GameTime() - start; }));
+  generator.StartRoutine(generator.IPlayCashAnim(
+      10, &from, &to, 0, 0, [&] { ++arrivals; }, [&] { calledAt = Time::GameTime() - start; }));
   Seconds(1.2);
   // One frame for the first wait, ten waits of 0.1 s, one frame for the last.
   EXPECT_NEAR(calledAt, 1.0, 2.5 * Time::kFixedDeltaTime);
@@ -61,7 +61,8 @@ TEST_F(FlyingRewardTest, CallbackFiresAfterTheLaunchesWhileCoinsStillFly) {
 
 TEST_F(FlyingRewardTest, CoinsReturnToThePoolAndAreReused) {
   int arrivals = 0;
-  generator.StartRoutine(generator.IPlayCashAnim(5, &from, &to, 0, 0, [&] { ++arrivals; }, nullptr));
+  generator.StartRoutine(generator.IPlayCashAnim(
+      5, &from, &to, 0, 0, [&] { ++arrivals; }, nullptr));
   Seconds(0.25);
   EXPECT_EQ(Coins().size(), 3u);
   for (FlyingResource* coin : Coins()) {
@@ -76,7 +77,8 @@ TEST_F(FlyingRewardTest, CoinsReturnToThePoolAndAreReused) {
     EXPECT_FALSE(coin->GetEntity().ActiveSelf());
   }
   // A second sequence takes the same five coins again.
-  generator.StartRoutine(generator.IPlayCashAnim(5, &from, &to, 0, 0, [&] { ++arrivals; }, nullptr));
+  generator.StartRoutine(generator.IPlayCashAnim(
+      5, &from, &to, 0, 0, [&] { ++arrivals; }, nullptr));
   Seconds(3);
   EXPECT_EQ(arrivals, 10);
   EXPECT_EQ(Coins().size(), 5u);

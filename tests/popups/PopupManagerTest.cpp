@@ -1,10 +1,10 @@
 #include "PopupTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "game/ui/Popup.h"
-#include "game/ui/PopupManager.h"
 #include "game/popups/PopupPrefabs.h"
 #include "game/popups/PopupVictory.h"
+#include "game/ui/Popup.h"
+#include "game/ui/PopupManager.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,9 @@ class PopupPause : public Popup {
  public:
   static constexpr std::string_view kClassName = "PopupPause";
   void OnOpen() override { calls.push_back(std::string("open:") + (GetEntity().ActiveSelf() ? "active" : "inactive")); }
-  void OnClose() override { calls.push_back(std::string("close:") + (GetEntity().ActiveSelf() ? "active" : "inactive")); }
+  void OnClose() override {
+    calls.push_back(std::string("close:") + (GetEntity().ActiveSelf() ? "active" : "inactive"));
+  }
   std::vector<std::string> calls;
 };
 

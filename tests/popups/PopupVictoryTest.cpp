@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/popups/PopupPrefabs.h"
+#include "game/popups/PopupVictory.h"
 #include "game/services/AdManager.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FlyingResource.h"
 #include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/PopupManager.h"
-#include "game/popups/PopupPrefabs.h"
-#include "game/popups/PopupVictory.h"
 
 #include <string>
 

@@ -165,7 +165,8 @@ TEST_F(FigureModelsTest, TheMovementStatesDiffer) {
   }
   for (size_t a = 0; a < poses.size(); ++a)
     for (size_t b = a + 1; b < poses.size(); ++b)
-      EXPECT_GT(test::Deviation(poses[a], poses[b]), 0.02f) << kHeroMovementStates[a] << " vs " << kHeroMovementStates[b];
+      EXPECT_GT(test::Deviation(poses[a], poses[b]), 0.02f)
+          << kHeroMovementStates[a] << " vs " << kHeroMovementStates[b];
 }
 
 TEST_F(FigureModelsTest, DyingEndsLyingOnTheGround) {

@@ -67,11 +67,11 @@ inline float Deviation(const std::vector<Placement>& rest, const std::vector<Pla
 // an identical model.
 inline void Fingerprint(const Entity& entity, std::string& out, int depth = 0) {
   const Transform& t = entity.GetTransform();
-  out += fmt::format("{}{} {} p({:.4f},{:.4f},{:.4f}) r({:.4f},{:.4f},{:.4f},{:.4f}) s({:.4f},{:.4f},{:.4f})",
-                     std::string(static_cast<size_t>(depth), ' '), entity.Name(), entity.ActiveSelf(),
-                     t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z, t.LocalRotation().w,
-                     t.LocalRotation().x, t.LocalRotation().y, t.LocalRotation().z, t.LocalScale().x,
-                     t.LocalScale().y, t.LocalScale().z);
+  out +=
+      fmt::format("{}{} {} p({:.4f},{:.4f},{:.4f}) r({:.4f},{:.4f},{:.4f},{:.4f}) s({:.4f},{:.4f},{:.4f})",
+                  std::string(static_cast<size_t>(depth), ' '), entity.Name(), entity.ActiveSelf(), t.LocalPosition().x,
+                  t.LocalPosition().y, t.LocalPosition().z, t.LocalRotation().w, t.LocalRotation().x,
+                  t.LocalRotation().y, t.LocalRotation().z, t.LocalScale().x, t.LocalScale().y, t.LocalScale().z);
   if (const auto* renderer = entity.GetComponent<MeshRenderer>(); renderer != nullptr && renderer->mesh) {
     const Mesh& mesh = *renderer->mesh;
     double sum = 0;

@@ -1,9 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
-#include "game/prefabs/TreeShapes.h"
 #include "game/prefabs/EnvironmentModels.h"
 #include "game/prefabs/ModelKit.h"
 #include "game/prefabs/PropModels.h"
+#include "game/prefabs/TreeShapes.h"
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
 #include "prefabs/ModelProbe.h"
@@ -76,7 +76,8 @@ TEST_F(PropModelsTest, TheSixBoatsDifferAndSeatTwo) {
     EXPECT_EQ(boat.vehicleIndex, i);
     ASSERT_TRUE(boat.moving && boat.body && boat.driverSeat && boat.passengerSeat);
     EXPECT_EQ(root.FindChild("Moving/Body/DriverSeat"), boat.driverSeat.Get());
-    EXPECT_GT(glm::length(boat.driverSeat->GetTransform().Position() - boat.passengerSeat->GetTransform().Position()), 0.4f)
+    EXPECT_GT(glm::length(boat.driverSeat->GetTransform().Position() - boat.passengerSeat->GetTransform().Position()),
+              0.4f)
         << "two seats apart";
     EXPECT_GT(boat.driverSeat->GetTransform().Position().y, 0.1f) << "seats above the water";
     const Bounds b = BoundsOf(root);
@@ -118,11 +119,26 @@ TEST_F(PropModelsTest, ModelsSitWhereTheirBuildersSay) {
   };
   const auto material = ModelKit::MakeLitMaterial(Vector4(1));
   const Case cases[] = {
-      {"wall", [&](Entity& e) { BuildWallModel(e, {3, 2.5f, 1}, material); }, {{-1.5f, 0, -0.5f}, {1.5f, 2.5f, 0.5f}}, 0.05f},
+      {"wall",
+       [&](Entity& e) {
+         BuildWallModel(e, {3, 2.5f, 1}, material);
+       },
+       {{-1.5f, 0, -0.5f}, {1.5f, 2.5f, 0.5f}},
+       0.05f},
       {"floor", [&](Entity& e) { BuildFloorModel(e, 4, 10, material); }, {{-2, 0, -5}, {2, 0.04f, 5}}, 0.01f},
       {"bridge deck", [](Entity& e) { BuildBridgeModel(e, 8, 2.5f); }, {{-1.37f, -1, -4}, {1.37f, 1.1f, 4}}, 0.1f},
-      {"moveable wall", [](Entity& e) { BuildMoveableWallModel(e, {2, 2, 0.4f}); }, {{-1, 0, -0.2f}, {1, 2, 0.2f}}, 0.02f},
-      {"door", [](Entity& e) { BuildDoorModel(e, {2, 2.4f, 0.2f}); }, {{-1, 0, -0.21f}, {1, 2.4f, 0.21f}}, 0.02f},
+      {"moveable wall",
+       [](Entity& e) {
+         BuildMoveableWallModel(e, {2, 2, 0.4f});
+       },
+       {{-1, 0, -0.2f}, {1, 2, 0.2f}},
+       0.02f},
+      {"door",
+       [](Entity& e) {
+         BuildDoorModel(e, {2, 2.4f, 0.2f});
+       },
+       {{-1, 0, -0.21f}, {1, 2.4f, 0.21f}},
+       0.02f},
       {"coin", [](Entity& e) { BuildCoinModel(e); }, {{-0.25f, -0.25f, -0.04f}, {0.25f, 0.25f, 0.04f}}, 0.01f},
   };
   for (const Case& c : cases) {
@@ -221,10 +237,12 @@ TEST_F(PropModelsTest, BoatsRockAndRide) {
     animator.Play(state);
     Frames(30);
     const Transform& body = boat.body->GetTransform();
-    EXPECT_GT(glm::length(body.LocalPosition()) + 2 * std::acos(std::min(1.0f, std::abs(body.LocalRotation().w))), 0.01f)
+    EXPECT_GT(glm::length(body.LocalPosition()) + 2 * std::acos(std::min(1.0f, std::abs(body.LocalRotation().w))),
+              0.01f)
         << state;
   }
-  EXPECT_EQ(boat.moving->GetTransform().LocalPosition(), Vector3(0)) << "the ride away is the game's, not the animation's";
+  EXPECT_EQ(boat.moving->GetTransform().LocalPosition(), Vector3(0))
+      << "the ride away is the game's, not the animation's";
 }
 
 TEST_F(PropModelsTest, ThrowingWeaponsAreSixDistinctModels) {
@@ -245,10 +263,14 @@ TEST_F(PropModelsTest, BuildsAreRepeatable) {
   const std::function<void(Entity&)> builders[] = {
       [](Entity& e) { BuildBridgeModel(e, 8, 2.5f); },
       [](Entity& e) { BuildBushModel(e, 2.5f, 3); },
-      [](Entity& e) { BuildMoveableWallModel(e, {2, 2, 0.4f}); },
+      [](Entity& e) {
+        BuildMoveableWallModel(e, {2, 2, 0.4f});
+      },
       [](Entity& e) { BuildBlockageModel(e, 3.1f); },
       [](Entity& e) { BuildBoatModel(e, 4); },
-      [](Entity& e) { BuildDecorationModel(e, "cylinder", {1, 0.2f, 1}); },
+      [](Entity& e) {
+        BuildDecorationModel(e, "cylinder", {1, 0.2f, 1});
+      },
   };
   for (const auto& build : builders) {
     Entity& a = NewRoot();

@@ -1,6 +1,7 @@
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -28,7 +28,9 @@ struct Rgb {
   int Sum() const { return r + g + b; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 // A PNG read back with stb_image.
 class Picture {
@@ -138,7 +140,8 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
   light.intensity = 0.9f;
   light.ambientColor = {0.4f, 0.4f, 0.4f};
 
-  AddMesh("Platform", std::make_shared<Mesh>(Shapes::Box({8, 0.5f, 8})), Colour({0.55f, 0.6f, 0.5f, 1}), {0, -0.25f, 0});
+  AddMesh("Platform", std::make_shared<Mesh>(Shapes::Box({8, 0.5f, 8})), Colour({0.55f, 0.6f, 0.5f, 1}),
+          {0, -0.25f, 0});
   const auto cube = std::make_shared<Mesh>(Shapes::Box(Vector3(1.2f)));
   Entity& crate = ActiveScene().CreateEntity("Crate");
   crate.GetTransform().SetPosition({1.6f, 0, 0.5f});
@@ -166,7 +169,8 @@ TEST_P(PictureTest, SceneFanAndInterfaceLandWhereExpected) {
   picture.smooth = false;
   picture.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   UiDrawList ui, overlay;  // two lists in one frame: both drawn
-  const auto quad = [](UiDrawList& ui, float x0, float y0, float x1, float y1, const Vector4& color, const CpuTexture* texture) {
+  const auto quad = [](UiDrawList& ui, float x0, float y0, float x1, float y1, const Vector4& color,
+                       const CpuTexture* texture) {
     const auto base = static_cast<uint32_t>(ui.vertices.size());
     ui.vertices.push_back({{x0, y0}, {0, 0}, color});
     ui.vertices.push_back({{x1, y0}, {1, 0}, color});
@@ -323,7 +327,9 @@ TEST_F(GlRendererTest, ScaledAndMultisampledFramesKeepTheirPicture) {
   AddCamera({0, 3, -5}, {30, 0, 0}).clearColor = {0, 0, 1, 1};
   AddMesh("Box", std::make_shared<Mesh>(Shapes::Box(Vector3(1))), Colour({1, 0, 0, 1}), {0, 0, 0});
   UiDrawList ui;
-  ui.vertices = {{{0, 0}, {0, 0}, {0, 1, 0, 1}}, {{240, 0}, {1, 0}, {0, 1, 0, 1}}, {{240, 40}, {1, 1}, {0, 1, 0, 1}},
+  ui.vertices = {{{0, 0}, {0, 0}, {0, 1, 0, 1}},
+                 {{240, 0}, {1, 0}, {0, 1, 0, 1}},
+                 {{240, 40}, {1, 1}, {0, 1, 0, 1}},
                  {{0, 40}, {0, 1}, {0, 1, 0, 1}}};
   ui.indices = {0, 1, 2, 0, 2, 3};
   ui.batches = {{nullptr, 0, 6}};

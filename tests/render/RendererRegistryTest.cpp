@@ -17,7 +17,8 @@ TEST_F(RendererRegistryTest, ComponentsAreListedExactlyWhileEnabled) {
   Renderer& renderer = AddNullRenderer(engine);
   ASSERT_EQ(Renderer::Current(), &renderer);
   Entity& figure = ActiveScene().CreateEntity("Figure");
-  auto& body = figure.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Shapes::Box(Vector3(1))), std::make_shared<Material>());
+  auto& body =
+      figure.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Shapes::Box(Vector3(1))), std::make_shared<Material>());
   figure.AddComponent<BlobShadow>();
   Entity& child = ActiveScene().CreateEntity("Laser", &figure);
   auto& laser = child.AddComponent<LineRenderer>();

@@ -94,11 +94,21 @@ TEST_F(SdlInputTest, KeysIgnoreRepeatsAndFocusLossReleasesEverything) {
 }
 
 TEST(KeyFromSdlTest, MapsTheKeysTheGameUses) {
-  const std::pair<SDL_Keycode, Key> cases[] = {
-      {SDLK_a, Key::A},         {SDLK_z, Key::Z},           {SDLK_0, Key::Num0},     {SDLK_9, Key::Num9},
-      {SDLK_UP, Key::Up},       {SDLK_LEFT, Key::Left},     {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
-      {SDLK_KP_ENTER, Key::Enter}, {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},
-      {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab}, {SDLK_F11, Key::F11}, {SDLK_F1, Key::Unknown}};
+  const std::pair<SDL_Keycode, Key> cases[] = {{SDLK_a, Key::A},
+                                               {SDLK_z, Key::Z},
+                                               {SDLK_0, Key::Num0},
+                                               {SDLK_9, Key::Num9},
+                                               {SDLK_UP, Key::Up},
+                                               {SDLK_LEFT, Key::Left},
+                                               {SDLK_SPACE, Key::Space},
+                                               {SDLK_RETURN, Key::Enter},
+                                               {SDLK_KP_ENTER, Key::Enter},
+                                               {SDLK_ESCAPE, Key::Escape},
+                                               {SDLK_AC_BACK, Key::Escape},
+                                               {SDLK_BACKSPACE, Key::Backspace},
+                                               {SDLK_TAB, Key::Tab},
+                                               {SDLK_F11, Key::F11},
+                                               {SDLK_F1, Key::Unknown}};
   for (const auto& [code, key] : cases) EXPECT_EQ(KeyFromSdl(code), key) << SDL_GetKeyName(code);
 }
 

@@ -53,15 +53,31 @@ TEST_P(ShapesTest, CountsBoundsAndOutwardFaces) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapesTest,
     ::testing::Values(
-        ShapeCase{"Box", [] { return Shapes::Box({2, 1, 4}); }, 24, 12, {-1, -0.5f, -2}, {1, 0.5f, 2}, true},
+        ShapeCase{"Box",
+                  [] {
+                    return Shapes::Box({2, 1, 4});
+                  },
+                  24,
+                  12,
+                  {-1, -0.5f, -2},
+                  {1, 0.5f, 2},
+                  true},
         // 8 sides of 4 vertices, two caps of centre + 8.
-        ShapeCase{"Cylinder", [] { return Shapes::Cylinder(0.5f, 2, 8); }, 50, 32, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        ShapeCase{
+            "Cylinder", [] { return Shapes::Cylinder(0.5f, 2, 8); }, 50, 32, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
         // 8 side triangles, a base of centre + 8.
-        ShapeCase{"Cone", [] { return Shapes::Cone(0.5f, 1, 8); }, 33, 16, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        ShapeCase{
+            "Cone", [] { return Shapes::Cone(0.5f, 1, 8); }, 33, 16, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
         // Bands: pole triangles, two quad rings, pole triangles.
         ShapeCase{"Sphere", [] { return Shapes::Sphere(1, 8, 4); }, 112, 48, {-1, -1, -1}, {1, 1, 1}, true},
         // Two half spheres of two bands each and the cylinder band between them.
-        ShapeCase{"Capsule", [] { return Shapes::Capsule(0.5f, 2, 8, 4); }, 144, 64, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        ShapeCase{"Capsule",
+                  [] { return Shapes::Capsule(0.5f, 2, 8, 4); },
+                  144,
+                  64,
+                  {-0.5f, -1, -0.5f},
+                  {0.5f, 1, 0.5f},
+                  true},
         ShapeCase{"Plane", [] { return Shapes::Plane(2, 4, 2, 3); }, 12, 12, {-1, 0, -2}, {1, 0, 2}, false}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
@@ -78,9 +94,10 @@ TEST(ShapesTest, CapsuleNoTallerThanItsEndsBecomesASphere) {
 }
 
 TEST(MeshTest, MergePlacesTintsAndKeepsWindingUnderAMirror) {
-  const Mesh merged = Shapes::Merge({{Shapes::Box(Vector3(1)), Shapes::Place({3, 0, 0}), {1, 0, 0, 1}},
-                                     {Shapes::Box(Vector3(1)), Shapes::Place({-3, 0, 0}, {}, {-1, 1, 1}), {0, 0, 1, 1}}},
-                                    "Pair");
+  const Mesh merged =
+      Shapes::Merge({{Shapes::Box(Vector3(1)), Shapes::Place({3, 0, 0}), {1, 0, 0, 1}},
+                     {Shapes::Box(Vector3(1)), Shapes::Place({-3, 0, 0}, {}, {-1, 1, 1}), {0, 0, 1, 1}}},
+                    "Pair");
   ASSERT_EQ(merged.Validate(), "");
   EXPECT_EQ(merged.name, "Pair");
   EXPECT_EQ(merged.VertexCount(), 48u);
@@ -90,7 +107,8 @@ TEST(MeshTest, MergePlacesTintsAndKeepsWindingUnderAMirror) {
   EXPECT_EQ(merged.colors.back(), Vector4(0, 0, 1, 1));
   for (size_t t = 0; t < merged.indices.size(); t += 3) {
     const uint32_t a = merged.indices[t], b = merged.indices[t + 1], c = merged.indices[t + 2];
-    const Vector3 winding = glm::cross(merged.positions[b] - merged.positions[a], merged.positions[c] - merged.positions[a]);
+    const Vector3 winding =
+        glm::cross(merged.positions[b] - merged.positions[a], merged.positions[c] - merged.positions[a]);
     const Vector3 centre = merged.positions[a].x > 0 ? Vector3(3, 0, 0) : Vector3(-3, 0, 0);
     EXPECT_GT(glm::dot(winding, merged.normals[a]), 0) << "triangle " << t / 3;
     EXPECT_GT(glm::dot(merged.normals[a], merged.positions[a] - centre), 0) << "triangle " << t / 3;

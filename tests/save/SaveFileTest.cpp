@@ -141,8 +141,8 @@ TEST_F(SaveFileTest, GrownSkinListKeepsItsCountOverTheLongerBackingArray) {
 // Written down byte by byte from the record layout, not from our writer.
 TEST_F(SaveFileTest, DefaultFileMatchesTheLayoutByteForByte) {
   const Bytes file = DefaultFile();
-  const Bytes opening = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00,
-                         0x00, 0x00, 0x00, 0x0C, 0x02, 0x00, 0x00, 0x00, 0x46, 'A',  's',  's'};
+  const Bytes opening = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0x00, 0x00, 0x0C, 0x02, 0x00, 0x00, 0x00, 0x46, 'A',  's',  's'};
   ASSERT_GE(file.size(), opening.size());
   EXPECT_EQ(Bytes(file.begin(), file.begin() + opening.size()), opening);
   const Bytes listName = {0x80, 0x01, 'S', 'y', 's', 't', 'e', 'm', '.'};
@@ -151,9 +151,8 @@ TEST_F(SaveFileTest, DefaultFileMatchesTheLayoutByteForByte) {
   StreamBuilder b;
   test::HeaderAndLibrary(b);
   test::PlayerClassHeader(b);
-  test::DefaultPlayerValues(b, [](StreamBuilder& s, std::string_view name) {
-    s.Raw({0x09}).I32(name == "skinsUnlockFlags" ? 3 : 4);
-  });
+  test::DefaultPlayerValues(
+      b, [](StreamBuilder& s, std::string_view name) { s.Raw({0x09}).I32(name == "skinsUnlockFlags" ? 3 : 4); });
   test::ListClassRecord(b, 3, 5, 9, 0);
   test::ListWithIdRecord(b, 4, 3, 6, 6, 0);
   test::BoolArrayRecord(b, 5, {1, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -263,6 +262,7 @@ std::vector<DamagedCase> DamagedCases() {
   const Bytes vehicleList = {0x01, 4, 0, 0, 0, 3, 0, 0, 0};
   const Bytes skinArray = {0x0F, 5, 0, 0, 0};
   const Bytes skinItems = {0x09, 5, 0, 0, 0};
+  // clang-format off
   return {
       {"empty", truncate(0), "the file ends early"},
       {"one byte", truncate(1), "the file ends early"},
@@ -303,6 +303,7 @@ std::vector<DamagedCase> DamagedCases() {
       {"unknown record", [](Bytes& b) { b.back() = 0x07; }, "record type 7"},
       {"trailing garbage", [](Bytes& b) { b.push_back(0); }, "1 bytes follow the end record"},
   };
+  // clang-format on
 }
 
 TEST_F(SaveFileTest, DamagedFilesAreSetAsideAndANewRecordIsUsed) {

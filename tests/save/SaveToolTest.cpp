@@ -39,7 +39,8 @@ TEST_F(SaveToolTest, NewThenShowPrintsTheMembersInFileOrder) {
   EXPECT_EQ(keys, members);
   EXPECT_EQ(json["level"], 1);
   EXPECT_EQ(json["musicOn"], true);
-  EXPECT_EQ(json["skinsUnlockFlags"], nlohmann::ordered_json::parse("[true,false,false,false,false,false,false,false,false]"));
+  EXPECT_EQ(json["skinsUnlockFlags"],
+            nlohmann::ordered_json::parse("[true,false,false,false,false,false,false,false,false]"));
   EXPECT_EQ(json["vehiclesUnlocked"], nlohmann::ordered_json::parse("[true,false,false,false,false,false]"));
 
   EXPECT_NE(Run({"new", file}), 0) << "an existing save is not replaced by accident";
@@ -74,7 +75,8 @@ TEST_F(SaveToolTest, BadAssignmentsNameTheMemberAndLeaveTheFileAlone) {
       {"level=three", "member 'level' expects a 32-bit integer, got 'three'"},
       {"level=3000000000", "member 'level' expects a 32-bit integer"},
       {"musicOn=yes", "member 'musicOn' expects true or false, got 'yes'"},
-      {"vehiclesUnlocked=true,maybe", "member 'vehiclesUnlocked' expects a comma-separated list of true/false; entry 1"},
+      {"vehiclesUnlocked=true,maybe",
+       "member 'vehiclesUnlocked' expects a comma-separated list of true/false; entry 1"},
       {"vehiclesUnlocked=null", "member 'vehiclesUnlocked' expects a comma-separated list"},
       {"level", "'level' is not of the form member=value"},
   };

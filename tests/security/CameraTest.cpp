@@ -151,7 +151,8 @@ TEST_F(WatcherTest, ACameraPrefabFollowsTheHeroItsConeSees) {
   camera.StartStage();
   ArcFOV& cone = *camera.fovTransf->GetComponent<ArcFOV>();
   EXPECT_NEAR(cone.GetTransform().Position().y, kViewConeHeight, 1e-4f);
-  EXPECT_NEAR(cone.meshRenderer->GetTransform().Position().y, ViewConeTuning().fanHeight, 1e-4f) << "drawn on the floor";
+  EXPECT_NEAR(cone.meshRenderer->GetTransform().Position().y, ViewConeTuning().fanHeight, 1e-4f)
+      << "drawn on the floor";
 
   PlaceHero(Math::DirectionOfYaw(25) * 4.0f);
   Frames(90);

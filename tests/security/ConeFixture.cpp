@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/Layers.h"
 #include "game/security/SecurityPrefabs.h"
 
 namespace hb::test {
@@ -10,7 +11,7 @@ namespace hb::test {
 WatcherTest::WatcherTest() {
   engine.AddSystem(std::make_unique<PhysicsWorld>());
   Scene& scene = ActiveScene();
-  flow = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  flow = &scene.CreateEntity("Flow").AddComponent<FakeMission>();
 
   Entity& heroEntity = scene.CreateEntity("Hero");
   heroEntity.SetTag("Player");

@@ -6,10 +6,10 @@
 // built in code.
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/security/SecurityManager.h"
-#include "support/FakeHeroWorld.h"
+#include "support/FakeMission.h"
 #include "support/TestEngine.h"
 
 #include <string>
@@ -39,7 +39,7 @@ class WatcherTest : public EngineTest {
   // Frames for the cones' sight tests to run at least once (0.05 s).
   void SightFrames() { Frames(4); }
 
-  FakeHeroWorld* flow = nullptr;
+  FakeMission* flow = nullptr;
   Player* hero = nullptr;
   SecurityManager* manager = nullptr;
 };

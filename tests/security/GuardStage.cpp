@@ -4,17 +4,21 @@
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Layers.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/PatrolPoint.h"
 #include "game/security/GuardPrefab.h"
 
 #include <cmath>
+#include <string>
+
+#include <unistd.h>
 
 namespace hb::test {
 
 GuardStageTest::GuardStageTest() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dataFolder = std::filesystem::path(::testing::TempDir()) / "hushblade-security" /
+  dataFolder = std::filesystem::path(::testing::TempDir()) / ("hushblade-security-" + std::to_string(::getpid())) /
                (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(dataFolder);
   DataFolder::Override(dataFolder);
@@ -24,7 +28,7 @@ GuardStageTest::GuardStageTest() {
   navigation = &engine.AddSystem(std::make_unique<NavigationSystem>());
 
   Scene& scene = ActiveScene();
-  flow = &scene.CreateEntity("Flow").AddComponent<FakeHeroWorld>();
+  flow = &scene.CreateEntity("Flow").AddComponent<FakeMission>();
   flow->sections = {SectionData({0, 0, -10}, {0, 0, 10}, SectionType::MissionNormal, 1)};
   flow->forwardToSecurity = true;
 

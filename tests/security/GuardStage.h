@@ -10,18 +10,18 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/Layers.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/Layers.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
+#include "game/level/CameraShakeControl.h"
 #include "game/level/LevelManager.h"
-#include "game/player/CameraShakeControl.h"
 #include "game/player/Player.h"
 #include "game/security/Guard.h"
 #include "game/security/SecurityAgent.h"
 #include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
-#include "support/FakeHeroWorld.h"
+#include "support/FakeMission.h"
 #include "support/TestEngine.h"
 
 #include <cstdint>
@@ -94,7 +94,7 @@ class GuardStageTest : public EngineTest {
 
   std::filesystem::path dataFolder;
   NavigationSystem* navigation = nullptr;
-  FakeHeroWorld* flow = nullptr;  // one normal section; security calls go to the manager
+  FakeMission* flow = nullptr;  // one normal section; security calls go to the manager
   Player* hero = nullptr;
   SecurityManager* manager = nullptr;
   LevelManager* level = nullptr;

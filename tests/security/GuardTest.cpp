@@ -1,11 +1,10 @@
 #include "GuardStage.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/render/BlobShadow.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/flow/GameManager.h"
 #include "game/security/AlertStates.h"
 #include "game/security/PatrolStates.h"
 
@@ -61,9 +60,13 @@ TEST_F(GuardTest, TheRouteChoosesTheFirstStateAndWhereTheGuardStarts) {
       {"no points", {}, "StasisState", {-7, 0, 7}},
       {"one point to walk through", {walk(-5, 5)}, "StasisState", {-5, 0, 5}},
       {"one stop point", {stop(-3, 3)}, "WatchState(0)", {-3, 0, 3}},
-      {"spawn point third of five", {walk(0, 0), walk(1, 1), walk(2, 2, true), walk(3, 3), walk(4, 4)},
-       "PatrolState(3)", {2, 0, 2}},
-      {"spawn point the last, a stop point", {walk(6, -2), walk(6, -4), stop(6, -6, true)}, "WatchState(2)",
+      {"spawn point third of five",
+       {walk(0, 0), walk(1, 1), walk(2, 2, true), walk(3, 3), walk(4, 4)},
+       "PatrolState(3)",
+       {2, 0, 2}},
+      {"spawn point the last, a stop point",
+       {walk(6, -2), walk(6, -4), stop(6, -6, true)},
+       "WatchState(2)",
        {6, 0, -6}},
       {"no spawn point", {walk(-6, -2), walk(-6, -5)}, "PatrolState(1)", {-6, 0, -2}},
   };
@@ -128,14 +131,12 @@ TEST_F(GuardTest, TheWatchSetUpTurnsTheShorterWayIntoTheRange) {
     float rotY;      // where the sweep starts
   };
   const Case cases[] = {
-      {10, -30, 30, true, true, 10},      // inside: the point's first direction
-      {10, -30, 30, false, false, 10},
-      {350, -30, 30, true, true, -10},    // inside, read as a negative yaw
-      {90, -30, 30, true, false, 90},     // past the upper end: back down to it
-      {270, -30, 30, false, true, -90},   // nearer the lower end: up to it from below
-      {30, -30, 30, true, false, 30},     // on the upper end
-      {200, 100, 180, true, false, 200},
-      {60, 100, 180, true, true, 60},
+      {10, -30, 30, true, true, 10},                                       // inside: the point's first direction
+      {10, -30, 30, false, false, 10},   {350, -30, 30, true, true, -10},  // inside, read as a negative yaw
+      {90, -30, 30, true, false, 90},                                      // past the upper end: back down to it
+      {270, -30, 30, false, true, -90},                                    // nearer the lower end: up to it from below
+      {30, -30, 30, true, false, 30},                                      // on the upper end
+      {200, 100, 180, true, false, 200}, {60, 100, 180, true, true, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " into [" << c.angle1 << ", " << c.angle2 << "]");
@@ -262,11 +263,8 @@ TEST_F(GuardTest, AGuardFiresOnlyWithinItsArcAndTheOverdueShotFiresOnceInside) {
 }
 
 TEST_F(GuardTest, InPermanentChasingFiringGuardsShareOneClockAndDoNotTurn) {
-  // The game flow's developer flag; the component stays disabled, so it never
-  // starts a mission of its own (the test's flow is the one the hero uses).
-  GameManager& game = ActiveScene().CreateEntity("GameManager").AddComponent<GameManager>();
-  game.SetEnabled(false);
-  game.permanentChasing = true;
+  // The mission flow's developer flag, as the mission's phase answers it.
+  flow->permanentChasing = true;
   BuildNavMesh();
   hero->invincible = true;
   Guard& guard = PlaceGuard({{{0, 0, 0}}}, 0);

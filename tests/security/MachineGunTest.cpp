@@ -3,9 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
+#include "game/player/Projectile.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/MachineGun.h"
-#include "game/player/Projectile.h"
 #include "game/security/SecurityPrefabs.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 #include "ConeFixture.h"
 
 #include "engine/physics/Physics.h"
+#include "game/core/Layers.h"
 #include "game/core/PoolParticle.h"
 #include "game/player/Projectile.h"
 #include "game/security/SecurityPrefabs.h"
@@ -17,7 +18,8 @@ class ProjectileTest : public WatcherTest {
   ProjectileTest() : prefabs(MakeSecurityPrefabs(SecurityTuning())) {}
 
   Projectile& Shoot(bool enemySide = true) {
-    Projectile* bullet = manager->SecurityPool().GetObj<Projectile>(prefabs.bullet.get(), manager->ProjectileParentTransf());
+    Projectile* bullet =
+        manager->SecurityPool().GetObj<Projectile>(prefabs.bullet.get(), manager->ProjectileParentTransf());
     bullet->Fire({0, 1, 0}, Math::kPi / 2, enemySide);  // angle from +x towards +z: straight along +z
     return *bullet;
   }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 #include "game/security/ArcFOV.h"
 #include "game/security/Guard.h"
 #include "game/security/RoundFOV.h"
@@ -165,8 +166,9 @@ TEST_F(ViewConeTest, InABushOnlyAGuardInTheSameBushSeesTheHero) {
     Entity* guardBush;
     bool guardSees;
   };
-  for (const Case& c : {Case{"guard outside any bush", nullptr, false}, Case{"guard in another bush", &otherBush, false},
-                        Case{"guard in the hero's bush", &bush, true}}) {
+  for (const Case& c :
+       {Case{"guard outside any bush", nullptr, false}, Case{"guard in another bush", &otherBush, false},
+        Case{"guard in the hero's bush", &bush, true}}) {
     SCOPED_TRACE(c.name);
     guard.BushObject = c.guardBush;
     SightFrames();
@@ -240,8 +242,10 @@ TEST_F(ViewConeTest, AWallCutsTheFanWithOneRefinedPointOnEachSideOfItsEdge) {
   float nearestWallSide = 180, nearestOpenSide = 180;
   for (const Vector3& p : points) {
     const float d = LocalYaw(p) - cornerYaw;
-    if (d < 0) nearestWallSide = std::min(nearestWallSide, -d);
-    else nearestOpenSide = std::min(nearestOpenSide, d);
+    if (d < 0)
+      nearestWallSide = std::min(nearestWallSide, -d);
+    else
+      nearestOpenSide = std::min(nearestOpenSide, d);
   }
   EXPECT_LT(nearestWallSide, step / 8);
   EXPECT_LT(nearestOpenSide, step / 8);

@@ -59,8 +59,7 @@ TEST_F(AdMediationTest, FailedLoadsRetryAfterDoublingDelaysAndASuccessResetsThem
 TEST_F(AdMediationTest, FailureLinesNameTheErrorAndTheDelayStopsAt64Seconds) {
   StartSdk();
   LogCapture log;
-  for (int i = 0; i < 8; ++i)
-    network->Notify(AdFormat::Interstitial, AdEvent::LoadFailed, AdErrorCode::NoFill);
+  for (int i = 0; i < 8; ++i) network->Notify(AdFormat::Interstitial, AdEvent::LoadFailed, AdErrorCode::NoFill);
   for (const int delay : {2, 4, 8, 16, 32})
     EXPECT_EQ(log.Count(fmt::format("Load failed: NoFill  Retrying in {}s...", delay)), 1) << delay;
   EXPECT_EQ(log.Count("Load failed: NoFill  Retrying in 64s..."), 3);

@@ -100,9 +100,8 @@ TEST_F(AnalyticsEventsTest, ReviveWinAndMerchantEvents) {
   const auto events = Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0]["name"], "revive_clicked");
-  EXPECT_EQ(events[0]["params"].dump(),
-            R"({"map_number":2,"zone_number":3,"kills":4,"stealth_pass":1,"enemy_count":6,)"
-            R"("killable_enemy_count":4,"money_collected":120})");
+  EXPECT_EQ(events[0]["params"].dump(), R"({"map_number":2,"zone_number":3,"kills":4,"stealth_pass":1,"enemy_count":6,)"
+                                        R"("killable_enemy_count":4,"money_collected":120})");
   EXPECT_EQ(events[1]["name"], "level_3_win");
   EXPECT_EQ(events[1]["params"].dump(), "{}");
   EXPECT_EQ(events[2]["name"], "power_up_click");
@@ -160,9 +159,9 @@ TEST_F(AnalyticsEventsTest, EntryPointsDoNothingWithoutTheManager) {
 }
 
 TEST_F(AnalyticsEventsTest, AttributionTracksTheWinsOfMissionsOneThreeAndFive) {
-  SDKManager::account.level1WinToken = "abc123";
-  SDKManager::account.level3WinToken = "def456";
-  SDKManager::account.level5WinToken = "ghi789";
+  SDKManager::account.eventTokens["level1WinToken"] = "abc123";
+  SDKManager::account.eventTokens["level3WinToken"] = "def456";
+  SDKManager::account.eventTokens["level5WinToken"] = "ghi789";
   BuildManagers();
   Frames(10);
   for (int level = 1; level <= 6; ++level) attribution->SendLevelWinEvent(level);
@@ -177,12 +176,12 @@ TEST_F(AnalyticsEventsTest, AttributionTracksTheWinsOfMissionsOneThreeAndFive) {
 
 TEST_F(AnalyticsEventsTest, AttributionRefusesATokenThatIsNotConfigured) {
   BuildManagers();
-  SDKManager::account.level5WinToken.clear();
+  SDKManager::account.eventTokens["level5WinToken"].clear();
   LogCapture log;
   attribution->SendLevelWinEvent(5);
   EXPECT_TRUE(log.Contains("Attribution event not tracked: its token is not configured"));
   EXPECT_TRUE(AttributionEvents().empty());
-  SDKManager::account = ServiceAccount{};
+  SDKManager::account = GameServiceAccount();
 }
 
 TEST_F(AnalyticsEventsTest, AWriteFailureIsLoggedOnceAndWritingResumes) {

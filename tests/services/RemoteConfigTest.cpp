@@ -1,9 +1,9 @@
 #include "engine/services/LocalEventSinks.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/LocalServices.h"
+#include "engine/services/NetworkReachability.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/CloudServicesManager.h"
-#include "game/services/NetworkReachability.h"
 #include "game/services/ServicesEntity.h"
 #include "services/ServicesTestSupport.h"
 
@@ -84,8 +84,8 @@ class RemoteConfigTest : public test::ServicesTest {
     const bool published = RunUntil([&] {
       if (!seen && RemoteConfigManager::dataFetched.load(std::memory_order_acquire)) {
         const RemoteParameters& p = RemoteConfigManager::parameters;
-        seen = Published{AdManager::adInterval,  p.hasEndgameFS,          p.fovRadius,
-                         p.fovAngle,             p.hasNewBeginningStages, p.hasShorterMissions};
+        seen = Published{AdManager::adInterval,   p.hasEndgameFS,      p.fovRadius, p.fovAngle,
+                         p.hasNewBeginningStages, p.hasShorterMissions};
       }
       return seen && log.Contains("has_shorter_missions = ");  // the worker's lines are written out too
     });
@@ -118,10 +118,10 @@ TEST_F(RemoteConfigTest, OfflineTheFetchFailsAndTheDefaultsArePublished) {
   BuildServices();
   EXPECT_EQ(WaitForPublication(), kDefaults);
   EXPECT_FALSE(NetworkReachability::InternetReachable());
-  for (const char* line : {"Remote config ready!", "Fetching data...", "Fetch encountered an error.",
-                           "Fetch failed for unknown reason", "ad_interval = 40", "has_endgame_FS = True",
-                           "fov_radius = 6", "fov_angle = 80", "has_new_beginning_stages = True",
-                           "has_shorter_missions = True"})
+  for (const char* line :
+       {"Remote config ready!", "Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason",
+        "ad_interval = 40", "has_endgame_FS = True", "fov_radius = 6", "fov_angle = 80",
+        "has_new_beginning_stages = True", "has_shorter_missions = True"})
     EXPECT_TRUE(log.Contains(line)) << line;
   EXPECT_LT(LineIndex("Fetching data..."), LineIndex("Fetch encountered an error."));
   EXPECT_LT(LineIndex("Fetch failed for unknown reason"), LineIndex("ad_interval = 40"));
@@ -132,7 +132,8 @@ class RemoteConfigFileTest : public RemoteConfigTest, public ::testing::WithPara
 
 TEST_P(RemoteConfigFileTest, TheValuesOfTheFileArePublished) {
   ServiceSettings settings;
-  const std::filesystem::path file = GetParam() ? dataFolder / "tuning" / "remote.json" : dataFolder / "remote_config.json";
+  const std::filesystem::path file =
+      GetParam() ? dataFolder / "tuning" / "remote.json" : dataFolder / "remote_config.json";
   if (GetParam()) settings.remoteConfigFile = file;
   WriteFile(file, R"({"ad_interval": 25, "has_endgame_fs": 0, "fov_radius": 9, "fov_angle": 100,)"
                   R"( "has_new_beginning_stages": false, "has_shorter_missions": false})");
@@ -266,26 +267,25 @@ TEST_P(RemoteConfigFetchTest, EveryFetchOutcomeIsLoggedAndPublished) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RemoteConfigFetchTest,
-    ::testing::Values(
-        FetchCase{"Success",
-                  TaskStatus::RanToCompletion,
-                  LastFetchStatus::Success,
-                  FetchFailureReason::Invalid,
-                  {"Fetch completed successfully!",
-                   "Remote data loaded and ready (last fetch time 2030-01-02 00:00:00 UTC)."},
-                  {30, true, 6, 80, true, true}},
-        FetchCase{"Throttled",
-                  TaskStatus::Faulted,
-                  LastFetchStatus::Failure,
-                  FetchFailureReason::Throttled,
-                  {"Fetch encountered an error.", "Fetch throttled until 2030-01-02 00:00:00 UTC"},
-                  kDefaults},
-        FetchCase{"Pending",
-                  TaskStatus::Canceled,
-                  LastFetchStatus::Pending,
-                  FetchFailureReason::Invalid,
-                  {"Fetch canceled.", "Latest Fetch call still pending."},
-                  kDefaults}),
+    ::testing::Values(FetchCase{"Success",
+                                TaskStatus::RanToCompletion,
+                                LastFetchStatus::Success,
+                                FetchFailureReason::Invalid,
+                                {"Fetch completed successfully!",
+                                 "Remote data loaded and ready (last fetch time 2030-01-02 00:00:00 UTC)."},
+                                {30, true, 6, 80, true, true}},
+                      FetchCase{"Throttled",
+                                TaskStatus::Faulted,
+                                LastFetchStatus::Failure,
+                                FetchFailureReason::Throttled,
+                                {"Fetch encountered an error.", "Fetch throttled until 2030-01-02 00:00:00 UTC"},
+                                kDefaults},
+                      FetchCase{"Pending",
+                                TaskStatus::Canceled,
+                                LastFetchStatus::Pending,
+                                FetchFailureReason::Invalid,
+                                {"Fetch canceled.", "Latest Fetch call still pending."},
+                                kDefaults}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "engine/services/ServiceSettings.h"
+#include "game/services/GameServiceAccount.h"
 #include "services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
 
 namespace hb {
 namespace {
@@ -18,9 +23,17 @@ class ServiceSettingsTest : public test::ServicesTest {
 
 const std::string kSdkKey(86, 'K');
 
+// The settings the game reads its file over: its own event-token fields.
+ServiceSettings GameDefaults() {
+  ServiceSettings defaults;
+  defaults.account = GameServiceAccount();
+  return defaults;
+}
+
 TEST_F(ServiceSettingsTest, ReadsEverySectionAndTheCommandLineWins) {
   const auto file = Write(R"({
-    "account": {"mediationSdkKey": ")" + kSdkKey + R"(", "interstitialAdUnitId": "0123456789abcdef",
+    "account": {"mediationSdkKey": ")" +
+                          kSdkKey + R"(", "interstitialAdUnitId": "0123456789abcdef",
                 "rewardedAdUnitId": "fedcba9876543210", "bannerAdUnitId": "00000000ffffffff",
                 "attributionAppToken": "app-token", "attributionEnvironment": "production",
                 "level1WinToken": "abc123", "level3WinToken": "def456", "level5WinToken": "ghi789"},
@@ -29,16 +42,16 @@ TEST_F(ServiceSettingsTest, ReadsEverySectionAndTheCommandLineWins) {
     "network": {"offline": false},
     "remoteConfig": {"file": "from-settings.json"}
   })");
-  const ServiceSettings read = LoadServiceSettings(file);
+  const ServiceSettings read = LoadServiceSettings(file, {}, GameDefaults());
   EXPECT_EQ(read.account.mediationSdkKey, kSdkKey);
   EXPECT_EQ(read.account.interstitialAdUnitId, "0123456789abcdef");
   EXPECT_EQ(read.account.rewardedAdUnitId, "fedcba9876543210");
   EXPECT_EQ(read.account.bannerAdUnitId, "00000000ffffffff");
   EXPECT_EQ(read.account.attribution.appToken, "app-token");
   EXPECT_EQ(read.account.attribution.environment, "production");
-  EXPECT_EQ(read.account.level1WinToken, "abc123");
-  EXPECT_EQ(read.account.level3WinToken, "def456");
-  EXPECT_EQ(read.account.level5WinToken, "ghi789");
+  EXPECT_EQ(read.account.eventTokens.at("level1WinToken"), "abc123");
+  EXPECT_EQ(read.account.eventTokens.at("level3WinToken"), "def456");
+  EXPECT_EQ(read.account.eventTokens.at("level5WinToken"), "ghi789");
   EXPECT_EQ(read.ads.mode, AdMode::Never);
   EXPECT_DOUBLE_EQ(read.ads.initLatency, 0);
   EXPECT_DOUBLE_EQ(read.ads.loadLatency, 2.5);
@@ -55,7 +68,7 @@ TEST_F(ServiceSettingsTest, ReadsEverySectionAndTheCommandLineWins) {
   flags.ads = AdMode::Flaky;
   flags.offline = true;
   flags.remoteConfigFile = "from-flag.json";
-  const ServiceSettings overridden = LoadServiceSettings(file, flags);
+  const ServiceSettings overridden = LoadServiceSettings(file, flags, GameDefaults());
   EXPECT_EQ(overridden.ads.mode, AdMode::Flaky);
   EXPECT_TRUE(overridden.offline);
   EXPECT_EQ(overridden.remoteConfigFile, "from-flag.json");
@@ -77,8 +90,8 @@ TEST_F(ServiceSettingsTest, BadFieldsAreNamedAndKeepTheirDefaultsWithoutShowingS
     "remoteConfig": [],
     "extra": {}
   })");
-  const ServiceSettings read = LoadServiceSettings(file);
-  const ServiceSettings defaults;
+  const ServiceSettings defaults = GameDefaults();
+  const ServiceSettings read = LoadServiceSettings(file, {}, defaults);
   EXPECT_EQ(read.ads.mode, defaults.ads.mode);
   EXPECT_DOUBLE_EQ(read.ads.loadLatency, defaults.ads.loadLatency);
   EXPECT_DOUBLE_EQ(read.ads.fillRate, defaults.ads.fillRate);
@@ -87,7 +100,7 @@ TEST_F(ServiceSettingsTest, BadFieldsAreNamedAndKeepTheirDefaultsWithoutShowingS
   EXPECT_FALSE(read.offline);
   EXPECT_TRUE(read.account.mediationSdkKey.empty());
   EXPECT_TRUE(read.account.bannerAdUnitId.empty());
-  EXPECT_EQ(read.account.level3WinToken, defaults.account.level3WinToken);
+  EXPECT_EQ(read.account.eventTokens, defaults.account.eventTokens);
 
   const std::string name = file.string();
   for (const std::string& line : {
@@ -109,6 +122,20 @@ TEST_F(ServiceSettingsTest, BadFieldsAreNamedAndKeepTheirDefaultsWithoutShowingS
     EXPECT_EQ(line.text.find("my-secret-key"), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find("NOT-HEX"), std::string::npos) << line.text;
   }
+}
+
+TEST_F(ServiceSettingsTest, TheEventTokenFieldsAreTheOnesTheDefaultsName) {
+  const auto file = Write(R"({"account": {"tutorialToken": "tut001", "level1WinToken": "abc123"}})");
+  ServiceSettings defaults;
+  defaults.account.eventTokens["tutorialToken"] = "sbx000";
+  defaults.account.eventTokens["shopToken"] = "sbx009";
+  const ServiceSettings read = LoadServiceSettings(file, {}, defaults);
+  const std::map<std::string, std::string, std::less<>> expected = {{"shopToken", "sbx009"},
+                                                                    {"tutorialToken", "tut001"}};
+  EXPECT_EQ(read.account.eventTokens, expected);
+  EXPECT_TRUE(log.Contains(file.string() + ": unknown field 'account.level1WinToken' is ignored"));
+  // The engine alone names no event tokens.
+  EXPECT_TRUE(LoadServiceSettings(file).account.eventTokens.empty());
 }
 
 TEST_F(ServiceSettingsTest, AFileThatIsNotJsonGivesTheDefaults) {

@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "game/services/AdMediationHelper.h"
 #include "game/services/ServicesEntity.h"
 #include "services/ServicesTestSupport.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Time.h"
+#include "engine/services/AdNetwork.h"
 #include "game/core/GlobalData.h"
 #include "game/services/AdManager.h"
-#include "game/services/AdNetwork.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/SDKManager.h"
 #include "support/TestEngine.h"
@@ -36,7 +36,7 @@ inline std::filesystem::path FreshDataFolderAndServices(const std::string& area)
   std::filesystem::remove_all(folder);
   DataFolder::Override(folder);
   GlobalData::cache.clear();
-  SDKManager::account = {};
+  SDKManager::account = GameServiceAccount();
   RemoteConfigManager::dataFetched = false;
   RemoteConfigManager::parameters = {};
   return folder;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace hb {
@@ -146,7 +146,9 @@ TEST(SoundAssets, TheGeneratorRebuildsTheCommittedClips) {
       ASSERT_TRUE(std::equal(want.begin(), want.begin() + kHeaderBytes, have.begin()));
       int largest = 0;
       for (size_t i = kHeaderBytes; i + 1 < want.size(); i += 2) {
-        const auto sample = [](const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); };
+        const auto sample = [](const std::vector<uint8_t>& b, size_t at) {
+          return static_cast<int16_t>(b[at] | b[at + 1] << 8);
+        };
         largest = std::max(largest, std::abs(sample(want, i) - sample(have, i)));
       }
       EXPECT_LE(largest, 1) << "stale: run tools/sfx/regenerate.sh";

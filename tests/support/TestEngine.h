@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@ TEST_F(LayoutTest, CanvasKeepsTheWholeReferenceVisibleAndFillsTheWindow) {
     Vector2 size;
   };
   const Case cases[] = {
-      {540, 960, 0.5f, {1080, 1920}},      // portrait, reference aspect
+      {540, 960, 0.5f, {1080, 1920}},          // portrait, reference aspect
       {1280, 720, 0.375f, {3413.333f, 1920}},  // landscape desktop window
-      {1080, 2340, 1.0f, {1080, 2340}},    // tall phone: more height
+      {1080, 2340, 1.0f, {1080, 2340}},        // tall phone: more height
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -41,14 +41,38 @@ TEST_F(LayoutTest, AnchorsAndPivotsPlaceRectsUnderTwoWindowSizes) {
     UiRect landscape;  // window pixels at 1280 x 720
   };
   const Case cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
-       {{220, 455}, {320, 505}}, {{602.5f, 341.25f}, {677.5f, 378.75f}}},
-      {"top right corner", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {300, 120},
-       {{380, 15}, {530, 75}}, {{1160, 11.25f}, {1272.5f, 56.25f}}},
-      {"bottom bar stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-100, 200},
-       {{25, 840}, {515, 940}}, {{18.75f, 630}, {1261.25f, 705}}},
-      {"left column stretched up", {0, 0}, {0, 1}, {0, 0.5f}, {10, 0}, {80, -200},
-       {{5, 50}, {45, 910}}, {{3.75f, 37.5f}, {33.75f, 682.5f}}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {{220, 455}, {320, 505}},
+       {{602.5f, 341.25f}, {677.5f, 378.75f}}},
+      {"top right corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -30},
+       {300, 120},
+       {{380, 15}, {530, 75}},
+       {{1160, 11.25f}, {1272.5f, 56.25f}}},
+      {"bottom bar stretched across",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 40},
+       {-100, 200},
+       {{25, 840}, {515, 940}},
+       {{18.75f, 630}, {1261.25f, 705}}},
+      {"left column stretched up",
+       {0, 0},
+       {0, 1},
+       {0, 0.5f},
+       {10, 0},
+       {80, -200},
+       {{5, 50}, {45, 910}},
+       {{3.75f, 37.5f}, {33.75f, 682.5f}}},
   };
   Entity& canvas = MakeCanvas();
   for (const Case& c : cases) {

@@ -49,7 +49,8 @@ class CountingSink : public UiSink {
 // Input is fed the way a window backend would, one frame at a time.
 class UiTest : public EngineTest {
  protected:
-  UiTest() : feed(engine.AddSystem(std::make_unique<PointerFeed>())), ui(engine.AddSystem(std::make_unique<UiSystem>())) {
+  UiTest()
+      : feed(engine.AddSystem(std::make_unique<PointerFeed>())), ui(engine.AddSystem(std::make_unique<UiSystem>())) {
     Screen::SetSize(540, 960);
     Input::Reset();
     ui.SetSink(&sink);

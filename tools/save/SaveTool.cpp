@@ -2,8 +2,8 @@
 
 #include "game/core/SaveSystem.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -68,8 +68,8 @@ BoolList ParseList(std::string_view member, std::string_view text) {
     const std::string_view entry = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
     const std::optional<bool> flag = ParseBool(entry);
     if (!flag)
-      throw ToolError(fmt::format("member '{}' expects a comma-separated list of true/false; entry {} is '{}'",
-                                  member, items.size(), entry));
+      throw ToolError(fmt::format("member '{}' expects a comma-separated list of true/false; entry {} is '{}'", member,
+                                  items.size(), entry));
     items.push_back(*flag);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -152,9 +152,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
   create->add_flag("--force", force, "Replace an existing file");
 
   std::vector<std::string> assignments;
-  CLI::App* set = app.add_subcommand(
-      "set", "Change members and write the file: numbers, true/false, lists as true,false,... "
-             "(skinsUnlockFlags also takes null)");
+  CLI::App* set = app.add_subcommand("set",
+                                     "Change members and write the file: numbers, true/false, lists as true,false,... "
+                                     "(skinsUnlockFlags also takes null)");
   set->add_option("FILE", file, "Save file")->required();
   set->add_option("ASSIGNMENT", assignments, "member=value")->required();
 

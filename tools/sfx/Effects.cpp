@@ -3,6 +3,8 @@
 
 #include <array>
 
+// Each sound's layers stay one call to a line, as they read best.
+// clang-format off
 namespace hb::sfx {
 namespace {
 
@@ -247,3 +249,4 @@ std::vector<ClipRecipe> EffectRecipes() {
 }
 
 }  // namespace hb::sfx
+// clang-format on

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+// Each sound's layers stay one call to a line, as they read best.
+// clang-format off
 namespace hb::sfx {
 
 uint32_t SeedFor(uint32_t instrument, uint32_t index) {
@@ -85,3 +87,4 @@ void Chime(Signal& s, double at, double note, double ring, double gain) {
 }
 
 }  // namespace hb::sfx
+// clang-format on

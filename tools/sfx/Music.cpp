@@ -14,8 +14,8 @@ constexpr int kEighths = kBars * kEighthsPerBar;
 constexpr int kEighthsPerChord = 2 * kEighthsPerBar;
 
 struct Chord {
-  double root;                 // bass note
-  std::array<double, 3> pad;   // voiced around middle C for smooth changes
+  double root;                // bass note
+  std::array<double, 3> pad;  // voiced around middle C for smooth changes
 };
 
 struct MelodyNote {
@@ -28,7 +28,8 @@ struct MelodyNote {
 std::vector<int16_t> GameplayMusic() {
   constexpr double kEighth = 0.3;
   Signal s(kEighths * kEighth, Signal::Ends::Wrap);
-  constexpr std::array<Chord, 4> kChords{{{45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}}}};
+  constexpr std::array<Chord, 4> kChords{
+      {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}}}};
 
   struct BassStep {
     int eighth;
@@ -75,7 +76,8 @@ std::vector<int16_t> GameplayMusic() {
 std::vector<int16_t> MenuMusic() {
   constexpr double kEighth = 0.25;
   Signal s(kEighths * kEighth, Signal::Ends::Wrap);
-  constexpr std::array<Chord, 4> kChords{{{48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}}}};
+  constexpr std::array<Chord, 4> kChords{
+      {{48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}}}};
   // Chord tones 0..2 and the root an octave up (3), in rolling order.
   constexpr std::array<int, kEighthsPerBar> kArpeggio{0, 1, 2, 3, 2, 1, 0, 1};
   constexpr std::array<double, 4> kWalk{0, 7, 12, 7};  // bass steps, one a beat
@@ -101,8 +103,18 @@ std::vector<int16_t> MenuMusic() {
     Shaker(s, at + kEighth / 2, 0.04, SeedFor(23, e));
   }
 
-  constexpr std::array<MelodyNote, 12> kBells{{{0, 84},  {6, 83},  {12, 79}, {16, 81}, {22, 79}, {28, 76},
-                                              {32, 77}, {38, 76}, {44, 72}, {48, 74}, {54, 79}, {60, 83}}};
+  constexpr std::array<MelodyNote, 12> kBells{{{0, 84},
+                                               {6, 83},
+                                               {12, 79},
+                                               {16, 81},
+                                               {22, 79},
+                                               {28, 76},
+                                               {32, 77},
+                                               {38, 76},
+                                               {44, 72},
+                                               {48, 74},
+                                               {54, 79},
+                                               {60, 83}}};
   for (const MelodyNote& b : kBells) Chime(s, b.eighth * kEighth, b.note, 0.3, 0.12);
   s.StartEarlier(kEighth / 2);
   return Finish(s, 0.6);

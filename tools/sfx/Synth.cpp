@@ -21,8 +21,7 @@ double Glide(double from, double to, double duration, double t) {
 double WaveSample(const Tone& tone, double phase, double hz) {
   const double angle = kTwoPi * phase;
   switch (tone.wave) {
-    case Wave::Sine:
-      return std::sin(angle);
+    case Wave::Sine: return std::sin(angle);
     case Wave::Triangle: {
       const double p = phase - std::floor(phase);
       return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
@@ -111,12 +110,9 @@ double Filter::Process(double input, double cutoffHz) {
   state1_ = 2 * band - state1_;
   state2_ = 2 * low - state2_;
   switch (kind_) {
-    case Kind::LowPass:
-      return low;
-    case Kind::BandPass:
-      return band;
-    case Kind::HighPass:
-      return input - k * band - low;
+    case Kind::LowPass: return low;
+    case Kind::BandPass: return band;
+    case Kind::HighPass: return input - k * band - low;
   }
   return 0;
 }
@@ -129,7 +125,8 @@ void AddTone(Signal& signal, double at, const Tone& tone) {
   for (int64_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     double hz = Glide(tone.startHz, endHz, tone.glide, t);
-    if (tone.vibratoSemitones != 0) hz *= std::pow(2.0, tone.vibratoSemitones * std::sin(kTwoPi * tone.vibratoHz * t) / 12);
+    if (tone.vibratoSemitones != 0)
+      hz *= std::pow(2.0, tone.vibratoSemitones * std::sin(kTwoPi * tone.vibratoHz * t) / 12);
     double level = tone.gain * tone.envelope.At(t);
     if (tone.tremoloDepth != 0) level *= 1 - tone.tremoloDepth * 0.5 * (1 - std::cos(kTwoPi * tone.tremoloHz * t));
     signal.Add(start + i, level * WaveSample(tone, phase, hz));

@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
   using namespace hb::sfx;
-  CLI::App app{"Synthesises the game's sound clips (16-bit mono WAV, 22050 Hz). The same build always writes the same bytes."};
+  CLI::App app{
+      "Synthesises the game's sound clips (16-bit mono WAV, 22050 Hz). The same build always writes the same bytes."};
   std::string outDir;
   app.add_option("out_dir", outDir, "Folder to write the clips to (created if missing)")->required();
   std::vector<std::string> only;
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const std::string& name : only) {
-    const bool known = std::any_of(recipes.begin(), recipes.end(), [&](const ClipRecipe& r) { return r.fileName == name; });
+    const bool known =
+        std::any_of(recipes.begin(), recipes.end(), [&](const ClipRecipe& r) { return r.fileName == name; });
     if (!known) {
       std::cerr << "hushblade-sfx: --only: no clip named '" << name << "' (see --list)\n";
       return 2;

@@ -8,8 +8,8 @@
 // renderer library carries its own copy of the writer.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include <stb_easy_font.h>
+#include <stb_image_write.h>
 
 namespace hb::stagegen {
 

@@ -166,8 +166,9 @@ int Validate(const std::vector<std::string>& paths, const std::string& missionsF
       const LogCapture navigationLog;
       const StageNavMesh navMesh(*stage);
       if (!navMesh.Built())
-        issues.push_back({file.string(), "environment.platforms",
-                          fmt::format("expected platforms a navigation mesh can be built on: {}", LastError(navigationLog))});
+        issues.push_back(
+            {file.string(), "environment.platforms",
+             fmt::format("expected platforms a navigation mesh can be built on: {}", LastError(navigationLog))});
       ValidateStage(*stage, file.string(), issues, navMesh.Built() ? &navMesh : nullptr);
       byName[stage->name] = stage.get();
       stages.push_back(std::move(stage));
@@ -203,7 +204,8 @@ int Validate(const std::vector<std::string>& paths, const std::string& missionsF
     fmt::print(err, "{} problems in {} files\n", issues.size(), files.size());
     return kExitFound;
   }
-  fmt::print(out, "{} templates valid{}\n", files.size(), missions.empty() ? "" : fmt::format(", {} checked", missions.string()));
+  fmt::print(out, "{} templates valid{}\n", files.size(),
+             missions.empty() ? "" : fmt::format(", {} checked", missions.string()));
   return kExitOk;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int kExitFailed = 2;
 // The template files named by the arguments: files as given, folders by their
 // *.json files in name order.
 std::vector<std::filesystem::path> CollectTemplateFiles(const std::vector<std::string>& paths, std::ostream& err,
-                                                       bool& ok);
+                                                        bool& ok);
 
 // Regenerates the trees, border walls and bridge end walls of each template and
 // writes it back in the canonical layout; with `checkOnly`, writes nothing and

@@ -36,8 +36,8 @@ constexpr Color kBlack{0, 0, 0};
 constexpr Color kGun{183, 28, 28};
 constexpr Color kCamera{21, 101, 192};
 
-constexpr std::array<Color, 6> kGuardColors = {
-    Color{229, 57, 53}, Color{94, 53, 177}, Color{251, 140, 0}, Color{216, 27, 96}, Color{0, 137, 123}, Color{121, 85, 72}};
+constexpr std::array<Color, 6> kGuardColors = {Color{229, 57, 53}, Color{94, 53, 177}, Color{251, 140, 0},
+                                               Color{216, 27, 96}, Color{0, 137, 123}, Color{121, 85, 72}};
 
 Color WithAlpha(Color c, uint8_t a) {
   c.a = a;
@@ -97,9 +97,9 @@ void Arrow(Canvas& canvas, const MapView& view, const Vector3& at, float yaw, fl
   const Vector3 right{forward.z, 0, -forward.x};
   const Vector3 tip = at + forward * length;
   canvas.Line(view(at), view(tip), std::max(2.0f, view.Scale() * 0.12f), color);
-  canvas.FillPolygon({view(tip + forward * (length * 0.4f)), view(tip + right * (length * 0.3f)),
-                      view(tip - right * (length * 0.3f))},
-                     color);
+  canvas.FillPolygon(
+      {view(tip + forward * (length * 0.4f)), view(tip + right * (length * 0.3f)), view(tip - right * (length * 0.3f))},
+      color);
 }
 
 void DrawEnvironment(Canvas& canvas, const MapView& view, const EnvironmentData& env) {
@@ -122,7 +122,8 @@ void DrawEnvironment(Canvas& canvas, const MapView& view, const EnvironmentData&
     const Point a = view(bush.rect.Left(), bush.rect.Top()), b = view(bush.rect.Right(), bush.rect.Bottom());
     canvas.RectOutline(a.x, a.y, b.x, b.y, 2, kBushEdge);
   }
-  for (const WallData& wall : env.walls) view.Rect(canvas, wall.rect, wall.height > kLowWallMaxHeight ? kTallWall : kLowWall);
+  for (const WallData& wall : env.walls)
+    view.Rect(canvas, wall.rect, wall.height > kLowWallMaxHeight ? kTallWall : kLowWall);
   for (const MoveableWallData& wall : env.moveableWalls) {
     canvas.FillPolygon(view.TurnedRect(wall.position, wall.size.x, wall.size.z, wall.yaw), kMoveableWall);
     canvas.Polyline(view.TurnedRect(wall.position, wall.size.x, wall.size.z, wall.yaw), 2, kBlack, true);
@@ -131,13 +132,16 @@ void DrawEnvironment(Canvas& canvas, const MapView& view, const EnvironmentData&
     canvas.FillPolygon(view.TurnedRect(door.position, door.size.x, door.size.z, door.yaw), kDoor);
     canvas.FillCircle(view(door.hingeAnchor), s * 0.2f, kBlack);
     // The swing: the free edge travels on a circle round the hinge.
-    const float radius = glm::length(Vector3(door.position.x - door.hingeAnchor.x, 0, door.position.z - door.hingeAnchor.z)) * 2;
+    const float radius =
+        glm::length(Vector3(door.position.x - door.hingeAnchor.x, 0, door.position.z - door.hingeAnchor.z)) * 2;
     const float closed = Math::YawOf(door.position - door.hingeAnchor);
-    canvas.Polyline(view.Points(ArcPoints(door.hingeAnchor, radius, closed + door.limitMin, closed + door.limitMax, 16)), 1,
-                    WithAlpha(kDoor, 160));
+    canvas.Polyline(
+        view.Points(ArcPoints(door.hingeAnchor, radius, closed + door.limitMin, closed + door.limitMax, 16)), 1,
+        WithAlpha(kDoor, 160));
   }
   for (const RotatingObjectData& object : env.rotatingObjects) {
-    canvas.FillPolygon(view.TurnedRect(object.position, object.size.x, object.size.z, object.eulers.y), WithAlpha(kRotating, 200));
+    canvas.FillPolygon(view.TurnedRect(object.position, object.size.x, object.size.z, object.eulers.y),
+                       WithAlpha(kRotating, 200));
     canvas.Text(view(object.position), "spin", s * 0.08f, kWhite);
   }
   for (const Vector3& sword : env.weaponPlacements) {
@@ -195,8 +199,9 @@ void DrawMachineGuns(Canvas& canvas, const MapView& view, const StageTemplate& s
   for (size_t i = 0; i < stage.machineGunSets.size(); ++i) {
     const MachineGunSetData& gun = stage.machineGunSets[i];
     const float half = gun.RotationArc() * 0.5f;
-    canvas.FillPolygon(view.Points(CoverageFan(gun.position, gun.StartingRotation() - half, gun.StartingRotation() + half)),
-                       WithAlpha(kGun, 45));
+    canvas.FillPolygon(
+        view.Points(CoverageFan(gun.position, gun.StartingRotation() - half, gun.StartingRotation() + half)),
+        WithAlpha(kGun, 45));
     canvas.Polyline(view.Points(MachineGunArc(gun)), 2, kGun);
     const Point p = view(gun.position);
     canvas.FillRect(p.x - s * 0.4f, p.y - s * 0.4f, p.x + s * 0.4f, p.y + s * 0.4f, kGun);

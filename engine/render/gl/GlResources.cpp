@@ -21,7 +21,8 @@ bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 void SetAttribute(GLuint slot, GLint size, GLenum type, GLsizei stride, size_t offset, GLuint divisor) {
   glEnableVertexAttribArray(slot);
-  glVertexAttribPointer(slot, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride, reinterpret_cast<void*>(offset));
+  glVertexAttribPointer(slot, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride,
+                        reinterpret_cast<void*>(offset));
   glVertexAttribDivisor(slot, divisor);
 }
 
@@ -92,14 +93,18 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu, RenderStats& stats) {
     const Vector3 n = mesh.normals.empty() ? kUp : mesh.normals[i];
     const Vector4 c = mesh.colors.empty() ? Vector4(1) : mesh.colors[i];
     const Vector2 uv = mesh.uvs.empty() ? Vector2(0) : mesh.uvs[i];
-    v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {ColorByte(c.x), ColorByte(c.y), ColorByte(c.z), ColorByte(c.w)}, {uv.x, uv.y}};
+    v = {{p.x, p.y, p.z},
+         {n.x, n.y, n.z},
+         {ColorByte(c.x), ColorByte(c.y), ColorByte(c.z), ColorByte(c.w)},
+         {uv.x, uv.y}};
   }
 
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   if (count > gpu.vertexCapacity) {
     gpu.vertexCapacity = gpu.vertexCapacity == 0 ? count : std::max(count, gpu.vertexCapacity + gpu.vertexCapacity / 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.vertexCapacity * sizeof(GpuVertex)), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.vertexCapacity * sizeof(GpuVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
     ++stats.bufferAllocations;
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(GpuVertex)), scratch_.data());
@@ -107,12 +112,14 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu, RenderStats& stats) {
 
   const size_t indexCount = mesh.indices.size();
   if (indexCount > gpu.indexCapacity) {
-    gpu.indexCapacity = gpu.indexCapacity == 0 ? indexCount : std::max(indexCount, gpu.indexCapacity + gpu.indexCapacity / 2);
+    gpu.indexCapacity =
+        gpu.indexCapacity == 0 ? indexCount : std::max(indexCount, gpu.indexCapacity + gpu.indexCapacity / 2);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.indexCapacity * sizeof(uint32_t)), nullptr,
                  GL_DYNAMIC_DRAW);
     ++stats.bufferAllocations;
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), mesh.indices.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)),
+                  mesh.indices.data());
   ++stats.bufferUpdates;
   gpu.indexCount = static_cast<GLsizei>(indexCount);
   gpu.usable = true;
@@ -155,7 +162,8 @@ GLuint TextureCache::Get(const CpuTexture* texture, long frame, RenderStats& sta
 
 GLuint TextureCache::Refresh(const CpuTexture& texture, Entry& entry, bool mipmaps, RenderStats& stats) {
   if (entry.id != 0 && entry.version == texture.version) return entry.id;
-  const size_t expected = static_cast<size_t>(std::max(texture.width, 0)) * static_cast<size_t>(std::max(texture.height, 0)) * 4;
+  const size_t expected =
+      static_cast<size_t>(std::max(texture.width, 0)) * static_cast<size_t>(std::max(texture.height, 0)) * 4;
   if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() != expected) {
     if (!entry.reported)
       Log::Error("Texture of {} x {} is drawn white: rgba has {} bytes, expected {}", texture.width, texture.height,
@@ -176,7 +184,8 @@ GLuint TextureCache::Refresh(const CpuTexture& texture, Entry& entry, bool mipma
     entry.width = texture.width;
     entry.height = texture.height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.rgba.data());
   }
   const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

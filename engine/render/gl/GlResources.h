@@ -13,7 +13,9 @@
 namespace hb::gl {
 
 // A 0..1 colour channel as a normalized byte.
-inline uint8_t ColorByte(float value) { return static_cast<uint8_t>((value < 0 ? 0 : value > 1 ? 1 : value) * 255.0f + 0.5f); }
+inline uint8_t ColorByte(float value) {
+  return static_cast<uint8_t>((value < 0 ? 0 : value > 1 ? 1 : value) * 255.0f + 0.5f);
+}
 
 // Points vertex attribute `slot` at `size` values of `type` (bytes are read
 // as 0..1) at `offset` within each `stride` of the bound GL_ARRAY_BUFFER;
@@ -55,8 +57,8 @@ struct GpuMesh {
   size_t vertexCapacity = 0;  // vertices the vertex buffer holds
   size_t indexCapacity = 0;   // indices the index buffer holds
   GLsizei indexCount = 0;
-  uint32_t version = 0;       // mesh version uploaded (0: none)
-  bool usable = false;        // false: empty or invalid, nothing to draw
+  uint32_t version = 0;  // mesh version uploaded (0: none)
+  bool usable = false;   // false: empty or invalid, nothing to draw
   std::weak_ptr<const Mesh> owner;
 };
 
@@ -103,8 +105,8 @@ class TextureCache {
     int width = 0;
     int height = 0;
     uint32_t version = 0;
-    bool tracked = false;  // owner is a live weak reference
-    bool reported = false; // a bad picture was logged once
+    bool tracked = false;   // owner is a live weak reference
+    bool reported = false;  // a bad picture was logged once
     long lastUsed = 0;
     std::weak_ptr<const CpuTexture> owner;
   };

@@ -174,13 +174,16 @@ Recipe RecipeOf(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::Lit: return {"lit", kMeshVertex, kMeshFragment, "#define LIT\n#define COLOR_INTERPOLATION\n"};
     case ShaderKind::LitTextured:
-      return {"lit textured", kMeshVertex, kMeshFragment, "#define LIT\n#define TEXTURED\n#define COLOR_INTERPOLATION\n"};
+      return {"lit textured", kMeshVertex, kMeshFragment,
+              "#define LIT\n#define TEXTURED\n#define COLOR_INTERPOLATION\n"};
     case ShaderKind::Unlit: return {"unlit", kMeshVertex, kMeshFragment, "#define COLOR_INTERPOLATION\n"};
     case ShaderKind::UnlitTextured:
       return {"unlit textured", kMeshVertex, kMeshFragment, "#define TEXTURED\n#define COLOR_INTERPOLATION\n"};
-    case ShaderKind::Water: return {"water", kMeshVertex, kMeshFragment, "#define WATER\n#define COLOR_INTERPOLATION flat\n"};
+    case ShaderKind::Water:
+      return {"water", kMeshVertex, kMeshFragment, "#define WATER\n#define COLOR_INTERPOLATION flat\n"};
     case ShaderKind::WaterTextured:
-      return {"water textured", kMeshVertex, kMeshFragment, "#define WATER\n#define TEXTURED\n#define COLOR_INTERPOLATION flat\n"};
+      return {"water textured", kMeshVertex, kMeshFragment,
+              "#define WATER\n#define TEXTURED\n#define COLOR_INTERPOLATION flat\n"};
     case ShaderKind::Blob: return {"blob shadow", kBlobVertex, kBlobFragment, ""};
     case ShaderKind::Effect: return {"effect", kEffectVertex, kEffectFragment, ""};
     case ShaderKind::Ui: return {"interface", kUiVertex, kUiFragment, ""};
@@ -193,7 +196,8 @@ std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
   program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-  program ? glGetProgramInfoLog(object, length, nullptr, log.data()) : glGetShaderInfoLog(object, length, nullptr, log.data());
+  program ? glGetProgramInfoLog(object, length, nullptr, log.data())
+          : glGetShaderInfoLog(object, length, nullptr, log.data());
   return log;
 }
 

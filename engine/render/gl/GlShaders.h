@@ -16,18 +16,7 @@ enum Attribute : GLuint {
 };
 
 // The shader kinds the renderer draws with.
-enum class ShaderKind {
-  Lit,
-  LitTextured,
-  Unlit,
-  UnlitTextured,
-  Water,
-  WaterTextured,
-  Blob,
-  Effect,
-  Ui,
-  Count
-};
+enum class ShaderKind { Lit, LitTextured, Unlit, UnlitTextured, Water, WaterTextured, Blob, Effect, Ui, Count };
 
 // A linked program and the uniform locations the passes set (-1 when unused).
 struct Program {

@@ -42,8 +42,8 @@ struct RemoteConfigValue {
 
   std::optional<int64_t> AsLong() const {
     if (const auto* i = std::get_if<int64_t>(&data)) return *i;
-    if (const auto* d = std::get_if<double>(&data); d != nullptr && std::isfinite(*d) && *d == std::trunc(*d) &&
-                                                    std::abs(*d) < 9.2e18)
+    if (const auto* d = std::get_if<double>(&data);
+        d != nullptr && std::isfinite(*d) && *d == std::trunc(*d) && std::abs(*d) < 9.2e18)
       return static_cast<int64_t>(*d);
     return std::nullopt;
   }

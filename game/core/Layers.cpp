@@ -1,4 +1,4 @@
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 
 #include <array>
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "game/services/AttributionSink.h"
+#include "engine/services/AttributionSink.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace hb {
@@ -14,12 +16,11 @@ struct ServiceAccount {
   std::string rewardedAdUnitId;      // 16 lower-case hexadecimal digits
   std::string bannerAdUnitId;        // 16 lower-case hexadecimal digits
   AttributionConfig attribution;
-  // Attribution event tokens (6 lower-case letters or digits) of the wins of
-  // missions 1, 3 and 5. The defaults are the local sandbox's own tokens, so a
-  // build without a publisher account still records its milestones.
-  std::string level1WinToken = "sbx001";
-  std::string level3WinToken = "sbx003";
-  std::string level5WinToken = "sbx005";
+  // Attribution event tokens (6 lower-case letters or digits), keyed by the
+  // name of their field in the account section of the settings file. The
+  // game names its events and gives their default tokens; the settings reader
+  // takes only the token fields named here.
+  std::map<std::string, std::string, std::less<>> eventTokens;
 };
 
 }  // namespace hb

@@ -1,4 +1,4 @@
-#include "game/player/CameraShakeControl.h"
+#include "game/level/CameraShakeControl.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"

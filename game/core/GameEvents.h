@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
+#include "game/core/MissionTypes.h"
+
+#include <string>
+
+// What happens in a mission, told on the scene's event channel: a subsystem
+// publishes the notice where the thing happens, and the mission flow, the
+// interface and the services subscribe to what concerns them. Nobody who
+// publishes knows who listens.
+namespace hb {
+
+// ---- the hero walks the level ----
+
+// The hero passed the current section's start (the flow puts him InStage).
+struct SectionEntered {};
+// The hero passed the current section's end (the flow puts him InBridge).
+struct SectionExited {};
+// The bridge before the next stage asks for an interstitial, at this placement.
+struct InterstitialAsked {
+  std::string location;
+};
+
+// ---- the hero's life ----
+
+// The hero was killed where `hitPosition` is (his hit effect plays there).
+struct HeroDied {
+  Vector3 hitPosition{0, 0, 0};
+};
+// The hero died with no life left: the stage is lost and the loss popup opens
+// `lossPopupDelay` seconds from now.
+struct HeroOutOfLives {
+  float lossPopupDelay = 0;
+};
+// The hero came back to life in the current section.
+struct HeroRevived {};
+// The stage played on its own (level-design mode) ended.
+struct DesignedStageEnded {
+  bool won = false;
+};
+
+// ---- money, merchant and skills ----
+
+// Collected money reaches the cash counter, which counts by `amount`.
+struct CashCounted {
+  int amount = 0;
+  bool hideAfter = true;
+};
+// The hero stepped onto the merchant's spot.
+struct MerchantTouched {};
+// The hero took a skill (from the merchant): the skill panel shows it, then
+// the hero's effect starts.
+struct SkillGained {
+  Skill skill = Skill::Invisibility;
+};
+// The armour absorbed its first shot: one shield layer is left.
+struct ArmorDimmed {};
+// A skill ran out or was used up.
+struct SkillLost {
+  Skill skill = Skill::Invisibility;
+};
+
+// ---- the player's choices in the popups ----
+
+// The loss popup's retry: the hero starts the current stage again.
+struct RetryChosen {};
+// The pause popup closed: play goes on.
+struct PauseClosed {};
+// The pause popup's main-menu button; the loading bar shows at least `minLoadTime` seconds.
+struct MainMenuChosen {
+  float minLoadTime = 0;
+};
+// The victory popup came up: the hero holds still.
+struct VictoryShown {};
+// The victory popup paid its reward and closed: the next mission loads.
+struct RewardClaimed {};
+
+// Publishes `notice` on the channel of `from`'s scene.
+template <typename Notice>
+void Publish(const Component& from, const Notice& notice) {
+  from.GetEntity().GetScene().Events().Publish(notice);
+}
+
+// `owner` hears every `Notice` of its scene while it lives.
+template <typename Notice, typename Handler>
+void Subscribe(const Component& owner, Handler&& handler) {
+  owner.GetEntity().GetScene().Events().Subscribe<Notice>(owner, std::forward<Handler>(handler));
+}
+
+}  // namespace hb
