@@ -118,6 +118,10 @@ std::optional<JsonReader> JsonReader::Optional(std::string_view key) const {
 }
 
 void JsonReader::ExpectOnly(std::initializer_list<std::string_view> known) const {
+  ExpectOnly(std::span(known.begin(), known.size()));
+}
+
+void JsonReader::ExpectOnly(std::span<const std::string_view> known) const {
   if (!value_->is_object()) Expected("an object");
   for (auto it = value_->begin(); it != value_->end(); ++it) {
     bool listed = false;
@@ -186,25 +190,21 @@ Vector3 JsonReader::Vector(std::string_view key, const Vector3& fallback) const 
   return Has(key) ? Vector(key) : fallback;
 }
 
-float JsonReader::FloatAtLeast(std::string_view key, float min) const {
-  const JsonReader member = (*this)[key];
-  const float value = member.AsFloat();
-  if (value < min) member.Fail(fmt::format("expected a number of at least {}, found {}", min, value));
+float JsonReader::AsFloatAtLeast(float min) const {
+  const float value = AsFloat();
+  if (value < min) Fail(fmt::format("expected a number of at least {}, found {}", min, value));
   return value;
 }
 
-float JsonReader::FloatAbove(std::string_view key, float min) const {
-  const JsonReader member = (*this)[key];
-  const float value = member.AsFloat();
-  if (!(value > min)) member.Fail(fmt::format("expected a number greater than {}, found {}", min, value));
+float JsonReader::AsFloatAbove(float min) const {
+  const float value = AsFloat();
+  if (!(value > min)) Fail(fmt::format("expected a number greater than {}, found {}", min, value));
   return value;
 }
 
-int JsonReader::IntInRange(std::string_view key, int min, int max) const {
-  const JsonReader member = (*this)[key];
-  const int value = member.AsInt();
-  if (value < min || value > max)
-    member.Fail(fmt::format("expected an integer from {} to {}, found {}", min, max, value));
+int JsonReader::AsIntInRange(int min, int max) const {
+  const int value = AsInt();
+  if (value < min || value > max) Fail(fmt::format("expected an integer from {} to {}, found {}", min, max, value));
   return value;
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class JsonReader {
   // Refuses members not listed, so a misspelt field is an error instead of a
   // silently used default.
   void ExpectOnly(std::initializer_list<std::string_view> known) const;
+  void ExpectOnly(std::span<const std::string_view> known) const;
 
   // Array elements. Size() requires an array.
   size_t Size() const;
@@ -75,6 +77,10 @@ class JsonReader {
   std::string AsString() const;
   // An array of three numbers [x, y, z].
   Vector3 AsVector3() const;
+  // Range-checked numbers: the error states the range.
+  float AsFloatAtLeast(float min) const;
+  float AsFloatAbove(float min) const;
+  int AsIntInRange(int min, int max) const;
 
   // Required members, typed.
   float Float(std::string_view key) const { return (*this)[key].AsFloat(); }
@@ -90,10 +96,10 @@ class JsonReader {
   std::string String(std::string_view key, const std::string& fallback) const;
   Vector3 Vector(std::string_view key, const Vector3& fallback) const;
 
-  // Range-checked numbers: the error states the range.
-  float FloatAtLeast(std::string_view key, float min) const;
-  float FloatAbove(std::string_view key, float min) const;
-  int IntInRange(std::string_view key, int min, int max) const;
+  // Range-checked members.
+  float FloatAtLeast(std::string_view key, float min) const { return (*this)[key].AsFloatAtLeast(min); }
+  float FloatAbove(std::string_view key, float min) const { return (*this)[key].AsFloatAbove(min); }
+  int IntInRange(std::string_view key, int min, int max) const { return (*this)[key].AsIntInRange(min, max); }
 
   // Fails at this value or at one of its members.
   [[noreturn]] void Fail(std::string_view expectation) const;

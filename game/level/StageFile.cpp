@@ -1,5 +1,6 @@
 #include "game/level/StageFile.h"
 
+#include "game/core/JsonFields.h"
 #include "game/core/JsonWriter.h"
 
 #include <fmt/format.h>
@@ -10,7 +11,7 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-// ---- reading -------------------------------------------------------------
+// ---- the opening members --------------------------------------------------
 
 void CheckFormat(const JsonReader& root, const char* format, int version) {
   const std::string found = root.String("format");
@@ -29,412 +30,327 @@ std::string CheckName(const JsonReader& root, const std::string& expectedName) {
   return name;
 }
 
-template <typename Element, typename ReadOne>
-std::vector<Element> ReadList(const JsonReader& owner, std::string_view key, ReadOne readOne) {
-  std::vector<Element> list;
-  const std::optional<JsonReader> array = owner.Optional(key);
-  if (!array) return list;
-  const size_t count = array->Size();
-  list.reserve(count);
-  for (size_t i = 0; i < count; ++i) list.push_back(readOne((*array)[i]));
-  return list;
+// ---- values of the stage files ---------------------------------------------
+
+JsonCodec<Vector3> PositiveSize() {
+  return {[](const JsonReader& r) {
+            const Vector3 size = r.AsVector3();
+            if (!(size.x > 0 && size.y > 0 && size.z > 0))
+              r.Fail(fmt::format("expected three sizes greater than 0, found [{}, {}, {}]", size.x, size.y, size.z));
+            return size;
+          },
+          Plain<Vector3>().write};
 }
 
-Vector3 PositiveSize(const JsonReader& r, std::string_view key, const Vector3& fallback) {
-  const Vector3 size = r.Vector(key, fallback);
-  if (!(size.x > 0 && size.y > 0 && size.z > 0))
-    r[key].Fail(fmt::format("expected three sizes greater than 0, found [{}, {}, {}]", size.x, size.y, size.z));
-  return size;
+JsonCodec<Vector3> Direction() {
+  return {[](const JsonReader& r) {
+            const Vector3 direction = r.AsVector3();
+            if (glm::length(direction) < 1e-4f) r.Fail("expected a direction (not all zeros)");
+            return direction;
+          },
+          Plain<Vector3>().write};
 }
 
-// x, z, width, length on the element itself.
-GroundRect ReadRect(const JsonReader& r) {
-  GroundRect rect;
-  rect.x = r.Float("x");
-  rect.z = r.Float("z");
-  rect.width = r.FloatAbove("width", 0);
-  rect.length = r.FloatAbove("length", 0);
-  return rect;
+// A list that must hold at least one element; a missing list holds none.
+template <typename Owner, typename Element>
+JsonField<Owner> AtLeastOne(std::string_view key, std::vector<Element> Owner::*member, JsonCodec<Element> element,
+                            std::string_view what) {
+  JsonField<Owner> field = Optional(key, member, ListOf(element));
+  field.read = [key, member, what, read = field.read](const JsonReader& r, Owner& owner) {
+    read(r, owner);
+    if ((owner.*member).empty()) r.Fail(key, fmt::format("expected at least one {}", what));
+  };
+  return field;
 }
 
-BoxData ReadBox(const JsonReader& r, const std::string& defaultName) {
-  r.ExpectOnly({"name", "center", "size"});
-  BoxData box;
-  box.name = r.String("name", defaultName);
-  box.center = r.Vector("center");
-  box.size = PositiveSize(r, "size", box.size);
-  return box;
+// A door's swing, one pair [min, max] in degrees.
+JsonField<DoorData> Limits(std::string_view key, float DoorData::*min, float DoorData::*max) {
+  return {{key},
+          [key, min, max](const JsonReader& r, DoorData& door) {
+            const std::optional<JsonReader> limits = r.Optional(key);
+            if (!limits) return;
+            if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
+            door.*min = (*limits)[size_t{0}].AsFloat();
+            door.*max = (*limits)[size_t{1}].AsFloat();
+            if (door.*min > door.*max)
+              limits->Fail(fmt::format("expected min <= max, found [{}, {}]", door.*min, door.*max));
+          },
+          [key, min, max](ojson& j, const DoorData& door) {
+            const DoorData fallback;
+            if (!LeftOut(door.*min, fallback.*min) || !LeftOut(door.*max, fallback.*max))
+              j[key] = ojson::array({door.*min, door.*max});
+          }};
 }
 
-MarkerData ReadMarker(const JsonReader& r) {
-  r.ExpectOnly({"position", "yaw"});
-  MarkerData marker;
-  marker.position = r.Vector("position");
-  marker.yaw = r.Float("yaw", marker.yaw);
-  return marker;
+// The index of one of the environment's platforms (the environment is read first).
+JsonField<StageTemplate> PlatformIndex(std::string_view key, int StageTemplate::*member) {
+  JsonField<StageTemplate> field = Required(key, member);
+  field.read = [key, member](const JsonReader& r, StageTemplate& stage) {
+    stage.*member = r.IntInRange(key, 0, static_cast<int>(stage.environment.platforms.size()) - 1);
+  };
+  return field;
 }
 
-PlatformData ReadPlatform(const JsonReader& r) {
-  r.ExpectOnly({"x", "z", "width", "length", "borderColliders"});
-  PlatformData platform;
-  platform.rect = ReadRect(r);
-  platform.borderColliders =
-      ReadList<BoxData>(r, "borderColliders", [](const JsonReader& e) { return ReadBox(e, "BorderCollider"); });
-  return platform;
+// ---- the members of each type, in file order ---------------------------------
+
+// x, z, width and length, on the object of the platform, floor, wall or bush itself.
+const JsonFields<GroundRect>& RectFields() {
+  static const JsonFields<GroundRect> fields = {
+      Required("x", &GroundRect::x),
+      Required("z", &GroundRect::z),
+      Required("width", &GroundRect::width, Above(0)),
+      Required("length", &GroundRect::length, Above(0)),
+  };
+  return fields;
 }
 
-WallData ReadWall(const JsonReader& r) {
-  r.ExpectOnly({"x", "z", "width", "length", "height"});
-  WallData wall;
-  wall.rect = ReadRect(r);
-  wall.height = r.Has("height") ? r.FloatAbove("height", 0) : wall.height;
-  return wall;
+// Boxes are written in full; a box without a name takes the one its place gives.
+const JsonFields<BoxData>& BoxFields() {
+  static const JsonFields<BoxData> fields = {
+      OptionalAlwaysWritten("name", &BoxData::name),
+      Required("center", &BoxData::center),
+      OptionalAlwaysWritten("size", &BoxData::size, PositiveSize()),
+  };
+  return fields;
 }
 
-MoveableWallData ReadMoveableWall(const JsonReader& r) {
-  r.ExpectOnly({"position", "yaw", "size", "holdingPosition", "holdingEulers", "posY"});
-  MoveableWallData wall;
-  wall.position = r.Vector("position");
-  wall.yaw = r.Float("yaw", wall.yaw);
-  wall.size = PositiveSize(r, "size", wall.size);
-  wall.holdingPosition = r.Vector("holdingPosition", wall.holdingPosition);
-  wall.holdingEulers = r.Vector("holdingEulers", wall.holdingEulers);
-  wall.posY = r.Float("posY", wall.posY);
-  return wall;
+JsonCodec<BoxData> Box(std::string defaultName) { return Object(BoxFields(), BoxData{std::move(defaultName)}); }
+
+const JsonFields<MarkerData>& MarkerFields() {
+  static const JsonFields<MarkerData> fields = {
+      Required("position", &MarkerData::position),
+      Optional("yaw", &MarkerData::yaw),
+  };
+  return fields;
 }
 
-DoorData ReadDoor(const JsonReader& r) {
-  r.ExpectOnly({"position", "yaw", "size", "hingeAnchor", "hingeAxis", "limits", "centerOfMass", "mass"});
-  DoorData door;
-  door.position = r.Vector("position");
-  door.yaw = r.Float("yaw", door.yaw);
-  door.size = PositiveSize(r, "size", door.size);
-  door.hingeAnchor = r.Vector("hingeAnchor");
-  door.hingeAxis = r.Vector("hingeAxis", door.hingeAxis);
-  if (glm::length(door.hingeAxis) < 1e-4f) r["hingeAxis"].Fail("expected a direction (not all zeros)");
-  if (std::optional<JsonReader> limits = r.Optional("limits")) {
-    if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
-    door.limitMin = (*limits)[size_t{0}].AsFloat();
-    door.limitMax = (*limits)[size_t{1}].AsFloat();
-    if (door.limitMin > door.limitMax)
-      limits->Fail(fmt::format("expected min <= max, found [{}, {}]", door.limitMin, door.limitMax));
-  }
-  door.centerOfMass = r.Vector("centerOfMass", door.centerOfMass);
-  door.mass = r.Has("mass") ? r.FloatAbove("mass", 0) : door.mass;
-  return door;
+const JsonFields<StageCamData>& StageCamFields() {
+  static const JsonFields<StageCamData> fields = {
+      Required("position", &StageCamData::position),
+      Required("eulers", &StageCamData::eulers),
+  };
+  return fields;
 }
 
-RotatingAxis ReadAxis(const JsonReader& r) {
-  const std::string axis = r.AsString();
-  if (axis == "X") return RotatingAxis::X;
-  if (axis == "Y") return RotatingAxis::Y;
-  if (axis == "Z") return RotatingAxis::Z;
-  r.Fail(fmt::format("expected \"X\", \"Y\" or \"Z\", found \"{}\"", axis));
+const JsonFields<PlatformData>& PlatformFields() {
+  static const JsonFields<PlatformData> fields = {
+      Inline(&PlatformData::rect, RectFields()),
+      OptionalAlwaysWritten("borderColliders", &PlatformData::borderColliders, ListOf(Box("BorderCollider"))),
+  };
+  return fields;
 }
 
-const char* AxisName(RotatingAxis axis) {
-  switch (axis) {
-    case RotatingAxis::X: return "X";
-    case RotatingAxis::Y: return "Y";
-    case RotatingAxis::Z: return "Z";
-  }
-  return "Y";
+const JsonFields<FloorData>& FloorFields() {
+  static const JsonFields<FloorData> fields = {Inline(&FloorData::rect, RectFields())};
+  return fields;
 }
 
-RotatingObjectData ReadRotatingObject(const JsonReader& r) {
-  r.ExpectOnly({"position", "eulers", "size", "shape", "axis", "clockwise", "rotationSpeed"});
-  RotatingObjectData object;
-  object.position = r.Vector("position");
-  object.eulers = r.Vector("eulers", object.eulers);
-  object.size = PositiveSize(r, "size", object.size);
-  object.shape = r.String("shape", object.shape);
-  if (object.shape != "box" && object.shape != "cylinder")
-    r["shape"].Fail(fmt::format("expected \"box\" or \"cylinder\", found \"{}\"", object.shape));
-  if (r.Has("axis")) object.axis = ReadAxis(r["axis"]);
-  object.clockwise = r.Bool("clockwise", object.clockwise);
-  object.rotationSpeed = r.Has("rotationSpeed") ? r.FloatAtLeast("rotationSpeed", 0) : object.rotationSpeed;
-  return object;
+const JsonFields<WallData>& WallFields() {
+  static const JsonFields<WallData> fields = {
+      Inline(&WallData::rect, RectFields()),
+      Optional("height", &WallData::height, Above(0)),
+  };
+  return fields;
 }
 
-GirlData ReadGirl(const JsonReader& r) {
-  r.ExpectOnly({"position", "yaw", "holdingPosition", "holdingEulers", "posY"});
-  GirlData girl;
-  girl.position = r.Vector("position");
-  girl.yaw = r.Float("yaw", girl.yaw);
-  girl.holdingPosition = r.Vector("holdingPosition", girl.holdingPosition);
-  girl.holdingEulers = r.Vector("holdingEulers", girl.holdingEulers);
-  girl.posY = r.Float("posY", girl.posY);
-  return girl;
+const JsonFields<BushData>& BushFields() {
+  static const JsonFields<BushData> fields = {Inline(&BushData::rect, RectFields())};
+  return fields;
 }
 
-TreeData ReadTree(const JsonReader& r) {
-  r.ExpectOnly({"name", "x", "z", "mesh"});
-  TreeData tree;
-  tree.name = r.String("name");
-  tree.x = r.Float("x");
-  tree.z = r.Float("z");
-  tree.mesh = r.IntInRange("mesh", 0, 1 << 20);
-  return tree;
+const JsonFields<MoveableWallData>& MoveableWallFields() {
+  static const JsonFields<MoveableWallData> fields = {
+      Required("position", &MoveableWallData::position),
+      Optional("yaw", &MoveableWallData::yaw),
+      Optional("size", &MoveableWallData::size, PositiveSize()),
+      Optional("holdingPosition", &MoveableWallData::holdingPosition),
+      Optional("holdingEulers", &MoveableWallData::holdingEulers),
+      Optional("posY", &MoveableWallData::posY),
+  };
+  return fields;
 }
 
-TreeSetupData ReadTreeSetup(const JsonReader& r) {
-  r.ExpectOnly({"minD", "platformBorder", "trees", "colliders"});
-  TreeSetupData setup;
-  setup.minD = r.FloatAbove("minD", 0);
-  setup.platformBorder = r.FloatAtLeast("platformBorder", 0);
-  setup.trees = ReadList<TreeData>(r, "trees", ReadTree);
-  setup.colliders = ReadList<BoxData>(r, "colliders", [](const JsonReader& e) { return ReadBox(e, "TreeCollider"); });
-  return setup;
+const JsonFields<DoorData>& DoorFields() {
+  static const JsonFields<DoorData> fields = {
+      Required("position", &DoorData::position),
+      Optional("yaw", &DoorData::yaw),
+      Optional("size", &DoorData::size, PositiveSize()),
+      Required("hingeAnchor", &DoorData::hingeAnchor),
+      Optional("hingeAxis", &DoorData::hingeAxis, Direction()),
+      Limits("limits", &DoorData::limitMin, &DoorData::limitMax),
+      Optional("centerOfMass", &DoorData::centerOfMass),
+      Optional("mass", &DoorData::mass, Above(0)),
+  };
+  return fields;
 }
 
-EnvironmentData ReadEnvironment(const JsonReader& r) {
-  r.ExpectOnly({"treeMeshIndex", "stageCam", "platforms", "floors", "walls", "bushes", "moveableWalls", "doors",
-                "rotatingObjects", "end", "girl", "merchant", "skinModel", "weaponPlacements", "treeSetup"});
-  EnvironmentData env;
-  env.treeMeshIndex = r.IntInRange("treeMeshIndex", 0, 1 << 20);
-  const JsonReader cam = r["stageCam"];
-  cam.ExpectOnly({"position", "eulers"});
-  env.stageCam.position = cam.Vector("position");
-  env.stageCam.eulers = cam.Vector("eulers");
-  env.platforms = ReadList<PlatformData>(r, "platforms", ReadPlatform);
-  if (env.platforms.empty()) r.Fail("platforms", "expected at least one platform");
-  env.floors = ReadList<FloorData>(r, "floors", [](const JsonReader& e) {
-    e.ExpectOnly({"x", "z", "width", "length"});
-    return FloorData{ReadRect(e)};
-  });
-  env.walls = ReadList<WallData>(r, "walls", ReadWall);
-  env.bushes = ReadList<BushData>(r, "bushes", [](const JsonReader& e) {
-    e.ExpectOnly({"x", "z", "width", "length"});
-    return BushData{ReadRect(e)};
-  });
-  env.moveableWalls = ReadList<MoveableWallData>(r, "moveableWalls", ReadMoveableWall);
-  env.doors = ReadList<DoorData>(r, "doors", ReadDoor);
-  env.rotatingObjects = ReadList<RotatingObjectData>(r, "rotatingObjects", ReadRotatingObject);
-  env.end = ReadMarker(r["end"]);
-  if (r.Has("girl")) env.girl = ReadGirl(r["girl"]);
-  if (r.Has("merchant")) env.merchant = ReadMarker(r["merchant"]);
-  if (r.Has("skinModel")) env.skinModel = ReadMarker(r["skinModel"]);
-  env.weaponPlacements = ReadList<Vector3>(r, "weaponPlacements", [](const JsonReader& e) { return e.AsVector3(); });
-  env.treeSetup = ReadTreeSetup(r["treeSetup"]);
-  return env;
+const JsonFields<RotatingObjectData>& RotatingObjectFields() {
+  static const JsonFields<RotatingObjectData> fields = {
+      Required("position", &RotatingObjectData::position),
+      Optional("eulers", &RotatingObjectData::eulers),
+      Optional("size", &RotatingObjectData::size, PositiveSize()),
+      Optional("shape", &RotatingObjectData::shape, OneOf({"box", "cylinder"})),
+      Optional("axis", &RotatingObjectData::axis,
+               Named<RotatingAxis>({{"X", RotatingAxis::X}, {"Y", RotatingAxis::Y}, {"Z", RotatingAxis::Z}})),
+      Optional("clockwise", &RotatingObjectData::clockwise),
+      Optional("rotationSpeed", &RotatingObjectData::rotationSpeed, AtLeast(0)),
+  };
+  return fields;
 }
 
-PatrolPointData ReadPatrolPoint(const JsonReader& r) {
-  r.ExpectOnly(
-      {"position", "isSpawnPoint", "isStopPoint", "isClockwiseFirst", "interval", "turns", "angle1", "angle2"});
-  PatrolPointData point;
-  point.localPosition = r.Vector("position");
-  point.isSpawnPoint = r.Bool("isSpawnPoint", point.isSpawnPoint);
-  point.isStopPoint = r.Bool("isStopPoint", point.isStopPoint);
-  point.isClockwiseFirst = r.Bool("isClockwiseFirst", point.isClockwiseFirst);
-  point.interval = r.Has("interval") ? r.FloatAtLeast("interval", 0) : point.interval;
-  point.turns = r.Has("turns") ? r.IntInRange("turns", 0, 1000) : point.turns;
-  point.angle1 = r.Float("angle1", point.angle1);
-  point.angle2 = r.Float("angle2", point.angle2);
-  return point;
+const JsonFields<GirlData>& GirlFields() {
+  static const JsonFields<GirlData> fields = {
+      Required("position", &GirlData::position),
+      Optional("yaw", &GirlData::yaw),
+      Optional("holdingPosition", &GirlData::holdingPosition),
+      Optional("holdingEulers", &GirlData::holdingEulers),
+      Optional("posY", &GirlData::posY),
+  };
+  return fields;
 }
 
-GuardSetData ReadGuardSet(const JsonReader& r) {
-  r.ExpectOnly({"position", "guardYaw", "patrolPoints"});
-  GuardSetData set;
-  set.position = r.Vector("position");
-  set.guardYaw = r.Float("guardYaw", set.guardYaw);
-  set.patrolPoints = ReadList<PatrolPointData>(r, "patrolPoints", ReadPatrolPoint);
-  return set;
+const JsonFields<TreeData>& TreeFields() {
+  static const JsonFields<TreeData> fields = {
+      Required("name", &TreeData::name),
+      Required("x", &TreeData::x),
+      Required("z", &TreeData::z),
+      Required("mesh", &TreeData::mesh, InRange(0, 1 << 20)),
+  };
+  return fields;
 }
 
-MachineGunSetData ReadMachineGunSet(const JsonReader& r) {
-  r.ExpectOnly({"position", "angle1", "angle2", "clockwiseFirst"});
-  MachineGunSetData set;
-  set.position = r.Vector("position");
-  set.angle1 = r.Float("angle1");
-  set.angle2 = r.Float("angle2");
-  set.clockwiseFirst = r.Bool("clockwiseFirst", set.clockwiseFirst);
-  return set;
+const JsonFields<TreeSetupData>& TreeSetupFields() {
+  static const JsonFields<TreeSetupData> fields = {
+      Required("minD", &TreeSetupData::minD, Above(0)),
+      Required("platformBorder", &TreeSetupData::platformBorder, AtLeast(0)),
+      OptionalAlwaysWritten("trees", &TreeSetupData::trees, ListOf(Object(TreeFields()))),
+      OptionalAlwaysWritten("colliders", &TreeSetupData::colliders, ListOf(Box("TreeCollider"))),
+  };
+  return fields;
 }
 
-SecurityCameraData ReadSecurityCamera(const JsonReader& r) {
-  r.ExpectOnly(
-      {"position", "scale", "heading", "angle1", "angle2", "clockwiseFirst", "rotationSpeed", "rotationSpeedAlert"});
-  SecurityCameraData camera;
-  camera.position = r.Vector("position");
-  camera.localScale = PositiveSize(r, "scale", camera.localScale);
-  camera.heading = r.Float("heading", camera.heading);
-  camera.angle1 = r.Float("angle1");
-  camera.angle2 = r.Float("angle2");
-  camera.clockwiseFirst = r.Bool("clockwiseFirst", camera.clockwiseFirst);
-  camera.rotationSpeed = r.Has("rotationSpeed") ? r.FloatAbove("rotationSpeed", 0) : camera.rotationSpeed;
-  camera.rotationSpeedAlert =
-      r.Has("rotationSpeedAlert") ? r.FloatAbove("rotationSpeedAlert", 0) : camera.rotationSpeedAlert;
-  return camera;
+const JsonFields<EnvironmentData>& EnvironmentFields() {
+  using Env = EnvironmentData;
+  static const JsonFields<Env> fields = {
+      Required("treeMeshIndex", &Env::treeMeshIndex, InRange(0, 1 << 20)),
+      Required("stageCam", &Env::stageCam, Object(StageCamFields())),
+      AtLeastOne("platforms", &Env::platforms, Object(PlatformFields()), "platform"),
+      Optional("floors", &Env::floors, ListOf(Object(FloorFields()))),
+      Optional("walls", &Env::walls, ListOf(Object(WallFields()))),
+      Optional("bushes", &Env::bushes, ListOf(Object(BushFields()))),
+      Optional("moveableWalls", &Env::moveableWalls, ListOf(Object(MoveableWallFields()))),
+      Optional("doors", &Env::doors, ListOf(Object(DoorFields()))),
+      Optional("rotatingObjects", &Env::rotatingObjects, ListOf(Object(RotatingObjectFields()))),
+      Required("end", &Env::end, Object(MarkerFields())),
+      Optional("girl", &Env::girl, Object(GirlFields())),
+      Optional("merchant", &Env::merchant, Object(MarkerFields())),
+      Optional("skinModel", &Env::skinModel, Object(MarkerFields())),
+      Optional("weaponPlacements", &Env::weaponPlacements, ListOf(Plain<Vector3>())),
+      Required("treeSetup", &Env::treeSetup, Object(TreeSetupFields())),
+  };
+  return fields;
 }
 
-int ReadPlatformIndex(const JsonReader& root, std::string_view key, size_t platformCount) {
-  return root.IntInRange(key, 0, static_cast<int>(platformCount) - 1);
+const JsonFields<PatrolPointData>& PatrolPointFields() {
+  static const JsonFields<PatrolPointData> fields = {
+      Required("position", &PatrolPointData::localPosition),
+      Optional("isSpawnPoint", &PatrolPointData::isSpawnPoint),
+      Optional("isStopPoint", &PatrolPointData::isStopPoint),
+      Optional("isClockwiseFirst", &PatrolPointData::isClockwiseFirst),
+      Optional("interval", &PatrolPointData::interval, AtLeast(0)),
+      Optional("turns", &PatrolPointData::turns, InRange(0, 1000)),
+      Optional("angle1", &PatrolPointData::angle1),
+      Optional("angle2", &PatrolPointData::angle2),
+  };
+  return fields;
 }
 
-// ---- writing -------------------------------------------------------------
-
-ojson Vec(const Vector3& v) { return ojson::array({v.x, v.y, v.z}); }
-
-void Put(ojson& j, const char* key, float value, float fallback) {
-  if (RoundForFile(value) != RoundForFile(fallback)) j[key] = value;
-}
-void Put(ojson& j, const char* key, int value, int fallback) {
-  if (value != fallback) j[key] = value;
-}
-void Put(ojson& j, const char* key, bool value, bool fallback) {
-  if (value != fallback) j[key] = value;
-}
-void Put(ojson& j, const char* key, const Vector3& value, const Vector3& fallback) {
-  for (int i = 0; i < 3; ++i) {
-    if (RoundForFile(value[i]) != RoundForFile(fallback[i])) {
-      j[key] = Vec(value);
-      return;
-    }
-  }
+const JsonFields<GuardSetData>& GuardSetFields() {
+  static const JsonFields<GuardSetData> fields = {
+      Required("position", &GuardSetData::position),
+      Optional("guardYaw", &GuardSetData::guardYaw),
+      OptionalAlwaysWritten("patrolPoints", &GuardSetData::patrolPoints, ListOf(Object(PatrolPointFields()))),
+  };
+  return fields;
 }
 
-ojson RectJson(const GroundRect& rect) {
+const JsonFields<MachineGunSetData>& MachineGunSetFields() {
+  static const JsonFields<MachineGunSetData> fields = {
+      Required("position", &MachineGunSetData::position),
+      Required("angle1", &MachineGunSetData::angle1),
+      Required("angle2", &MachineGunSetData::angle2),
+      Optional("clockwiseFirst", &MachineGunSetData::clockwiseFirst),
+  };
+  return fields;
+}
+
+const JsonFields<SecurityCameraData>& SecurityCameraFields() {
+  static const JsonFields<SecurityCameraData> fields = {
+      Required("position", &SecurityCameraData::position),
+      Optional("scale", &SecurityCameraData::localScale, PositiveSize()),
+      Optional("heading", &SecurityCameraData::heading),
+      Required("angle1", &SecurityCameraData::angle1),
+      Required("angle2", &SecurityCameraData::angle2),
+      Optional("clockwiseFirst", &SecurityCameraData::clockwiseFirst),
+      Optional("rotationSpeed", &SecurityCameraData::rotationSpeed, Above(0)),
+      Optional("rotationSpeedAlert", &SecurityCameraData::rotationSpeedAlert, Above(0)),
+  };
+  return fields;
+}
+
+// After the opening format, version and name.
+const JsonFields<StageTemplate>& StageFields() {
+  static const JsonFields<StageTemplate> fields = {
+      PlatformIndex("startPlatformIndex", &StageTemplate::startPlatformIndex),
+      PlatformIndex("endPlatformIndex", &StageTemplate::endPlatformIndex),
+      ReadFirst(Required("environment", &StageTemplate::environment, Object(EnvironmentFields()))),
+      Optional("guardSets", &StageTemplate::guardSets, ListOf(Object(GuardSetFields()))),
+      Optional("machineGunSets", &StageTemplate::machineGunSets, ListOf(Object(MachineGunSetFields()))),
+      Optional("securityCameras", &StageTemplate::securityCameras, ListOf(Object(SecurityCameraFields()))),
+  };
+  return fields;
+}
+
+// After the opening format, version and name.
+const JsonFields<BridgeTemplate>& BridgeFields() {
+  static const JsonFields<BridgeTemplate> fields = {
+      Required("length", &BridgeTemplate::length, Above(0)),
+      Required("width", &BridgeTemplate::width, Above(0)),
+      Required("expandAmount", &BridgeTemplate::expandAmount, AtLeast(0)),
+      Required("wallThickness", &BridgeTemplate::wallThickness, Above(0)),
+      OptionalAlwaysWritten("sideColliders", &BridgeTemplate::sideColliders, ListOf(Box("SideCollider"))),
+      Required("trigger", &BridgeTemplate::trigger, Box("Trigger")),
+      Optional("colliderS", &BridgeTemplate::colliderS, Box("ColliderS")),
+      Optional("colliderN", &BridgeTemplate::colliderN, Box("ColliderN")),
+  };
+  return fields;
+}
+
+// ---- templates ---------------------------------------------------------------
+
+// Every template opens with its format, version and name; the format is checked
+// before anything else, so a bridge read as a stage says so.
+template <typename Template>
+Template ReadTemplate(const JsonReader& root, const char* format, const std::string& expectedName,
+                      const JsonFields<Template>& fields) {
+  CheckFormat(root, format, Template::kVersion);
+  std::vector<std::string_view> keys = {"format", "version", "name"};
+  for (std::string_view key : KeysOf(fields)) keys.push_back(key);
+  root.ExpectOnly(keys);
+  Template result;
+  result.name = CheckName(root, expectedName);
+  ReadMembers(root, fields, result);
+  return result;
+}
+
+template <typename Template>
+ojson WriteTemplate(const Template& t, const char* format, const JsonFields<Template>& fields) {
   ojson j;
-  j["x"] = rect.x;
-  j["z"] = rect.z;
-  j["width"] = rect.width;
-  j["length"] = rect.length;
+  j["format"] = format;
+  j["version"] = Template::kVersion;
+  j["name"] = t.name;
+  WriteMembers(j, fields, t);
   return j;
-}
-
-ojson BoxJson(const BoxData& box) {
-  ojson j;
-  j["name"] = box.name;
-  j["center"] = Vec(box.center);
-  j["size"] = Vec(box.size);
-  return j;
-}
-
-ojson BoxList(const std::vector<BoxData>& boxes) {
-  ojson list = ojson::array();
-  for (const BoxData& box : boxes) list.push_back(BoxJson(box));
-  return list;
-}
-
-ojson MarkerJson(const MarkerData& marker) {
-  ojson j;
-  j["position"] = Vec(marker.position);
-  Put(j, "yaw", marker.yaw, MarkerData{}.yaw);
-  return j;
-}
-
-ojson TreeList(const std::vector<TreeData>& trees) {
-  ojson list = ojson::array();
-  for (const TreeData& tree : trees) {
-    ojson j;
-    j["name"] = tree.name;
-    j["x"] = tree.x;
-    j["z"] = tree.z;
-    j["mesh"] = tree.mesh;
-    list.push_back(std::move(j));
-  }
-  return list;
-}
-
-template <typename Element, typename ToJson>
-void PutList(ojson& j, const char* key, const std::vector<Element>& list, ToJson toJson) {
-  if (list.empty()) return;
-  ojson array = ojson::array();
-  for (const Element& element : list) array.push_back(toJson(element));
-  j[key] = std::move(array);
-}
-
-ojson EnvironmentJson(const EnvironmentData& env) {
-  ojson j;
-  j["treeMeshIndex"] = env.treeMeshIndex;
-  j["stageCam"] = ojson{{"position", Vec(env.stageCam.position)}, {"eulers", Vec(env.stageCam.eulers)}};
-  PutList(j, "platforms", env.platforms, [](const PlatformData& p) {
-    ojson e = RectJson(p.rect);
-    e["borderColliders"] = BoxList(p.borderColliders);
-    return e;
-  });
-  PutList(j, "floors", env.floors, [](const FloorData& f) { return RectJson(f.rect); });
-  PutList(j, "walls", env.walls, [](const WallData& w) {
-    ojson e = RectJson(w.rect);
-    Put(e, "height", w.height, WallData{}.height);
-    return e;
-  });
-  PutList(j, "bushes", env.bushes, [](const BushData& b) { return RectJson(b.rect); });
-  PutList(j, "moveableWalls", env.moveableWalls, [](const MoveableWallData& w) {
-    const MoveableWallData d;
-    ojson e;
-    e["position"] = Vec(w.position);
-    Put(e, "yaw", w.yaw, d.yaw);
-    Put(e, "size", w.size, d.size);
-    Put(e, "holdingPosition", w.holdingPosition, d.holdingPosition);
-    Put(e, "holdingEulers", w.holdingEulers, d.holdingEulers);
-    Put(e, "posY", w.posY, d.posY);
-    return e;
-  });
-  PutList(j, "doors", env.doors, [](const DoorData& door) {
-    const DoorData d;
-    ojson e;
-    e["position"] = Vec(door.position);
-    Put(e, "yaw", door.yaw, d.yaw);
-    Put(e, "size", door.size, d.size);
-    e["hingeAnchor"] = Vec(door.hingeAnchor);
-    Put(e, "hingeAxis", door.hingeAxis, d.hingeAxis);
-    if (RoundForFile(door.limitMin) != RoundForFile(d.limitMin) ||
-        RoundForFile(door.limitMax) != RoundForFile(d.limitMax))
-      e["limits"] = ojson::array({door.limitMin, door.limitMax});
-    Put(e, "centerOfMass", door.centerOfMass, d.centerOfMass);
-    Put(e, "mass", door.mass, d.mass);
-    return e;
-  });
-  PutList(j, "rotatingObjects", env.rotatingObjects, [](const RotatingObjectData& o) {
-    const RotatingObjectData d;
-    ojson e;
-    e["position"] = Vec(o.position);
-    Put(e, "eulers", o.eulers, d.eulers);
-    Put(e, "size", o.size, d.size);
-    if (o.shape != d.shape) e["shape"] = o.shape;
-    if (o.axis != d.axis) e["axis"] = AxisName(o.axis);
-    Put(e, "clockwise", o.clockwise, d.clockwise);
-    Put(e, "rotationSpeed", o.rotationSpeed, d.rotationSpeed);
-    return e;
-  });
-  j["end"] = MarkerJson(env.end);
-  if (env.girl) {
-    const GirlData d;
-    ojson e;
-    e["position"] = Vec(env.girl->position);
-    Put(e, "yaw", env.girl->yaw, d.yaw);
-    Put(e, "holdingPosition", env.girl->holdingPosition, d.holdingPosition);
-    Put(e, "holdingEulers", env.girl->holdingEulers, d.holdingEulers);
-    Put(e, "posY", env.girl->posY, d.posY);
-    j["girl"] = std::move(e);
-  }
-  if (env.merchant) j["merchant"] = MarkerJson(*env.merchant);
-  if (env.skinModel) j["skinModel"] = MarkerJson(*env.skinModel);
-  PutList(j, "weaponPlacements", env.weaponPlacements, Vec);
-  ojson trees;
-  trees["minD"] = env.treeSetup.minD;
-  trees["platformBorder"] = env.treeSetup.platformBorder;
-  trees["trees"] = TreeList(env.treeSetup.trees);
-  trees["colliders"] = BoxList(env.treeSetup.colliders);
-  j["treeSetup"] = std::move(trees);
-  return j;
-}
-
-ojson PatrolPointJson(const PatrolPointData& p) {
-  const PatrolPointData d;
-  ojson e;
-  e["position"] = Vec(p.localPosition);
-  Put(e, "isSpawnPoint", p.isSpawnPoint, d.isSpawnPoint);
-  Put(e, "isStopPoint", p.isStopPoint, d.isStopPoint);
-  Put(e, "isClockwiseFirst", p.isClockwiseFirst, d.isClockwiseFirst);
-  Put(e, "interval", p.interval, d.interval);
-  Put(e, "turns", p.turns, d.turns);
-  Put(e, "angle1", p.angle1, d.angle1);
-  Put(e, "angle2", p.angle2, d.angle2);
-  return e;
 }
 
 }  // namespace
@@ -448,37 +364,11 @@ TemplateKind ReadTemplateKind(const JsonReader& root) {
 }
 
 StageTemplate ReadStageTemplate(const JsonReader& root, const std::string& expectedName) {
-  CheckFormat(root, kStageFormat, StageTemplate::kVersion);
-  root.ExpectOnly({"format", "version", "name", "startPlatformIndex", "endPlatformIndex", "environment", "guardSets",
-                   "machineGunSets", "securityCameras"});
-  StageTemplate stage;
-  stage.name = CheckName(root, expectedName);
-  stage.environment = ReadEnvironment(root["environment"]);
-  const size_t platformCount = stage.environment.platforms.size();
-  stage.startPlatformIndex = ReadPlatformIndex(root, "startPlatformIndex", platformCount);
-  stage.endPlatformIndex = ReadPlatformIndex(root, "endPlatformIndex", platformCount);
-  stage.guardSets = ReadList<GuardSetData>(root, "guardSets", ReadGuardSet);
-  stage.machineGunSets = ReadList<MachineGunSetData>(root, "machineGunSets", ReadMachineGunSet);
-  stage.securityCameras = ReadList<SecurityCameraData>(root, "securityCameras", ReadSecurityCamera);
-  return stage;
+  return ReadTemplate(root, kStageFormat, expectedName, StageFields());
 }
 
 BridgeTemplate ReadBridgeTemplate(const JsonReader& root, const std::string& expectedName) {
-  CheckFormat(root, kBridgeFormat, BridgeTemplate::kVersion);
-  root.ExpectOnly({"format", "version", "name", "length", "width", "expandAmount", "wallThickness", "sideColliders",
-                   "trigger", "colliderS", "colliderN"});
-  BridgeTemplate bridge;
-  bridge.name = CheckName(root, expectedName);
-  bridge.length = root.FloatAbove("length", 0);
-  bridge.width = root.FloatAbove("width", 0);
-  bridge.expandAmount = root.FloatAtLeast("expandAmount", 0);
-  bridge.wallThickness = root.FloatAbove("wallThickness", 0);
-  bridge.sideColliders =
-      ReadList<BoxData>(root, "sideColliders", [](const JsonReader& e) { return ReadBox(e, "SideCollider"); });
-  bridge.trigger = ReadBox(root["trigger"], "Trigger");
-  if (root.Has("colliderS")) bridge.colliderS = ReadBox(root["colliderS"], "ColliderS");
-  if (root.Has("colliderN")) bridge.colliderN = ReadBox(root["colliderN"], "ColliderN");
-  return bridge;
+  return ReadTemplate(root, kBridgeFormat, expectedName, BridgeFields());
 }
 
 StageTemplate LoadStageTemplate(const std::filesystem::path& file) {
@@ -492,60 +382,11 @@ BridgeTemplate LoadBridgeTemplate(const std::filesystem::path& file) {
 }
 
 nlohmann::ordered_json StageTemplateToJson(const StageTemplate& stage) {
-  ojson j;
-  j["format"] = kStageFormat;
-  j["version"] = StageTemplate::kVersion;
-  j["name"] = stage.name;
-  j["startPlatformIndex"] = stage.startPlatformIndex;
-  j["endPlatformIndex"] = stage.endPlatformIndex;
-  j["environment"] = EnvironmentJson(stage.environment);
-  PutList(j, "guardSets", stage.guardSets, [](const GuardSetData& set) {
-    ojson e;
-    e["position"] = Vec(set.position);
-    Put(e, "guardYaw", set.guardYaw, GuardSetData{}.guardYaw);
-    ojson points = ojson::array();
-    for (const PatrolPointData& p : set.patrolPoints) points.push_back(PatrolPointJson(p));
-    e["patrolPoints"] = std::move(points);
-    return e;
-  });
-  PutList(j, "machineGunSets", stage.machineGunSets, [](const MachineGunSetData& set) {
-    ojson e;
-    e["position"] = Vec(set.position);
-    e["angle1"] = set.angle1;
-    e["angle2"] = set.angle2;
-    Put(e, "clockwiseFirst", set.clockwiseFirst, MachineGunSetData{}.clockwiseFirst);
-    return e;
-  });
-  PutList(j, "securityCameras", stage.securityCameras, [](const SecurityCameraData& c) {
-    const SecurityCameraData d;
-    ojson e;
-    e["position"] = Vec(c.position);
-    Put(e, "scale", c.localScale, d.localScale);
-    Put(e, "heading", c.heading, d.heading);
-    e["angle1"] = c.angle1;
-    e["angle2"] = c.angle2;
-    Put(e, "clockwiseFirst", c.clockwiseFirst, d.clockwiseFirst);
-    Put(e, "rotationSpeed", c.rotationSpeed, d.rotationSpeed);
-    Put(e, "rotationSpeedAlert", c.rotationSpeedAlert, d.rotationSpeedAlert);
-    return e;
-  });
-  return j;
+  return WriteTemplate(stage, kStageFormat, StageFields());
 }
 
 nlohmann::ordered_json BridgeTemplateToJson(const BridgeTemplate& bridge) {
-  ojson j;
-  j["format"] = kBridgeFormat;
-  j["version"] = BridgeTemplate::kVersion;
-  j["name"] = bridge.name;
-  j["length"] = bridge.length;
-  j["width"] = bridge.width;
-  j["expandAmount"] = bridge.expandAmount;
-  j["wallThickness"] = bridge.wallThickness;
-  j["sideColliders"] = BoxList(bridge.sideColliders);
-  j["trigger"] = BoxJson(bridge.trigger);
-  if (bridge.colliderS) j["colliderS"] = BoxJson(*bridge.colliderS);
-  if (bridge.colliderN) j["colliderN"] = BoxJson(*bridge.colliderN);
-  return j;
+  return WriteTemplate(bridge, kBridgeFormat, BridgeFields());
 }
 
 std::string StageTemplateText(const StageTemplate& stage) { return WriteJsonText(StageTemplateToJson(stage)); }
@@ -553,19 +394,21 @@ std::string StageTemplateText(const StageTemplate& stage) { return WriteJsonText
 std::string BridgeTemplateText(const BridgeTemplate& bridge) { return WriteJsonText(BridgeTemplateToJson(bridge)); }
 
 nlohmann::ordered_json GeneratedPartsToJson(const StageTemplate& stage) {
+  const JsonCodec<std::vector<BoxData>> boxes = ListOf(Object(BoxFields()));
   ojson j;
   ojson borders = ojson::array();
-  for (const PlatformData& p : stage.environment.platforms) borders.push_back(BoxList(p.borderColliders));
+  for (const PlatformData& p : stage.environment.platforms) borders.push_back(boxes.write(p.borderColliders));
   j["borderColliders"] = std::move(borders);
-  j["trees"] = TreeList(stage.environment.treeSetup.trees);
-  j["treeColliders"] = BoxList(stage.environment.treeSetup.colliders);
+  j["trees"] = ListOf(Object(TreeFields())).write(stage.environment.treeSetup.trees);
+  j["treeColliders"] = boxes.write(stage.environment.treeSetup.colliders);
   return nlohmann::ordered_json::parse(WriteJsonText(j));  // compare at file precision
 }
 
 nlohmann::ordered_json GeneratedPartsToJson(const BridgeTemplate& bridge) {
+  const JsonCodec<BoxData> box = Object(BoxFields());
   ojson j;
-  if (bridge.colliderS) j["colliderS"] = BoxJson(*bridge.colliderS);
-  if (bridge.colliderN) j["colliderN"] = BoxJson(*bridge.colliderN);
+  if (bridge.colliderS) j["colliderS"] = box.write(*bridge.colliderS);
+  if (bridge.colliderN) j["colliderN"] = box.write(*bridge.colliderN);
   return nlohmann::ordered_json::parse(WriteJsonText(j));
 }
 

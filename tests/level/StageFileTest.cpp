@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace hb {
 namespace {
@@ -79,6 +81,122 @@ TEST(StageFile, ReadsEveryFieldOfTheSets) {
   EXPECT_FLOAT_EQ(stage.environment.walls[1].height, 0.8f);
   ASSERT_TRUE(stage.HasGirl());
   EXPECT_FLOAT_EQ(stage.environment.girl->yaw, 180);
+}
+
+// Holds every member of every part of a stage, none at its default.
+constexpr const char* kEveryMember = "every_member.json";
+
+TEST(StageFile, AFileHoldingEveryMemberWritesBackByteForByte) {
+  std::ifstream in(Fixture(kEveryMember), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const StageTemplate stage = LoadStageTemplate(Fixture(kEveryMember));
+  EXPECT_EQ(StageTemplateText(stage), text.str());
+
+  // A round trip cannot tell two members of one type that trade keys: look at them.
+  const MoveableWallData& wall = stage.environment.moveableWalls.at(0);
+  EXPECT_EQ(wall.size, (Vector3{3, 2.5f, 0.5f}));
+  EXPECT_EQ(wall.holdingPosition, (Vector3{0, 1.1f, 0.9f}));
+  EXPECT_EQ(wall.holdingEulers, (Vector3{5, 10, 15}));
+  const DoorData& door = stage.environment.doors.at(0);
+  EXPECT_EQ(door.hingeAnchor, (Vector3{-2.75f, 0, 12}));
+  EXPECT_EQ(door.hingeAxis, (Vector3{0, -1, 0}));
+  EXPECT_EQ(door.centerOfMass, (Vector3{0.1f, 1, 0}));
+  const RotatingObjectData& spinner = stage.environment.rotatingObjects.at(0);
+  EXPECT_EQ(spinner.eulers, (Vector3{10, 20, 30}));
+  EXPECT_EQ(spinner.axis, RotatingAxis::X);
+  EXPECT_EQ(stage.environment.girl->holdingEulers, (Vector3{0, 80, 5}));
+  const PatrolPointData& stop = stage.guardSets.at(0).patrolPoints.at(1);
+  EXPECT_TRUE(stop.isClockwiseFirst);
+  EXPECT_EQ(stage.securityCameras.at(0).localScale, (Vector3{1.5f, 1.5f, 1.5f}));
+  const std::pair<float, float> numbers[] = {
+      {door.yaw, 45},
+      {door.limitMin, -60},
+      {door.limitMax, 75},
+      {door.mass, 12},
+      {stage.environment.girl->yaw, 180},
+      {stage.environment.girl->posY, 0.1f},
+      {stage.securityCameras[0].rotationSpeed, 25},
+      {stage.securityCameras[0].rotationSpeedAlert, 70},
+      {stage.environment.treeSetup.minD, 2.5f},
+      {stage.environment.treeSetup.platformBorder, 0.5f},
+  };
+  for (size_t i = 0; i < std::size(numbers); ++i)
+    EXPECT_FLOAT_EQ(numbers[i].first, numbers[i].second) << "number " << i;
+}
+
+TEST(StageFile, EveryCheckOfAMemberNamesItsPathAndTheExpectation) {
+  struct Patch {
+    const char* pointer;   // where the file is changed
+    nlohmann::json value;  // the new value; null removes the member
+    const char* path;
+    const char* expected;
+  };
+  const Patch cases[] = {
+      {"/environment/doors/0/mass", 0, "environment.doors[0].mass", "expected a number greater than 0, found 0"},
+      {"/securityCameras/0/rotationSpeedAlert", -2, "securityCameras[0].rotationSpeedAlert", "greater than 0"},
+      {"/environment/rotatingObjects/0/rotationSpeed", -1, "environment.rotatingObjects[0].rotationSpeed",
+       "expected a number of at least 0, found -1"},
+      {"/environment/treeMeshIndex", -1, "environment.treeMeshIndex",
+       "expected an integer from 0 to 1048576, found -1"},
+      {"/guardSets/0/patrolPoints/1/turns", 1001, "guardSets[0].patrolPoints[1].turns", "from 0 to 1000, found 1001"},
+      {"/environment/moveableWalls/0/size", {1, 0, 1}, "environment.moveableWalls[0].size", "sizes greater than 0"},
+      {"/environment/treeSetup/colliders/0/size", {1, 1, -1}, "environment.treeSetup.colliders[0].size", "[1, 1, -1]"},
+      {"/environment/doors/0/hingeAxis", {0, 0, 0}, "environment.doors[0].hingeAxis", "expected a direction"},
+      {"/environment/doors/0/limits", {10}, "environment.doors[0].limits", "expected [min, max] in degrees"},
+      {"/environment/doors/0/limits", {10, -10}, "environment.doors[0].limits", "expected min <= max, found [10, -10]"},
+      {"/environment/rotatingObjects/0/shape", "cone", "environment.rotatingObjects[0].shape",
+       "expected \"box\" or \"cylinder\", found \"cone\""},
+      {"/environment/rotatingObjects/0/axis", "W", "environment.rotatingObjects[0].axis",
+       "expected \"X\", \"Y\" or \"Z\", found \"W\""},
+      {"/environment/platforms", nullptr, "environment.platforms", "expected at least one platform"},
+      {"/machineGunSets/0/angle1", nullptr, "machineGunSets[0].angle1", "expected this member, found nothing"},
+      {"/environment/floors/0/height", 1, "environment.floors[0].height",
+       "unknown member; expected one of: x, z, width, length"},
+      {"/environment/girl/yaw", "left", "environment.girl.yaw", "expected a number, found a string"},
+      {"/format", "hushblade-bridge", "format", "expected \"hushblade-stage\", found \"hushblade-bridge\""},
+  };
+  const nlohmann::json original = JsonReader::ParseFile(Fixture(kEveryMember));
+  for (const Patch& c : cases) {
+    nlohmann::json document = original;
+    const nlohmann::json::json_pointer pointer(c.pointer);
+    if (c.value.is_null())
+      document[pointer.parent_pointer()].erase(pointer.back());
+    else
+      document[pointer] = c.value;
+    const JsonError error = FailureOf([&] { ReadStageTemplate(JsonReader(document, kEveryMember), "every_member"); });
+    EXPECT_EQ(error.Path(), c.path) << c.pointer;
+    EXPECT_NE(error.Problem().find(c.expected), std::string::npos) << c.pointer << ": " << error.what();
+  }
+}
+
+TEST(StageFile, MembersAtTheirDefaultsAreLeftOutButGeneratedListsAreKept) {
+  StageTemplate stage = LoadStageTemplate(Fixture(kEveryMember));
+  DoorData& door = stage.environment.doors.at(0);
+  door = DoorData{door.position};
+  door.mass += 0.0004f;  // the same number in a file
+  door.yaw = 0.0006f;
+  stage.environment.floors.clear();
+  stage.environment.girl.reset();
+  stage.environment.treeSetup.trees.clear();
+  stage.guardSets.at(0).patrolPoints.clear();
+  const nlohmann::ordered_json json = StageTemplateToJson(stage);
+  const nlohmann::ordered_json& env = json.at("environment");
+  const nlohmann::ordered_json& doorJson = env.at("doors").at(0);
+  EXPECT_EQ(doorJson.size(), 3u) << doorJson.dump();  // position, yaw and the required hinge anchor
+  EXPECT_TRUE(doorJson.contains("yaw"));
+  EXPECT_FALSE(env.contains("floors"));
+  EXPECT_FALSE(env.contains("girl"));
+  const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
+  EXPECT_EQ(env.at("treeSetup").value("trees", nlohmann::ordered_json()), empty);
+  EXPECT_EQ(env.at("platforms").at(1).value("borderColliders", nlohmann::ordered_json()), empty);
+  EXPECT_EQ(json.at("guardSets").at(0).value("patrolPoints", nlohmann::ordered_json()), empty);
+
+  // A null stands for a member left out.
+  nlohmann::json document = JsonReader::ParseFile(Fixture(kEveryMember));
+  document["environment"]["doors"][0]["mass"] = nullptr;
+  const StageTemplate read = ReadStageTemplate(JsonReader(document, kEveryMember));
+  EXPECT_FLOAT_EQ(read.environment.doors.at(0).mass, DoorData{}.mass);
 }
 
 TEST(StageFile, RegeneratingTwiceChangesNothing) {
