@@ -71,7 +71,7 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   const std::vector<Ref<Guard>>& Guards() const { return guards; }
   const Vector3& LastSeenPosition() const { return lastSeenPosition; }
   // At least one agent sees the hero.
-  bool IsPlayerInSight() const { return isPlayerInSight; }
+  bool IsPlayerInSight() const override { return isPlayerInSight; }
   bool IsInAlertState() const override { return isInAlertState; }
   int32_t Kills() const { return casualties; }
   bool Detected() const { return detectedAtLeastOnce; }
