@@ -63,6 +63,12 @@ struct ArmorDimmed {};
 struct SkillLost {
   Skill skill = Skill::Invisibility;
 };
+// The hero's effect store pays one pending undetection reward, at the hero's
+// `position`; the stage's security pays the cash (10, tripled under MoneyX3).
+// Nothing in play queues one yet (docs/player.md).
+struct UndetectionRewardDue {
+  Vector3 position{0, 0, 0};
+};
 
 // ---- the player's choices in the popups ----
 

@@ -26,6 +26,7 @@ class NoMission final : public MissionPhase, public LevelSections, public StageA
   int OfferedSkin() const override { return 0; }
   Entity* StageEnvironmentTransf() const override { return nullptr; }
   bool IsInAlertState() const override { return false; }
+  bool IsPlayerInSight() const override { return false; }
 
  private:
   std::vector<SectionData> none_;

@@ -53,13 +53,16 @@ class LevelSections {
   static const LevelSections& Get();
 };
 
-// Whether the current stage is on alert, answered by the stage's security.
+// Whether the current stage is on alert, and whether any of its watchers sees
+// the hero right now, answered by the stage's security.
 class StageAlarm {
  public:
   virtual ~StageAlarm() = default;
   virtual bool IsInAlertState() const = 0;
+  virtual bool IsPlayerInSight() const = 0;
 
-  // The answerer in the loaded scenes, or a stand-in that is never alarmed.
+  // The answerer in the loaded scenes, or a stand-in that is never alarmed
+  // and never sees the hero.
   static const StageAlarm& Get();
 };
 

@@ -451,6 +451,10 @@ void GameManager::DeveloperKeys() {
     scenes.LoadScene(kGameplayScene);
   }
   if (Input::GetKeyDown(Key::C)) Capture();
+  // 1 to 5 give the skills in Skill order (Invisibility, Armor, MoneyX3, Revive, HermesSandals).
+  for (int k = 0; k < 5; ++k)
+    if (Player* hero = Hero(); hero != nullptr && Input::GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num1) + k)))
+      hero->ActivateSkill(static_cast<hb::Skill>(k));
 }
 
 void GameManager::Capture() {

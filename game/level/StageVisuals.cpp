@@ -1,14 +1,17 @@
 #include "game/level/StageVisuals.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "game/level/Bush.h"
 #include "game/level/End.h"
 #include "game/level/Platform.h"
 #include "game/level/StageModels.h"
 #include "game/level/StageSurfaces.h"
+#include "game/prefabs/EnvironmentModels.h"
 
 namespace hb {
 
@@ -40,7 +43,18 @@ void AddWallVisual(Entity& wall, const StageModels& models) {
   if (Wall* component = wall.GetComponent<Wall>()) component->meshRenderer = &renderer;
 }
 
-void AddBushVisual(Entity& bush, const StageModels& models) { AddRenderer(bush, models.Bush(), models.Painted()); }
+void AddBushVisual(Entity& bush, const StageModels& models) {
+  // The leaves turn about the ground under the bush's middle (the unit box of
+  // the volume runs from y = -0.5 to 0.5), so a rustle never lifts them off it.
+  Entity& leaves = bush.GetScene().CreateEntity("Leaves", &bush);
+  leaves.GetTransform().SetLocalPosition({0, -0.5f, 0});
+  MeshRenderer& renderer = AddRenderer(Model(leaves, {0, 0.5f, 0}, {1, 1, 1}), models.Bush(), models.Painted());
+  Animator& animator = bush.AddComponent<Animator>();
+  AddBushAnimations(animator);
+  Bush& component = bush.AddComponent<Bush>();
+  component.anim = &animator;
+  component.meshRenderer = &renderer;
+}
 
 void AddTreeVisual(Entity& tree, int shape, const StageModels& models) {
   AddRenderer(tree, models.Tree(shape), models.Painted());

@@ -17,7 +17,8 @@ class StageModels;
 void AddPlatformVisual(Entity& platform, const StageModels& models);
 void AddFloorVisual(Entity& floor, const StageModels& models);
 void AddWallVisual(Entity& wall, const StageModels& models);
-// Leaves filling the bush's scaled volume.
+// Leaves filling the bush's scaled volume ("Leaves/Model"), the animator
+// that rustles them and the Bush component.
 void AddBushVisual(Entity& bush, const StageModels& models);
 // One tree of a shape (its theme replaces it at build time).
 void AddTreeVisual(Entity& tree, int shape, const StageModels& models);

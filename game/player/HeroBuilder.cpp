@@ -9,9 +9,11 @@
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Layers.h"
+#include "game/player/HeroEffects.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAvatar.h"
+#include "game/player/PlayerEffectStore.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerPickupController.h"
 #include "game/prefabs/HeroModel.h"
@@ -90,6 +92,7 @@ Player& BuildHero(Entity& root, const HeroTuning& tuning) {
   HeroModel& model = BuildHeroModel(modelRoot, Skin::Default);
   PlayerAvatar& avatar = AddPlayerAvatar(root, model, true);
   Animator* anim = modelRoot.GetComponent<Animator>();
+  PlayerEffectStore& effects = AddPlayerEffects(root);
 
   player.rotTransf = &rot;
   player.hitRegTransf = model.hitPoint;
@@ -101,6 +104,7 @@ Player& BuildHero(Entity& root, const HeroTuning& tuning) {
   player.avatar = &avatar;
   player.movementController = &mover;
   player.pickupController = &pickup;
+  player.effectStore = &effects;
   player.SetLives(tuning.lives);
 
   mover.rb = &rb;

@@ -44,11 +44,12 @@ struct JoystickTuning {
 };
 
 // Builds the hero on `root`: Player, PlayerMovementController,
-// PlayerPickupController and PlayerAvatar on the root (tag "Player", layer
-// Player), a dynamic capsule body with rotation locked, a trigger volume, the
-// facing node "Rot" holding the figure "Rot/Model" (all nine skins, wearing
-// PlayerData.equippedSkin from the first frame), the in-bush indicator, the
-// halo ring and the camera rig "CameraRig/Camera" with the camera shake.
+// PlayerPickupController, PlayerAvatar and PlayerEffectStore on the root (tag
+// "Player", layer Player), a dynamic capsule body with rotation locked, a
+// trigger volume, the facing node "Rot" holding the figure "Rot/Model" (all
+// nine skins, wearing PlayerData.equippedSkin from the first frame), the skill
+// effects (HeroEffects.h), the in-bush indicator, the halo ring and the camera
+// rig "CameraRig/Camera" with the camera shake.
 Player& BuildHero(Entity& root, const HeroTuning& tuning);
 
 // Builds the joystick under an interface canvas: its component on a new child

@@ -6,10 +6,12 @@
 #include "game/core/GameEvents.h"
 #include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/level/Bush.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
+#include "game/player/PlayerEffectStore.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerPickupController.h"
 
@@ -28,8 +30,18 @@ T* FindUp(Entity& entity) {
   return nullptr;
 }
 
-void PlayBushState(Entity& bush, std::string_view state) {
-  if (Animator* animator = bush.GetComponentInChildren<Animator>(true)) animator->Play(state);
+// Plays a bush's "Bush" or "Idle" state: through its Bush component, or on
+// the animator of a bare volume (a test's, a designer's).
+void PlayBushState(Entity& entity, bool entering) {
+  if (Bush* bush = FindUp<Bush>(entity)) {
+    if (entering) {
+      bush->PlayBushAnim();
+    } else {
+      bush->PlayIdleAnim();
+    }
+  } else if (Animator* animator = entity.GetComponentInChildren<Animator>(true)) {
+    animator->Play(entering ? "Bush" : "Idle");
+  }
 }
 
 }  // namespace
@@ -53,18 +65,72 @@ void Player::SetInvisible(bool value) {
   if (invisible == value) return;
   invisible = value;
   if (avatar) avatar->ToggleInvisibility(value);
+  if (value && effectStore) effectStore->PlayInvisibleParticle();
 }
 
-void Player::SetBulletBlockCount(int32_t value) { bulletBlockCount = value; }
+void Player::SetBulletBlockCount(int32_t value) {
+  if (bulletBlockCount == value) return;
+  if (effectStore) effectStore->SetBulletBlockCount(value);
+  bulletBlockCount = value;
+  if (value == 0) {
+    Publish(*this, SkillLost{Skill::Armor});
+  } else if (value == 1) {
+    Publish(*this, ArmorDimmed{});
+  }
+}
 
-void Player::SetStonks(bool value) { stonks = value; }
+void Player::SetStonks(bool value) {
+  if (stonks == value) return;
+  stonks = value;
+  if (effectStore) effectStore->ToggleStonksParticle(value);
+}
 
 void Player::SetLives(int32_t value) {
   lives = value;
   if (haloRingObj) haloRingObj->SetActive(value == 2);
 }
 
-void Player::SetDoubleSpeed(bool value) { doubleSpeed = value; }
+void Player::SetDoubleSpeed(bool value) {
+  if (doubleSpeed == value) return;
+  doubleSpeed = value;
+  if (effectStore) effectStore->ToggleDoubleSpeedParticle(value);
+}
+
+void Player::ActivateSkill(Skill skill) {
+  // The skill panel hears of it first, then the effect starts.
+  Publish(*this, SkillGained{skill});
+  switch (skill) {
+    case Skill::Invisibility: InvisibleWhenStandingStill = true; break;
+    case Skill::Armor: SetBulletBlockCount(2); break;
+    case Skill::MoneyX3: SetStonks(true); break;
+    case Skill::Revive: SetLives(2); break;
+    case Skill::HermesSandals: SetDoubleSpeed(true); break;
+    default: Log::Warning("Player.ActivateSkill: no skill {}", static_cast<int>(skill)); break;
+  }
+}
+
+bool Player::InvisibilityNow() {
+  if (justRevived) return true;
+  if (IsDead || !InvisibleWhenStandingStill) return false;
+  if (StageAlarm::Get().IsPlayerInSight()) return false;
+  if (movementController && movementController->State != PlayerMovementState::Idling) return false;
+  if (PlayerAttackController* attack = AttackController(); attack != nullptr && attack->IsInAttackAnimation())
+    return false;
+  return MissionPhase::Get().GetMovementProtocol() == MovementProtocol::InStage;
+}
+
+void Player::LateUpdate() { SetInvisible(InvisibilityNow()); }
+
+void Player::ToggleBushEffects(bool on) {
+  if (effectStore) effectStore->ToggleBushEffects(on);
+}
+
+void Player::LeaveBushes() {
+  InBush = false;
+  BushObjects.clear();
+  if (inBushObj) inBushObj->SetActive(false);
+  ToggleBushEffects(false);
+}
 
 void Player::ResetFacing() {
   if (!rotTransf) return;
@@ -77,7 +143,7 @@ void Player::StartLevel() {
   Moveable = true;
   IsDead = false;
   SetInvisible(false);
-  if (inBushObj) inBushObj->SetActive(false);
+  LeaveBushes();
   if (movementController) movementController->State = PlayerMovementState::Idling;
   ResetFacing();
   PlayAnim();
@@ -89,8 +155,6 @@ void Player::StartLevel() {
     Log::Warning("Player.StartLevel: no section {} in the level; the hero stays where it is",
                  MissionPhase::Get().Section());
   }
-  InBush = false;
-  BushObjects.clear();
   if (pickupController) pickupController->ClearMoveableObject();
   if (PlayerAttackController* attack = AttackController()) attack->InCombat = true;
   if (PlayerSkin* skin = avatar ? avatar->CurrentSkin() : nullptr) {
@@ -103,11 +167,9 @@ void Player::StartLevelDesignMode() {
   SetLives(1);
   if (pickupController) pickupController->ResetItem();
   Moveable = true;
-  InBush = false;
   IsDead = false;
   SetInvisible(false);
-  BushObjects.clear();
-  if (inBushObj) inBushObj->SetActive(false);
+  LeaveBushes();
   if (movementController) movementController->State = PlayerMovementState::Idling;
   ResetFacing();
   PlayAnim();
@@ -164,6 +226,8 @@ Routine Player::IRevive(float delay, float invulTime) {
   co_await Seconds(delay);
   justRevived = true;
   Revive();
+  // Invisible at once: a cone that looks later in this frame must not see him.
+  SetInvisible(InvisibilityNow());
   co_await Seconds(invulTime);
   if (PlayerAttackController* attack = AttackController()) attack->InCombat = true;
   justRevived = false;
@@ -172,6 +236,7 @@ Routine Player::IRevive(float delay, float invulTime) {
 void Player::Revive() {
   Publish(*this, HeroRevived{});
   Publish(*this, SkillLost{Skill::Revive});
+  if (effectStore) effectStore->PlayReviveParticle();
   PlayerDataManager::PlayerData().alreadyRevived = true;
   IsDead = false;
   if (movementController) movementController->State = PlayerMovementState::Idling;
@@ -183,8 +248,9 @@ void Player::OnVolumeEnter(Entity& entity) {
   if (entity.CompareTag("Bush")) {
     InBush = true;
     if (inBushObj) inBushObj->SetActive(true);
+    ToggleBushEffects(true);
     BushObjects.emplace_back(&entity);
-    PlayBushState(entity, "Bush");
+    PlayBushState(entity, true);
   } else if (entity.CompareTag("Girl") || entity.CompareTag("MoveableWall")) {
     MoveableObject* object = FindUp<MoveableObject>(entity);
     if (object == nullptr) {
@@ -195,6 +261,7 @@ void Player::OnVolumeEnter(Entity& entity) {
   } else if (entity.CompareTag("SkinModel")) {
     if (avatar) avatar->ChangeSkin(LevelSections::Get().OfferedSkin());
     entity.SetActive(false);
+    if (effectStore) effectStore->PlayChangeSkinParticle();
   } else if (entity.CompareTag("Merchant")) {
     Publish(*this, MerchantTouched{});
   } else if (entity.CompareTag("Sword")) {
@@ -205,7 +272,7 @@ void Player::OnVolumeEnter(Entity& entity) {
 
 void Player::OnVolumeExit(Entity& entity) {
   if (!entity.CompareTag("Bush")) return;
-  PlayBushState(entity, "Idle");
+  PlayBushState(entity, false);
   auto it =
       std::find_if(BushObjects.begin(), BushObjects.end(), [&](const Ref<Entity>& bush) { return bush == &entity; });
   if (it == BushObjects.end()) return;
@@ -213,6 +280,7 @@ void Player::OnVolumeExit(Entity& entity) {
   if (!BushObjects.empty()) return;
   InBush = false;
   if (inBushObj) inBushObj->SetActive(false);
+  ToggleBushEffects(false);
 }
 
 void PlayerTriggerVolume::OnTriggerEnter(Collider& other) {

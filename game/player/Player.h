@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
+#include "game/core/MissionTypes.h"
 #include "game/core/SceneSingleton.h"
 
 #include <cstdint>
@@ -14,13 +15,15 @@ class Animator;
 class Collider;
 class PlayerAvatar;
 class PlayerAttackController;
+class PlayerEffectStore;
 class PlayerMovementController;
 class PlayerPickupController;
 
-// The hero: its status flags, the stage start, its trigger contacts, death and
-// revive. Its companions sit on the same entity. It asks the mission's phase
-// and the level through their ports and tells what happens to it (death,
-// revive, the merchant's spot) on the scene's event channel.
+// The hero: its status flags and skills, the stage start, its trigger
+// contacts, death and revive. Its companions sit on the same entity. It asks
+// the mission's phase, the level and the stage's watchers through their ports
+// and tells what happens to it (death, revive, skills, the merchant's spot) on
+// the scene's event channel.
 class Player : public SceneSingleton<Player> {
  public:
   // Seconds after a death before the Revive skill brings the hero back, and
@@ -50,7 +53,8 @@ class Player : public SceneSingleton<Player> {
   Ref<PlayerAttackController> attackController;
   Ref<PlayerMovementController> movementController;
   Ref<PlayerPickupController> pickupController;
-  bool justRevived = false;  // the grace period after a revive
+  Ref<PlayerEffectStore> effectStore;
+  bool justRevived = false;  // the grace period after a revive: invisible, no attacks
 
   Transform& Transf() const { return GetTransform(); }
   Transform* CameraTransf() const { return cameraTransf ? &cameraTransf->GetTransform() : nullptr; }
@@ -63,22 +67,36 @@ class Player : public SceneSingleton<Player> {
   PlayerAttackController* AttackController();
   PlayerMovementController* MovementController() const { return movementController.Get(); }
   PlayerPickupController* PickupController() const { return pickupController.Get(); }
+  PlayerEffectStore* EffectStore() const { return effectStore.Get(); }
 
-  // View cones ignore the hero while set; a change re-dresses the avatar.
+  // View cones ignore the hero while set. Set every frame by the invisibility
+  // rule (InvisibilityNow); a change re-dresses the avatar, and becoming
+  // invisible plays the effect store's puff.
   bool Invisible() const { return invisible; }
   void SetInvisible(bool value);
-  // Enemy shots the armour still absorbs.
+  // Enemy shots the armour still absorbs. A change redraws the shield; then
+  // 1 publishes ArmorDimmed and 0 SkillLost{Armor}.
   int32_t BulletBlockCount() const { return bulletBlockCount; }
   void SetBulletBlockCount(int32_t value);
-  // Money rewards are tripled.
+  // Money rewards are tripled; the coin beside the head shows while set.
   bool Stonks() const { return stonks; }
   void SetStonks(bool value);
   // Deaths the hero can still take in this attempt; the halo ring shows at 2.
   int32_t Lives() const { return lives; }
   void SetLives(int32_t value);
-  // Speed × 1.5.
+  // Speed × 1.5; the speed trail plays while set.
   bool DoubleSpeed() const { return doubleSpeed; }
   void SetDoubleSpeed(bool value);
+
+  // Takes a skill for the rest of the level: publishes SkillGained, then sets
+  // its state (Invisibility: InvisibleWhenStandingStill; Armor:
+  // BulletBlockCount 2; MoneyX3: Stonks; Revive: Lives 2; HermesSandals:
+  // DoubleSpeed).
+  void ActivateSkill(Skill skill);
+  // The invisibility rule, as of now: during the revive grace; otherwise,
+  // with the Invisibility skill, alive, seen by no watcher, standing still,
+  // not attacking, and in a stage.
+  bool InvisibilityNow();
 
   void InitGameplay() {}
   // Forwards a bought throwing weapon to the attack controller.
@@ -102,6 +120,13 @@ class Player : public SceneSingleton<Player> {
   // (PlayerTriggerVolume forwards them).
   void OnVolumeEnter(Entity& other);
   void OnVolumeExit(Entity& other);
+
+  // The rustling sound and the leaves (the effect store's bush effects).
+  void ToggleBushEffects(bool on);
+
+  // Applies the invisibility rule, after every Update and routine of the
+  // frame has moved, attacked or looked.
+  void LateUpdate() override;
 
  private:
   void ResetFacing();

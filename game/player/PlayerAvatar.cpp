@@ -29,12 +29,17 @@ void PlayerAvatar::ChangeSkin(int32_t skinIndex) {
     return;
   }
   if (PlayerSkin* old = CurrentSkin()) {
+    // Put away in its own materials, so it comes back dressed whatever the
+    // hero is by then.
+    old->MakeAccessoriesVisible();
+    old->ToggleSkinParticles(false);
     old->ToggleAccesories(false);
     old->ToggleWeapon(false);
   }
   CurrentSkinIndex = skinIndex;
   PlayerSkin& skin = *playerSkins[skinIndex];
   skin.ToggleAccesories(true);
+  skin.ToggleSkinParticles(true);
   if (smr) smr->SetMeshes(skin.mesh);
   DressBody(skin.material);
 
@@ -65,10 +70,13 @@ void PlayerAvatar::DressBody(const std::shared_ptr<Material>& material) {
 }
 
 std::shared_ptr<Material> MakeInvisibleMaterial() {
+  // Lit, so the faceted figure keeps its shape in the light, and see-through
+  // with a cold tint over its own colours: a glassy ghost that still reads at
+  // phone size against any ground.
   auto material = std::make_shared<Material>();
   material->name = "Invisible";
-  material->shading = Shading::Unlit;
-  material->color = {0.55f, 0.8f, 1.0f, 0.28f};
+  material->shading = Shading::Lit;
+  material->color = {0.75f, 1.0f, 1.3f, 0.32f};  // above 1: lifts the tint over the lit colours
   material->transparent = true;
   return material;
 }
@@ -88,6 +96,7 @@ PlayerAvatar& AddPlayerAvatar(Entity& entity, HeroModel& model, bool isGameplayA
     skin.material = ModelKit::LitMaterial();
     skin.handWeaponObj = look.handWeapon;
     skin.accessoriesObjs = look.accessories;
+    skin.skinParticles = look.particles;
     // The sword rides on the back wherever the figure shows it; a stage start hides it.
     skin.backWeaponOn = true;
     std::vector<MeshRenderer*> renderers;

@@ -48,12 +48,16 @@ void PlayerMovementController::TryMove(float angle, float speedPercentage) {
   // Screen up (angle pi/2) faces world +z, the yaw 0.
   if (rotTransf) rotTransf->GetTransform().SetLocalEulerAngles({0, 90.0f - angle * Math::kRad2Deg, 0});
 
-  SetState(Seen() ? PlayerMovementState::Running : PlayerMovementState::Walking);
+  if (Seen()) {
+    SetState(PlayerMovementState::Running);
+  } else if (SetState(PlayerMovementState::Walking) && player_ && player_->InBush) {
+    player_->ToggleBushEffects(true);  // he starts pushing through the leaves
+  }
 }
 
 void PlayerMovementController::StopMoving() {
   ResetRB();
-  SetState(PlayerMovementState::Idling);
+  if (SetState(PlayerMovementState::Idling) && player_ && player_->InBush) player_->ToggleBushEffects(false);
 }
 
 void PlayerMovementController::ResetRB() {
@@ -62,10 +66,11 @@ void PlayerMovementController::ResetRB() {
   rb->angularVelocity = Vector3(0);
 }
 
-void PlayerMovementController::SetState(PlayerMovementState state) {
-  if (State == state) return;
+bool PlayerMovementController::SetState(PlayerMovementState state) {
+  if (State == state) return false;
   State = state;
   if (player_) player_->PlayAnim();
+  return true;
 }
 
 bool PlayerMovementController::CarriesGirl() const {

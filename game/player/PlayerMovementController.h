@@ -63,7 +63,8 @@ class PlayerMovementController : public Component {
   void CheckSectionStart(const MissionPhase& phase);
   void CheckSectionEnd(const MissionPhase& phase);
   void CheckInterstitial(const MissionPhase& phase);
-  void SetState(PlayerMovementState state);
+  // Plays the state's animation on a change; true when it changed.
+  bool SetState(PlayerMovementState state);
   bool CarriesGirl() const;
 
   Ref<Player> player_;

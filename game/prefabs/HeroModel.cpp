@@ -334,6 +334,22 @@ void Extras(Pose& pose, float seconds, float wind) {
   pose.Scale(kFlames, {1 + 0.05f * std::sin(2 * Math::kPi * 9 * seconds), 1 + flicker, 1});
 }
 
+// Sparks flying up off the burning skull while it shows.
+ParticleSystem& AddEmbers(Entity& flames) {
+  ParticleSystem& embers = AddChild(flames, "Embers", {0, 0.25f, 0}).AddComponent<ParticleSystem>();
+  embers.looping = true;
+  embers.emissionRate = 9;
+  embers.maxParticles = 16;
+  embers.startLifetime = {0.4f, 0.7f};
+  embers.startSpeed = {0.5f, 1.0f};
+  embers.startSize = {0.05f, 0.09f};
+  embers.startColor = {Rgb(0xFF9000), Rgb(0xFFE066)};
+  embers.radius = 0.12f;
+  embers.spreadAngle = 20;
+  embers.endSize = 0.3f;
+  return embers;
+}
+
 Hands HandsFor(int item) { return item == 0 ? Hands::Sword : (item == 1 ? Hands::Gun : Hands::Carry); }
 
 // Overarm: the arm swings back and up behind the head, then over the top and
@@ -414,9 +430,11 @@ HeroModel& BuildHeroModel(Entity& root, Skin skin) {
       look.accessories.emplace_back(&sword);
     }
     if (meshes.cape) look.accessories.emplace_back(&AddMeshChild(*model.body, "Cape", meshes.cape, kCapePosition));
-    if (meshes.flames)
-      look.accessories.emplace_back(
-          &AddMeshChild(*model.head, "Flames", meshes.flames, kFlamesPosition, Vector3(0), GlowMaterial()));
+    if (meshes.flames) {
+      Entity& flames = AddMeshChild(*model.head, "Flames", meshes.flames, kFlamesPosition, Vector3(0), GlowMaterial());
+      look.accessories.emplace_back(&flames);
+      look.particles.emplace_back(&AddEmbers(flames));
+    }
   }
   model.Wear(skin);
 

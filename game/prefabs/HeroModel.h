@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/prefabs/FigureModel.h"
 #include "game/prefabs/Skin.h"
 
@@ -23,6 +24,8 @@ class HeroModel : public FigureModel {
     std::vector<Ref<Entity>> accessories;  // the skin's own pieces; entry 0 is the back weapon,
                                            // or the cape for Superman
     Ref<Entity> trailBase, trailTip;       // the blade's ends, for the weapon trail
+    // The look's own effects (GhostRider's embers), under its accessories.
+    std::vector<Ref<ParticleSystem>> particles;
   };
 
   std::array<Look, kSkinCount> looks;

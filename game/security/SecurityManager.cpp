@@ -45,6 +45,8 @@ void SecurityManager::Awake() {
     SpawnPlayerHitReg(death.hitPosition);
     OnPlayerDead();
   });
+  Subscribe<UndetectionRewardDue>(*this,
+                                  [this](const UndetectionRewardDue& due) { PayUndetectionReward(due.position); });
 }
 
 void SecurityManager::GatherTargets(std::vector<IKillable*>& out) const {
@@ -191,13 +193,19 @@ void SecurityManager::ResetTimeTilNextRound() {
 
 void SecurityManager::OnGuardKilled(Guard& guard) {
   casualties += 1;
+  PayReward(takedownMoney, guard.Transf()->Position());
+}
+
+void SecurityManager::PayUndetectionReward(const Vector3& position) { PayReward(undetectionMoney, position); }
+
+void SecurityManager::PayReward(int32_t baseAmount, const Vector3& position) {
   const Player* hero = Player::Instance();
-  const int32_t amount = takedownMoney * (hero != nullptr && hero->Stonks() ? 3 : 1);
+  const int32_t amount = baseAmount * (hero != nullptr && hero->Stonks() ? 3 : 1);
   hb::PlayerData& data = PlayerDataManager::PlayerData();
   data.SetCash(data.Cash() + amount);
   PlayerDataManager::SaveData();
   MoneyCollected += amount;
-  if (MoneyDropGenerator* drops = MoneyDropGenerator::Instance()) drops->DropMoney(guard.Transf()->Position(), amount);
+  if (MoneyDropGenerator* drops = MoneyDropGenerator::Instance()) drops->DropMoney(position, amount);
 }
 
 void SecurityManager::OnPlayerDead() {

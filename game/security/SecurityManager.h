@@ -42,6 +42,8 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
  public:
   // Cash paid per guard killed (tripled under the money skill).
   static inline int32_t takedownMoney = 10;
+  // Cash paid per undetection reward (tripled under the money skill).
+  static inline int32_t undetectionMoney = 10;
   // The shared fire clock of permanent chasing: this many seconds, give or take kFireRoundJitter.
   static constexpr float kFireRoundTime = 0.25f;
   static constexpr float kFireRoundJitter = 0.1f;
@@ -74,7 +76,7 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   const std::vector<Ref<Guard>>& Guards() const { return guards; }
   const Vector3& LastSeenPosition() const { return lastSeenPosition; }
   // At least one agent sees the hero.
-  bool IsPlayerInSight() const { return isPlayerInSight; }
+  bool IsPlayerInSight() const override { return isPlayerInSight; }
   bool IsInAlertState() const override { return isInAlertState; }
   int32_t Kills() const { return casualties; }
   bool Detected() const { return detectedAtLeastOnce; }
@@ -100,6 +102,8 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   void ResetTimeTilNextRound();
   // Counts the kill and pays the takedown money at the guard's position.
   void OnGuardKilled(Guard& guard);
+  // Pays one undetection reward where the hero stands (UndetectionRewardDue).
+  void PayUndetectionReward(const Vector3& position);
   // Clears every agent's sight flag and sends the living guards back to patrol.
   void OnPlayerDead();
   void SpawnGuardHitReg(const Vector3& position);
@@ -110,6 +114,8 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   void Update() override;
 
  private:
+  // Pays `baseAmount` (tripled under the money skill) at `position`: the cash, the save, the stage's tally, the drop.
+  void PayReward(int32_t baseAmount, const Vector3& position);
   // Folds the sight and alert flags into the stage's alert (every frame).
   void UpdateAlertState();
   // The way out of the current stage: barred (true) or open.

@@ -4,6 +4,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "game/core/Layers.h"
 #include "game/level/Bridge.h"
+#include "game/level/Bush.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/level/StageFile.h"
@@ -81,6 +82,13 @@ TEST_F(StagePrefabs, TheEnvironmentHoldsEveryPieceTaggedAndOnItsLayer) {
   EXPECT_TRUE(bush->CompareTag("Bush"));
   ASSERT_NE(bush->GetComponent<BoxCollider>(), nullptr);
   EXPECT_TRUE(bush->GetComponent<BoxCollider>()->isTrigger);
+  // Its leaves rustle about the ground when the hero pushes in.
+  const Bush* rustle = bush->GetComponent<Bush>();
+  ASSERT_NE(rustle, nullptr);
+  ASSERT_TRUE(rustle->anim && rustle->meshRenderer);
+  EXPECT_TRUE(rustle->anim->HasState("Bush") && rustle->anim->HasState("Idle"));
+  ASSERT_NE(bush->FindChild("Leaves"), nullptr);
+  EXPECT_EQ(&rustle->meshRenderer->GetEntity(), bush->FindChild("Leaves/Model"));
 
   Entity* movable = env->FindChild("MoveableWalls/MoveableWall0");
   ASSERT_NE(movable, nullptr);

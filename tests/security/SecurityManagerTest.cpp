@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/PoolParticle.h"
 #include "game/core/SaveSystem.h"
@@ -255,6 +256,21 @@ TEST_F(SecurityManagerTest, EachTakedownPaysAndSavesItsMoneyTripledUnderTheMoney
   EXPECT_EQ(manager->GetRating(), (SecurityRating{2, 3, false}));
   EXPECT_EQ(manager->StealthPassCount(), 0);
   EXPECT_EQ(Pooled(guardHitReg.get()).size(), 3u) << "one hit effect per death";
+}
+
+// The hero's effect store announces an undetection reward; the security pays
+// it where he stands, counts it in the stage's money and saves.
+TEST_F(SecurityManagerTest, AnUndetectionRewardIsPaidWhereTheHeroStandsTripledUnderTheMoneySkill) {
+  StartStage();
+  PlayerDataManager::PlayerData().SetCash(100);
+  Publish(*manager, UndetectionRewardDue{{1, 0, 2}});
+  EXPECT_EQ(PlayerDataManager::PlayerData().Cash(), 110);
+  hero->SetStonks(true);
+  Publish(*manager, UndetectionRewardDue{{1, 0, 2}});
+  EXPECT_EQ(PlayerDataManager::PlayerData().Cash(), 140);
+  EXPECT_EQ(manager->MoneyCollected, 40);
+  EXPECT_EQ(SaveSystem::LoadPlayer().Cash(), 140);
+  EXPECT_EQ(manager->Kills(), 0) << "a reward is no takedown";
 }
 
 TEST_F(SecurityManagerTest, TheHeroDyingDuringAnAlertSendsTheGuardsBackAndTheNextFrameEndsTheAlert) {

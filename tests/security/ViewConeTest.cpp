@@ -101,7 +101,7 @@ TEST_F(ViewConeTest, SeesOnlyAVisibleLivingHeroInAStage) {
     SightFrames();
     flow->protocol = c.protocol;
     flow->levelDesign = c.levelDesign;
-    hero->SetInvisible(c.invisible);
+    hero->justRevived = c.invisible;  // the hero's invisibility rule makes him invisible then
     hero->IsDead = c.dead;
     PlaceHero({0, 0, 3});
     SightFrames();
@@ -296,7 +296,7 @@ TEST_F(WatcherTest, TestConeKeepsItsSizeAndSeesInAnyPhaseAndInBushes) {
   hero->InBush = true;
   Frames(7);
   EXPECT_TRUE(cone.playerInSight) << "bushes are no special case";
-  hero->SetInvisible(true);
+  hero->justRevived = true;  // the hero's invisibility rule makes him invisible then
   Frames(7);
   EXPECT_FALSE(cone.playerInSight);
   EXPECT_EQ(renderer.material, cone.matGreen);

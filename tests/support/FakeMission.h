@@ -34,7 +34,9 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
   int levelSkin = 0;
   Ref<Entity> stageEnvironment;
   bool alert = false;
-  // The alert is the scene's SecurityManager's (as in a mission) instead of `alert`.
+  bool inSight = false;  // a watcher sees the hero
+  // The alert and the sight are the scene's SecurityManager's (as in a
+  // mission) instead of `alert` and `inSight`.
   bool forwardToSecurity = false;
 
   // ---- recorded notices ----
@@ -47,6 +49,9 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
   std::vector<bool> endStages;
   std::vector<float> lossPopupDelays;
   std::vector<Skill> removedSkills;
+  std::vector<Skill> gainedSkills;
+  int armorDimmedCount = 0;
+  std::vector<Vector3> undetectionRewards;
   std::vector<int> cashIncreases;
   std::vector<Vector3> hitRegs;
   std::vector<std::string> interstitials;
@@ -73,6 +78,10 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
     Subscribe<CashCounted>(*this, [this](const CashCounted& cash) { cashIncreases.push_back(cash.amount); });
     Subscribe<MerchantTouched>(*this, [this](const MerchantTouched&) { ++merchantPopups; });
     Subscribe<SkillLost>(*this, [this](const SkillLost& lost) { removedSkills.push_back(lost.skill); });
+    Subscribe<SkillGained>(*this, [this](const SkillGained& gained) { gainedSkills.push_back(gained.skill); });
+    Subscribe<ArmorDimmed>(*this, [this](const ArmorDimmed&) { ++armorDimmedCount; });
+    Subscribe<UndetectionRewardDue>(
+        *this, [this](const UndetectionRewardDue& reward) { undetectionRewards.push_back(reward.position); });
     Subscribe<InterstitialAsked>(*this,
                                  [this](const InterstitialAsked& asked) { interstitials.push_back(asked.location); });
   }
@@ -93,6 +102,11 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
     if (!forwardToSecurity) return alert;
     const SecurityManager* manager = SecurityManager::Instance();
     return manager != nullptr && manager->IsInAlertState();
+  }
+  bool IsPlayerInSight() const override {
+    if (!forwardToSecurity) return inSight;
+    const SecurityManager* manager = SecurityManager::Instance();
+    return manager != nullptr && manager->IsPlayerInSight();
   }
 };
 
