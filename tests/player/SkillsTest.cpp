@@ -1,4 +1,4 @@
-// The skills in play (Part 4.4): activation, the invisibility rule, the
+// The skills in play: activation, the invisibility rule, the
 // armour, the money and speed skills, the revive grace, the bush effects and
 // the undetection rewards.
 
