@@ -232,10 +232,8 @@ void GameManager::PrepareSection() {
   const SectionData* current = CurrentSectionData();
   if (current == nullptr || !current->hasEnemies()) return;
   SetStage(current->stageNum);
-  if (SecurityManager* security = Security()) {
-    if (level != nullptr) PlaceWatchersForStage(*level, security->watcherPrefabs, Stage());
-    security->StartStage();
-  }
+  if (level != nullptr) level->SpawnEnemiesForStage(Stage());
+  if (SecurityManager* security = Security()) security->StartStage();
   if (Level() >= 2) {
     StopRoutine(stageTextRoutine);
     stageTextRoutine = StartRoutine(IShowStageText());

@@ -9,7 +9,6 @@
 #include "game/core/Pool.h"
 #include "game/core/SceneSingleton.h"
 #include "game/player/Opponents.h"
-#include "game/security/WatcherKinds.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,8 +48,6 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   static constexpr float kFireRoundJitter = 0.1f;
 
   // ---- authored ----
-  // The recipes of the stage's watchers, placed at each stage's start.
-  WatcherPrefabs watcherPrefabs;
   Ref<Entity> projectileParentTransf;    // parent of pooled projectiles and hit effects
   const Prefab* playerHitReg = nullptr;  // root carries a PoolParticle: where the hero is hit
   const Prefab* guardHitReg = nullptr;   // root carries a PoolParticle: where a guard is hit

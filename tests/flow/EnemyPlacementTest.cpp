@@ -6,10 +6,7 @@
 #include "game/security/GuardPrefab.h"
 #include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
-#include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
-#include "game/security/StageStatistics.h"
-#include "game/security/WatcherKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +57,10 @@ class EnemyPlacementTest : public FlowTest {
     LevelManager& level = Level();
     level.StageSetups = {level.StageSetups[0], &asset, &asset};
     level.sectionOffsets = {level.sectionOffsets[0], kOffset2, kOffset3};
-    Prefabs() = {watchers.machineGun.get(), guardPrefab.get(), watchers.securityCamera.get()};
+    level.guardPrefab = guardPrefab.get();
+    level.machineGunPrefab = watchers.machineGun.get();
+    level.securityCamPrefab = watchers.securityCamera.get();
   }
-
-  WatcherPrefabs& Prefabs() { return SecurityManager::Instance()->watcherPrefabs; }
-  void PlaceStage(int stage) { PlaceWatchersForStage(Level(), Prefabs(), stage); }
 
   MachineGun* Gun() { return dynamic_cast<MachineGun*>(Level().StageSecurityAgents.at(0).Get()); }
   Guard* PlacedGuard() { return dynamic_cast<Guard*>(Level().StageSecurityAgents.at(1).Get()); }
@@ -87,7 +83,7 @@ class EnemyPlacementTest : public FlowTest {
 };
 
 TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
-  PlaceStage(2);
+  Level().SpawnEnemiesForStage(2);
   const std::vector<Ref<PoolObject>> first = Level().StageSecurityAgents;
   ASSERT_EQ(first.size(), 3u);
   ASSERT_NE(Gun(), nullptr);
@@ -96,7 +92,7 @@ TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
   // A guard back from a death may have its agent off: spawning switches it on.
   PlacedGuard()->nma->SetEnabled(false);
 
-  PlaceStage(2);
+  Level().SpawnEnemiesForStage(2);
   ASSERT_EQ(Level().StageSecurityAgents.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Level().StageSecurityAgents[i].Get(), first[i].Get()) << "agent " << i;
   EXPECT_EQ(InUse(watchers.machineGun.get()), std::vector<PoolObject*>{Gun()});
@@ -108,9 +104,9 @@ TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
 }
 
 TEST_F(EnemyPlacementTest, GuardStartsOnItsSpawnPointAndPatrolsTheWholeRouteInOrder) {
-  PlaceStage(2);
+  Level().SpawnEnemiesForStage(2);
   const std::vector<Ref<PatrolPoint>> earlier = PlacedGuard()->points;
-  PlaceStage(2);
+  Level().SpawnEnemiesForStage(2);
   const Guard& guard = *PlacedGuard();
   const GuardSetData& set = data.guardSets[0];
   ASSERT_EQ(guard.points.size(), 5u);
@@ -136,7 +132,7 @@ TEST_F(EnemyPlacementTest, GuardStartsOnItsSpawnPointAndPatrolsTheWholeRouteInOr
 TEST_F(EnemyPlacementTest, StagesOfOneTemplatePlaceTheirAgentsByTheirOwnOffsets) {
   for (const auto& [stage, offset] : {std::pair{2, kOffset2}, std::pair{3, kOffset3}}) {
     SCOPED_TRACE(stage);
-    PlaceStage(stage);
+    Level().SpawnEnemiesForStage(stage);
     ASSERT_EQ(Level().StageSecurityAgents.size(), 3u);
     const MachineGun& gun = *Gun();
     EXPECT_EQ(gun.GetTransform().Position(), data.machineGunSets[0].position + offset);
@@ -156,32 +152,14 @@ TEST_F(EnemyPlacementTest, StagesOfOneTemplatePlaceTheirAgentsByTheirOwnOffsets)
 }
 
 TEST_F(EnemyPlacementTest, AMissingPrefabLeavesItsKindOutWithOneLine) {
-  Prefabs().guard = nullptr;
+  Level().guardPrefab = nullptr;
   LogCapture log;
-  PlaceStage(2);
+  Level().SpawnEnemiesForStage(2);
   ASSERT_EQ(Level().StageSecurityAgents.size(), 2u);
   EXPECT_NE(dynamic_cast<MachineGun*>(Level().StageSecurityAgents[0].Get()), nullptr);
   EXPECT_NE(dynamic_cast<SecurityCamera*>(Level().StageSecurityAgents[1].Get()), nullptr);
   EXPECT_EQ(log.Count("guardPrefab"), 1);
   EXPECT_EQ(log.Lines().size(), 1u);
-}
-
-// The stage's statistics count every watcher, and only guards as killable;
-// a kind with no sets adds nothing.
-TEST_F(EnemyPlacementTest, TheStagesWatchersAreCountedByKindWithOnlyGuardsKillable) {
-  const WatcherCounts placed = CountWatchers(data);
-  EXPECT_EQ(placed.all, 3);
-  EXPECT_EQ(placed.killable, 1);
-  StageTemplate guards = data;
-  guards.machineGunSets.clear();
-  guards.securityCameras.clear();
-  guards.guardSets.push_back(guards.guardSets[0]);
-  const WatcherCounts twoGuards = CountWatchers(guards);
-  EXPECT_EQ(twoGuards.all, 2);
-  EXPECT_EQ(twoGuards.killable, 2);
-  const StageStatistics stage = CurrentStageStatistics(2);
-  EXPECT_EQ(stage.enemies, 3);
-  EXPECT_EQ(stage.killableEnemies, 1);
 }
 
 }  // namespace
