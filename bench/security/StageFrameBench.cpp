@@ -25,7 +25,6 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/flow/GameManager.h"
-#include "game/level/LevelManager.h"
 #include "game/level/StageLibrary.h"
 #include "game/player/Player.h"
 #include "game/scenes/GameContent.h"
@@ -75,9 +74,9 @@ BusiestStage FindBusiestStage(const StageLibrary& library) {
       BusiestStage candidate{stages[i],
                              mission,
                              static_cast<int>(i) + 1,
-                             static_cast<int>(data.guardSets.size()),
-                             static_cast<int>(data.machineGunSets.size()),
-                             static_cast<int>(data.securityCameras.size())};
+                             static_cast<int>(data.Sets<GuardSetData>().size()),
+                             static_cast<int>(data.Sets<MachineGunSetData>().size()),
+                             static_cast<int>(data.Sets<SecurityCameraData>().size())};
       if (candidate.Agents() > best.Agents()) best = candidate;
     }
   }
@@ -140,7 +139,7 @@ class StageFrame {
 
   const std::string& Error() const { return error_; }
   const BusiestStage& Busiest() const { return busiest_; }
-  int SpawnedAgents() const { return static_cast<int>(LevelManager::Instance()->StageSecurityAgents.size()); }
+  int SpawnedAgents() const { return static_cast<int>(SecurityManager::Instance()->StageSecurityAgents.size()); }
   bool Seen() const {
     const SecurityManager* security = SecurityManager::Instance();
     return security == nullptr || security->Detected() || security->IsInAlertState();

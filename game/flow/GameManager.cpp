@@ -232,7 +232,7 @@ void GameManager::PrepareSection() {
   const SectionData* current = CurrentSectionData();
   if (current == nullptr || !current->hasEnemies()) return;
   SetStage(current->stageNum);
-  if (level != nullptr) level->SpawnEnemiesForStage(Stage());
+  if (SecurityManager* security = Security()) security->PlaceStageWatchers(Stage());
   if (SecurityManager* security = Security()) security->StartStage();
   if (Level() >= 2) {
     StopRoutine(stageTextRoutine);

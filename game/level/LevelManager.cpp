@@ -1,7 +1,6 @@
 #include "game/level/LevelManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/navigation/NavAgent.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -15,11 +14,6 @@
 #include "game/level/StageSurfaces.h"
 #include "game/level/StageTemplate.h"
 #include "game/prefabs/HeroModel.h"
-#include "game/security/Guard.h"
-#include "game/security/MachineGun.h"
-#include "game/security/SecurityCamera.h"
-
-#include <string>
 
 namespace hb {
 
@@ -241,75 +235,11 @@ void LevelManager::ToggleEnemyTransf(bool toggle) {
   if (securityTransf) securityTransf->SetActive(toggle);
 }
 
-void LevelManager::SpawnEnemiesForStage(int stage) {
-  for (Ref<PoolObject>& agent : StageSecurityAgents)
-    if (agent) agent->Inactive();
-  StageSecurityAgents.clear();
-  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() ||
-      static_cast<size_t>(stage) > sectionOffsets.size()) {
-    Log::Warning("LevelManager: no stage {} to spawn enemies for ({} stages)", stage, StageSetups.size());
-    return;
-  }
-  const StageTemplate& t = StageSetups[stage - 1]->Data();
-  const Vector3 offset = sectionOffsets[stage - 1];
-  Pool& pool = LevelBuildingPool();
-  Transform* parent = &Parent(securityTransf)->GetTransform();
+Transform& LevelManager::SecurityParent() const { return Parent(securityTransf)->GetTransform(); }
 
-  for (const MachineGunSetData& set : t.machineGunSets) {
-    MachineGun* gun = pool.GetObj<MachineGun>(machineGunPrefab, parent);
-    if (gun == nullptr) break;
-    gun->GetTransform().SetPosition(set.position + offset);
-    gun->SetParams(set.StartingRotation(), set.RotationArc(), set.clockwiseFirst);
-    StageSecurityAgents.emplace_back(gun);
-  }
-
-  for (const GuardSetData& set : t.guardSets) {
-    Guard* guard = pool.GetObj<Guard>(guardPrefab, parent);
-    if (guard == nullptr) break;
-    std::vector<Ref<PatrolPoint>> route;
-    for (const PatrolPointData& templatePoint : set.patrolPoints) {
-      PatrolPoint* point = GetPatrolPointFromTemplate(templatePoint, set.position, offset);
-      route.emplace_back(point);
-      if (point == nullptr || !point->isSpawnPoint) continue;
-      const Vector3 spawn = point->GetTransform().Position();
-      guard->GetTransform().SetPosition(spawn);
-      guard->SetParams(set);
-      if (guard->nma) {
-        // A guard back from the pool may have had its agent switched off.
-        guard->nma->SetEnabled(true);
-        guard->nma->Warp(spawn);
-      }
-    }
-    guard->points = std::move(route);
-    StageSecurityAgents.emplace_back(guard);
-  }
-
-  for (const SecurityCameraData& cameraTemplate : t.securityCameras) {
-    SecurityCamera* camera = pool.GetObj<SecurityCamera>(securityCamPrefab, parent);
-    if (camera == nullptr) break;
-    camera->GetTransform().SetPosition(cameraTemplate.position + offset);
-    camera->GetTransform().SetLocalScale(cameraTemplate.localScale);
-    camera->SetParams(cameraTemplate);
-    StageSecurityAgents.emplace_back(camera);
-  }
-
-  // A missing template leaves its kind out; said once per stage, not per set.
-  std::string missing;
-  const auto note = [&missing](bool absent, const char* kind) {
-    if (absent) missing += missing.empty() ? kind : std::string(", ") + kind;
-  };
-  note(!t.machineGunSets.empty() && machineGunPrefab == nullptr, "machineGunPrefab");
-  note(!t.guardSets.empty() && guardPrefab == nullptr, "guardPrefab");
-  note(!t.securityCameras.empty() && securityCamPrefab == nullptr, "securityCamPrefab");
-  if (!missing.empty())
-    Log::Warning("LevelManager: stage {} ('{}') places no agents without {}", stage, t.name, missing);
-}
-
-LevelManager::EnemyCounts LevelManager::StageEnemyCounts(int stage) const {
-  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() || !StageSetups[stage - 1]) return {};
-  const StageTemplate& setup = StageSetups[stage - 1]->Data();
-  const int guards = static_cast<int>(setup.guardSets.size());
-  return {guards + static_cast<int>(setup.machineGunSets.size() + setup.securityCameras.size()), guards};
+const StageTemplate* LevelManager::StageData(int stage) const {
+  if (stage < 1 || static_cast<size_t>(stage) > StageSetups.size() || !StageSetups[stage - 1]) return nullptr;
+  return &StageSetups[stage - 1]->Data();
 }
 
 PatrolPoint* LevelManager::GetPatrolPointFromTemplate(const PatrolPointData& templatePoint,

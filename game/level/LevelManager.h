@@ -9,7 +9,6 @@
 #include "game/core/MissionPorts.h"
 #include "game/core/MissionTypes.h"
 #include "game/core/Pool.h"
-#include "game/core/PoolObject.h"
 #include "game/core/SceneSingleton.h"
 #include "game/level/Blockage.h"
 #include "game/level/Bridge.h"
@@ -26,6 +25,7 @@ class StageAsset;
 class StageLibrary;
 struct LevelColorProfile;
 struct PatrolPointData;
+struct StageTemplate;
 
 // Turns a mission number into a playable level: the mission's stage templates
 // laid out along +z with a bridge before the first and after every stage, one
@@ -58,11 +58,6 @@ class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
   Ref<Entity> environmentTransf;   // parent of the stage environments and bridges
   Ref<Entity> securityTransf;      // parent of the security agents
   Ref<Entity> patrolPointsTransf;  // parent of the patrol points
-  // The pooled agents (roots carry a Guard, MachineGun, SecurityCamera). A
-  // missing one leaves that kind out of every stage.
-  const Prefab* guardPrefab = nullptr;
-  const Prefab* machineGunPrefab = nullptr;
-  const Prefab* securityCamPrefab = nullptr;
   Ref<NavMeshSurface> nms;
   // By PlayerData.chosenVehicle; each root carries a GameplayVehicle. The
   // end-game vehicle's template also holds its showcase (seated hero and girl,
@@ -86,8 +81,6 @@ class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
   std::vector<Vector3> sectionOffsets;
   std::vector<std::vector<Ref<Platform>>> levelPlatforms;
   std::vector<Ref<Bridge>> levelBridges;
-  // The agents placed for the most recently spawned stage.
-  std::vector<Ref<PoolObject>> StageSecurityAgents;
   std::vector<Ref<Blockage>> blockages;
   // The field of view given to the first stage's camera.
   float fieldOfView = 30;
@@ -125,17 +118,11 @@ class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
   void ToggleBridgeTrigger(bool toggle);
   // securityTransf with every agent under it.
   void ToggleEnemyTransf(bool toggle);
-  // Returns the previous stage's agents to the pool and places those of stage
-  // `stage` (from 1) from its template's sets, shifted by its section offset:
-  // StageSecurityAgents becomes its machine guns, then guards, then cameras.
-  void SpawnEnemiesForStage(int stage);
-  // The watchers of stage `stage`'s setup (from 1): all of them, and the
-  // guards (the killable ones). None when the level has no such stage.
-  struct EnemyCounts {
-    int all = 0;
-    int killable = 0;
-  };
-  EnemyCounts StageEnemyCounts(int stage) const;
+  // Where the security places the stage's agents: securityTransf, or the level
+  // builder's own entity when it is not authored.
+  Transform& SecurityParent() const;
+  // The template of stage `stage` (from 1), or nullptr when the level has no such stage.
+  const StageTemplate* StageData(int stage) const;
   // A new patrol point under patrolPointsTransf copying `point`, placed at
   // stageOffset + guardSetPosition + its local position. Points are never
   // returned to the pool: they stay until the scene unloads.

@@ -91,6 +91,24 @@ JsonField<StageTemplate> PlatformIndex(std::string_view key, int StageTemplate::
   return field;
 }
 
+// One watcher kind's list, under its set type's kFileKey (left out when empty),
+// read into and written from the stage's one list of watcher sets.
+template <typename Set>
+JsonField<StageTemplate> WatcherSets(JsonFields<Set> fields) {
+  const std::string_view key = Set::kFileKey;
+  const JsonCodec<std::vector<Set>> list = ListOf(Object(std::move(fields)));
+  return {{key},
+          [key, list](const JsonReader& r, StageTemplate& stage) {
+            if (!r.Has(key)) return;
+            for (Set& set : list.read(r[key])) stage.AddWatcherSet(std::move(set));
+          },
+          [key, list](ojson& j, const StageTemplate& stage) {
+            std::vector<Set> sets;
+            for (const Set* set : stage.Sets<Set>()) sets.push_back(*set);
+            if (!sets.empty()) j[key] = list.write(sets);
+          }};
+}
+
 // ---- the members of each type, in file order ---------------------------------
 
 // x, z, width and length, on the object of the platform, floor, wall or bush itself.
@@ -304,9 +322,9 @@ const JsonFields<StageTemplate>& StageFields() {
       PlatformIndex("startPlatformIndex", &StageTemplate::startPlatformIndex),
       PlatformIndex("endPlatformIndex", &StageTemplate::endPlatformIndex),
       ReadFirst(Required("environment", &StageTemplate::environment, Object(EnvironmentFields()))),
-      Optional("guardSets", &StageTemplate::guardSets, ListOf(Object(GuardSetFields()))),
-      Optional("machineGunSets", &StageTemplate::machineGunSets, ListOf(Object(MachineGunSetFields()))),
-      Optional("securityCameras", &StageTemplate::securityCameras, ListOf(Object(SecurityCameraFields()))),
+      WatcherSets(GuardSetFields()),
+      WatcherSets(MachineGunSetFields()),
+      WatcherSets(SecurityCameraFields()),
   };
   return fields;
 }

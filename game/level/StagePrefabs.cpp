@@ -277,8 +277,9 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
   for (Platform* platform : platforms) setup.platforms.emplace_back(platform);
 
   Entity& guards = Child(root, "GuardSets");
-  for (size_t s = 0; s < stage.guardSets.size(); ++s) {
-    const GuardSetData& data = stage.guardSets[s];
+  const std::vector<const GuardSetData*> guardSets = stage.Sets<GuardSetData>();
+  for (size_t s = 0; s < guardSets.size(); ++s) {
+    const GuardSetData& data = *guardSets[s];
     Entity& entity = Child(guards, fmt::format("GuardSet{}", s), data.position);
     GuardSet& set = entity.AddComponent<GuardSet>();
     set.SetIndex = static_cast<int>(s);
@@ -296,8 +297,9 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
     setup.guardSets.emplace_back(&set);
   }
   Entity& guns = Child(root, "MachineGunSets");
-  for (size_t i = 0; i < stage.machineGunSets.size(); ++i) {
-    const MachineGunSetData& data = stage.machineGunSets[i];
+  const std::vector<const MachineGunSetData*> gunSets = stage.Sets<MachineGunSetData>();
+  for (size_t i = 0; i < gunSets.size(); ++i) {
+    const MachineGunSetData& data = *gunSets[i];
     Entity& entity = Child(guns, fmt::format("MachineGunSet{}", i), data.position);
     MachineGunSet& set = entity.AddComponent<MachineGunSet>();
     set.angle1 = data.angle1;
@@ -308,8 +310,9 @@ void BuildStageSetup(Entity& root, const StageAsset& asset) {
     setup.machineGunSets.emplace_back(&set);
   }
   Entity& cameras = Child(root, "SecurityCameras");
-  for (size_t i = 0; i < stage.securityCameras.size(); ++i) {
-    const SecurityCameraData& data = stage.securityCameras[i];
+  const std::vector<const SecurityCameraData*> cameraSets = stage.Sets<SecurityCameraData>();
+  for (size_t i = 0; i < cameraSets.size(); ++i) {
+    const SecurityCameraData& data = *cameraSets[i];
     Entity& entity = Child(cameras, fmt::format("SecurityCamera{}", i), data.position, data.heading);
     entity.GetTransform().SetLocalScale(data.localScale);
     SecurityCameraSet& set = entity.AddComponent<SecurityCameraSet>();

@@ -2,8 +2,12 @@
 
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 // Plain data of a stage template as stored in assets/stages/<name>.json
@@ -168,6 +172,8 @@ struct PatrolPointData {
 };
 
 struct GuardSetData {
+  static constexpr std::string_view kFileKey = "guardSets";
+
   Vector3 position{0, 0, 0};
   float guardYaw = 0;  // the preview guard's rotation: the spawned guard's start facing
   std::vector<PatrolPointData> patrolPoints;
@@ -176,6 +182,8 @@ struct GuardSetData {
 };
 
 struct MachineGunSetData {
+  static constexpr std::string_view kFileKey = "machineGunSets";
+
   Vector3 position{0, 0, 0};
   float angle1 = 0;
   float angle2 = 0;
@@ -186,6 +194,8 @@ struct MachineGunSetData {
 };
 
 struct SecurityCameraData {
+  static constexpr std::string_view kFileKey = "securityCameras";
+
   Vector3 position{0, 2.5f, 0};
   Vector3 localScale{1, 1, 1};
   float heading = 0;  // the set's own yaw; the sweep range is relative to it
@@ -196,22 +206,50 @@ struct SecurityCameraData {
   float rotationSpeedAlert = 60;
 };
 
-// A stage template: its environment, its enemies and which platforms the hero
+// One watcher set of a stage, its kind told by its type. The types stand in
+// the order a stage places its watchers: machine guns, guards, cameras. Each
+// kind is a list of its own in the file, under its type's kFileKey.
+using WatcherSet = std::variant<MachineGunSetData, GuardSetData, SecurityCameraData>;
+
+// The sets of type Set (const or not) among `sets`, in order.
+template <typename Set, typename List>
+std::vector<Set*> SetsOfKind(List& sets) {
+  std::vector<Set*> found;
+  for (auto& set : sets)
+    if (Set* one = std::get_if<std::remove_const_t<Set>>(&set)) found.push_back(one);
+  return found;
+}
+
+// A stage template: its environment, its watchers and which platforms the hero
 // arrives on and leaves from.
 struct StageTemplate {
   static constexpr int kVersion = 1;
 
   std::string name;
   EnvironmentData environment;
-  std::vector<GuardSetData> guardSets;
-  std::vector<MachineGunSetData> machineGunSets;
-  std::vector<SecurityCameraData> securityCameras;
+  // Kept in the order of WatcherSet's types, each kind's sets in file order.
+  std::vector<WatcherSet> watcherSets;
   int startPlatformIndex = 0;
   int endPlatformIndex = 0;
 
   const PlatformData& StartPlatform() const { return environment.platforms.at(startPlatformIndex); }
   const PlatformData& EndPlatform() const { return environment.platforms.at(endPlatformIndex); }
   bool HasGirl() const { return environment.girl.has_value(); }
+
+  // The sets of one kind, in file order.
+  template <typename Set>
+  std::vector<const Set*> Sets() const {
+    return SetsOfKind<const Set>(watcherSets);
+  }
+  template <typename Set>
+  std::vector<Set*> Sets() {
+    return SetsOfKind<Set>(watcherSets);
+  }
+  // Adds `set` after the sets of its kind and of the kinds before it.
+  void AddWatcherSet(WatcherSet set) {
+    const auto later = [&set](const WatcherSet& other) { return other.index() > set.index(); };
+    watcherSets.insert(std::find_if(watcherSets.begin(), watcherSets.end(), later), std::move(set));
+  }
 };
 
 // The bridge between two stages: a plank deck of `length` along z and `width`

@@ -208,9 +208,10 @@ class StageChecker {
   }
 
   void CheckGuards() {
-    for (size_t s = 0; s < stage_.guardSets.size(); ++s) {
-      const GuardSetData& set = stage_.guardSets[s];
-      const std::string setPath = fmt::format("guardSets[{}]", s);
+    const std::vector<const GuardSetData*> guards = stage_.Sets<GuardSetData>();
+    for (size_t s = 0; s < guards.size(); ++s) {
+      const GuardSetData& set = *guards[s];
+      const std::string setPath = fmt::format("{}[{}]", GuardSetData::kFileKey, s);
       if (set.patrolPoints.empty()) {
         Report(setPath + ".patrolPoints", "expected at least one patrol point, found none");
         continue;
@@ -233,18 +234,20 @@ class StageChecker {
   }
 
   void CheckMachineGuns() {
-    for (size_t i = 0; i < stage_.machineGunSets.size(); ++i) {
-      const MachineGunSetData& gun = stage_.machineGunSets[i];
-      const std::string path = fmt::format("machineGunSets[{}]", i);
+    const std::vector<const MachineGunSetData*> guns = stage_.Sets<MachineGunSetData>();
+    for (size_t i = 0; i < guns.size(); ++i) {
+      const MachineGunSetData& gun = *guns[i];
+      const std::string path = fmt::format("{}[{}]", MachineGunSetData::kFileKey, i);
       CheckStandsFree(path + ".position", gun.position, 0);
       CheckWatchRange(path, gun.angle1, gun.angle2);
     }
   }
 
   void CheckCameras() {
-    for (size_t i = 0; i < stage_.securityCameras.size(); ++i) {
-      const SecurityCameraData& camera = stage_.securityCameras[i];
-      const std::string path = fmt::format("securityCameras[{}]", i);
+    const std::vector<const SecurityCameraData*> cameras = stage_.Sets<SecurityCameraData>();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+      const SecurityCameraData& camera = *cameras[i];
+      const std::string path = fmt::format("{}[{}]", SecurityCameraData::kFileKey, i);
       CheckStandsFree(path + ".position", camera.position, 0);
       CheckWatchRange(path, camera.angle1, camera.angle2);
     }
@@ -256,10 +259,11 @@ class StageChecker {
     if (!walkability.IsReachable(entry, exit))
       Report("endPlatformIndex", fmt::format("expected the exit {} reachable from the entry {}, found no complete path",
                                              FormatPoint(exit), FormatPoint(entry)));
-    for (size_t s = 0; s < stage_.guardSets.size(); ++s) {
-      const GuardSetData& set = stage_.guardSets[s];
+    const std::vector<const GuardSetData*> guards = stage_.Sets<GuardSetData>();
+    for (size_t s = 0; s < guards.size(); ++s) {
+      const GuardSetData& set = *guards[s];
       for (size_t i = 0; i < set.patrolPoints.size(); ++i) {
-        const std::string path = fmt::format("guardSets[{}].patrolPoints[{}].position", s, i);
+        const std::string path = fmt::format("{}[{}].patrolPoints[{}].position", GuardSetData::kFileKey, s, i);
         const Vector3 p = set.PointPosition(i);
         if (!walkability.IsOnMesh(p))
           Report(path, fmt::format("expected a point on the navigation mesh, found {} off it", FormatPoint(p)));

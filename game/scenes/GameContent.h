@@ -14,9 +14,9 @@ class StageLibrary;
 
 // What the scenes are assembled from, loaded once per run: the stage
 // templates, bridge, mission designs and colour profiles, the tuning values,
-// and the prefabs the level builder places. Scene builders keep a shared
-// pointer to it, so the prefabs (and their ids, which pools key on) outlive
-// every scene.
+// and the prefabs the level builder and the security place. Scene builders
+// keep a shared pointer to it, so the prefabs (and their ids, which pools key
+// on) outlive every scene.
 struct GameContent {
   std::shared_ptr<const StageLibrary> stages;
   GameplayTuning tuning;
@@ -30,7 +30,7 @@ struct GameContent {
   std::unique_ptr<Prefab> throwingProjectilePrefab;
   // One badge of the interface's skill row.
   std::unique_ptr<Prefab> playerSkillUIPrefab;
-  // The watchers the level builder places in each stage, and their bullets.
+  // The watchers the security places in each stage, and their bullets.
   SecurityPrefabs security;
   std::unique_ptr<Prefab> guardPrefab;
   // The security manager's hit effects, where the hero and where a guard is hit.

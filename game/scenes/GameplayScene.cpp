@@ -86,9 +86,6 @@ LevelManager& BuildLevelManager(Scene& scene, const GameContent& content) {
   level.nms = &nms;
   level.blockagePrefab = content.blockagePrefab.get();
   level.levelSwordObj = content.swordPickupPrefab.get();
-  level.guardPrefab = content.guardPrefab.get();
-  level.machineGunPrefab = content.security.machineGun.get();
-  level.securityCamPrefab = content.security.securityCamera.get();
   for (const std::unique_ptr<Prefab>& prefab : content.vehiclePrefabs) level.vehiclePrefabs.push_back(prefab.get());
   for (const std::unique_ptr<Prefab>& prefab : content.endGameVehiclePrefabs)
     level.endGameVehiclePrefabs.push_back(prefab.get());
@@ -200,6 +197,9 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
   security.projectileParentTransf = &Child(securityEntity, "Projectiles");
   security.playerHitReg = content.playerHitReg.get();
   security.guardHitReg = content.guardHitReg.get();
+  security.watcherPrefabs = {.machineGun = content.security.machineGun.get(),
+                             .guard = content.guardPrefab.get(),
+                             .securityCamera = content.security.securityCamera.get()};
 
   Entity& gameEntity = scene.CreateEntity(GameplayPaths::kGameManager);
   GameManager& game = gameEntity.AddComponent<GameManager>();

@@ -115,6 +115,23 @@ void SecurityManager::ToggleExit(bool closed) {
 
 // ---- starting a stage ----
 
+void SecurityManager::PlaceStageWatchers(int stage) {
+  for (Ref<PoolObject>& agent : StageSecurityAgents)
+    if (agent) agent->Inactive();
+  StageSecurityAgents.clear();
+  LevelManager* level = LevelManager::Instance();
+  if (level == nullptr) {
+    Log::Warning("SecurityManager: no LevelManager in the scene, so stage {} has no watchers to place", stage);
+    return;
+  }
+  const StageTemplate* data = level->StageData(stage);
+  if (data == nullptr || static_cast<size_t>(stage) > level->sectionOffsets.size()) {
+    Log::Warning("SecurityManager: no stage {} to place watchers for ({} stages)", stage, level->StageSetups.size());
+    return;
+  }
+  StageSecurityAgents = PlaceWatchers(*level, watcherPrefabs, *data, level->sectionOffsets[stage - 1]);
+}
+
 void SecurityManager::StartStage() {
   detectedAtLeastOnce = false;
   casualties = 0;
@@ -129,17 +146,13 @@ void SecurityManager::StartStage() {
 }
 
 Routine SecurityManager::IInitAgents(float delay) {
-  // The level builder has just placed this stage's agents; they start on the
+  // PlaceStageWatchers has just placed this stage's agents; they start on the
   // next frame, once the frame that placed them is over.
   co_await NextFrame();
   if (delay > 0) co_await Seconds(delay);
   std::vector<SecurityAgent*> agents;
-  if (LevelManager* level = LevelManager::Instance()) {
-    for (const Ref<PoolObject>& placed : level->StageSecurityAgents)
-      if (auto* agent = dynamic_cast<SecurityAgent*>(placed.Get())) agents.push_back(agent);
-  } else {
-    Log::Warning("SecurityManager: no LevelManager in the scene, so the stage has no agents to start");
-  }
+  for (const Ref<PoolObject>& placed : StageSecurityAgents)
+    if (auto* agent = dynamic_cast<SecurityAgent*>(placed.Get())) agents.push_back(agent);
   TakeAgents(agents);
   for (SecurityAgent* agent : agents) agent->GetEntity().SetActive(true);
   for (const Ref<SecurityAgent>& agent : securityAgents)

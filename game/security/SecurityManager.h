@@ -9,6 +9,7 @@
 #include "game/core/Pool.h"
 #include "game/core/SceneSingleton.h"
 #include "game/player/Opponents.h"
+#include "game/security/WatcherKinds.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,14 +30,16 @@ struct SecurityRating {
   bool operator==(const SecurityRating&) const = default;
 };
 
-// The coordinator of the watchers of the stage the hero is in. Every frame it
-// folds the agents' sight flags and the guards' own alert flags into the
-// stage's alert (barring the way out while it lasts) and remembers where the
-// hero was last seen; it starts a stage's agents one frame after StartStage,
-// keeps the stage tally, pays the takedown money, sends the guards back to
-// patrol when the hero dies (HeroDied), and owns the pool of projectiles and
-// hit effects. It answers the hero's questions: is the stage on alert, which
-// guards can his weapons strike, where do thrown weapons pool.
+// The coordinator of the watchers of the stage the hero is in. It places a
+// stage's watchers from its template (PlaceStageWatchers, by the table of
+// watcher kinds). Every frame it folds the agents' sight flags and the guards'
+// own alert flags into the stage's alert (barring the way out while it lasts)
+// and remembers where the hero was last seen; it starts a stage's agents one
+// frame after StartStage, keeps the stage tally, pays the takedown money,
+// sends the guards back to patrol when the hero dies (HeroDied), and owns the
+// pool of projectiles and hit effects. It answers the hero's questions: is the
+// stage on alert, which guards can his weapons strike, where do thrown weapons
+// pool.
 class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlarm, public Opponents {
  public:
   // Cash paid per guard killed (tripled under the money skill).
@@ -51,10 +54,13 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   Ref<Entity> projectileParentTransf;    // parent of pooled projectiles and hit effects
   const Prefab* playerHitReg = nullptr;  // root carries a PoolParticle: where the hero is hit
   const Prefab* guardHitReg = nullptr;   // root carries a PoolParticle: where a guard is hit
+  WatcherPrefabs watcherPrefabs;         // what PlaceStageWatchers places
 
   // ---- state ----
-  // The agents of the current stage in the order the level builder placed
-  // them (machine guns, guards, cameras).
+  // The agents placed for the most recently placed stage, in the order of the
+  // watcher kinds (machine guns, guards, cameras).
+  std::vector<Ref<PoolObject>> StageSecurityAgents;
+  // The agents of the current stage, as StageSecurityAgents when it started.
   std::vector<Ref<SecurityAgent>> securityAgents;
   // Set once a guard investigating LastSeenPosition has arrived there;
   // cleared whenever the hero is seen.
@@ -88,8 +94,12 @@ class SecurityManager : public SceneSingleton<SecurityManager>, public StageAlar
   void GatherTargets(std::vector<IKillable*>& out) const override;
   Pool& ProjectilePool() override { return SecurityPool(); }
 
+  // Returns the previous stage's agents to the level builder's pool and places
+  // those of stage `stage` (from 1) from its template's sets at its section
+  // offset (PlaceWatchers): StageSecurityAgents becomes them.
+  void PlaceStageWatchers(int stage);
   // Resets the tally, calms the stage and, one frame later, takes
-  // LevelManager.StageSecurityAgents, activates and starts them.
+  // StageSecurityAgents, activates and starts them.
   void StartStage();
   // Level-design tools: starts the given agents half a second from now.
   void StartStageLevelDesignMode(const std::vector<SecurityAgent*>& agents);

@@ -2,13 +2,15 @@
 
 #include "game/level/LevelManager.h"
 #include "game/security/SecurityManager.h"
+#include "game/security/WatcherKinds.h"
 
 namespace hb {
 
 StageStatistics CurrentStageStatistics(int stage) {
   StageStatistics statistics;
-  if (const LevelManager* level = LevelManager::Instance()) {
-    const LevelManager::EnemyCounts counts = level->StageEnemyCounts(stage);
+  const LevelManager* level = LevelManager::Instance();
+  if (const StageTemplate* data = level != nullptr ? level->StageData(stage) : nullptr) {
+    const WatcherCounts counts = CountWatchers(*data);
     statistics.enemies = counts.all;
     statistics.killableEnemies = counts.killable;
   }

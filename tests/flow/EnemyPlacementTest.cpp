@@ -6,6 +6,7 @@
 #include "game/security/GuardPrefab.h"
 #include "game/security/MachineGun.h"
 #include "game/security/SecurityCamera.h"
+#include "game/security/SecurityManager.h"
 #include "game/security/SecurityPrefabs.h"
 
 #include <gtest/gtest.h>
@@ -34,22 +35,23 @@ StageTemplate PlacementTemplate() {
                             .turns = 2,
                             .angle1 = -30,
                             .angle2 = 45};
-  t.guardSets.push_back(guards);
-  t.machineGunSets.push_back({.position = {-2, 0, 1}, .angle1 = -30, .angle2 = 60, .clockwiseFirst = false});
-  t.securityCameras.push_back({.position = {3, 2.5f, 5},
-                               .localScale = {1.5f, 1.5f, 1.5f},
-                               .heading = 90,
-                               .angle1 = -20,
-                               .angle2 = 40,
-                               .clockwiseFirst = false,
-                               .rotationSpeed = 25,
-                               .rotationSpeedAlert = 70});
+  t.AddWatcherSet(guards);
+  t.AddWatcherSet(MachineGunSetData{.position = {-2, 0, 1}, .angle1 = -30, .angle2 = 60, .clockwiseFirst = false});
+  t.AddWatcherSet(SecurityCameraData{.position = {3, 2.5f, 5},
+                                     .localScale = {1.5f, 1.5f, 1.5f},
+                                     .heading = 90,
+                                     .angle1 = -20,
+                                     .angle2 = 40,
+                                     .clockwiseFirst = false,
+                                     .rotationSpeed = 25,
+                                     .rotationSpeedAlert = 70});
   return t;
 }
 
 // The Gameplay scene's level builder with stages 2 and 3 both made of the
 // placement template, far from the built level (no navigation mesh near, so
-// the agents stand exactly where they are put), and enemy prefabs of its own.
+// the agents stand exactly where they are put), and the security manager with
+// watcher prefabs of its own.
 class EnemyPlacementTest : public FlowTest {
  protected:
   void SetUp() override {
@@ -57,14 +59,17 @@ class EnemyPlacementTest : public FlowTest {
     LevelManager& level = Level();
     level.StageSetups = {level.StageSetups[0], &asset, &asset};
     level.sectionOffsets = {level.sectionOffsets[0], kOffset2, kOffset3};
-    level.guardPrefab = guardPrefab.get();
-    level.machineGunPrefab = watchers.machineGun.get();
-    level.securityCamPrefab = watchers.securityCamera.get();
+    Security().watcherPrefabs = {.machineGun = watchers.machineGun.get(),
+                                 .guard = guardPrefab.get(),
+                                 .securityCamera = watchers.securityCamera.get()};
   }
 
-  MachineGun* Gun() { return dynamic_cast<MachineGun*>(Level().StageSecurityAgents.at(0).Get()); }
-  Guard* PlacedGuard() { return dynamic_cast<Guard*>(Level().StageSecurityAgents.at(1).Get()); }
-  SecurityCamera* Camera() { return dynamic_cast<SecurityCamera*>(Level().StageSecurityAgents.at(2).Get()); }
+  SecurityManager& Security() { return *SecurityManager::Instance(); }
+  const std::vector<Ref<PoolObject>>& Agents() { return Security().StageSecurityAgents; }
+
+  MachineGun* Gun() { return dynamic_cast<MachineGun*>(Agents().at(0).Get()); }
+  Guard* PlacedGuard() { return dynamic_cast<Guard*>(Agents().at(1).Get()); }
+  SecurityCamera* Camera() { return dynamic_cast<SecurityCamera*>(Agents().at(2).Get()); }
 
   // The pooled objects made from `prefab` that are in use.
   std::vector<PoolObject*> InUse(const Prefab* prefab) {
@@ -83,8 +88,8 @@ class EnemyPlacementTest : public FlowTest {
 };
 
 TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
-  Level().SpawnEnemiesForStage(2);
-  const std::vector<Ref<PoolObject>> first = Level().StageSecurityAgents;
+  Security().PlaceStageWatchers(2);
+  const std::vector<Ref<PoolObject>> first = Agents();
   ASSERT_EQ(first.size(), 3u);
   ASSERT_NE(Gun(), nullptr);
   ASSERT_NE(PlacedGuard(), nullptr);
@@ -92,23 +97,23 @@ TEST_F(EnemyPlacementTest, SpawningAStageAgainReusesItsPooledAgentsInOrder) {
   // A guard back from a death may have its agent off: spawning switches it on.
   PlacedGuard()->nma->SetEnabled(false);
 
-  Level().SpawnEnemiesForStage(2);
-  ASSERT_EQ(Level().StageSecurityAgents.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Level().StageSecurityAgents[i].Get(), first[i].Get()) << "agent " << i;
+  Security().PlaceStageWatchers(2);
+  ASSERT_EQ(Agents().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Agents()[i].Get(), first[i].Get()) << "agent " << i;
   EXPECT_EQ(InUse(watchers.machineGun.get()), std::vector<PoolObject*>{Gun()});
   EXPECT_EQ(InUse(guardPrefab.get()), std::vector<PoolObject*>{PlacedGuard()});
   EXPECT_EQ(InUse(watchers.securityCamera.get()), std::vector<PoolObject*>{Camera()});
   EXPECT_TRUE(PlacedGuard()->nma->Enabled());
-  for (const Ref<PoolObject>& agent : Level().StageSecurityAgents)
+  for (const Ref<PoolObject>& agent : Agents())
     EXPECT_EQ(agent->GetEntity().Parent(), Level().securityTransf.Get()) << agent->GetEntity().Name();
 }
 
 TEST_F(EnemyPlacementTest, GuardStartsOnItsSpawnPointAndPatrolsTheWholeRouteInOrder) {
-  Level().SpawnEnemiesForStage(2);
+  Security().PlaceStageWatchers(2);
   const std::vector<Ref<PatrolPoint>> earlier = PlacedGuard()->points;
-  Level().SpawnEnemiesForStage(2);
+  Security().PlaceStageWatchers(2);
   const Guard& guard = *PlacedGuard();
-  const GuardSetData& set = data.guardSets[0];
+  const GuardSetData& set = *data.Sets<GuardSetData>()[0];
   ASSERT_EQ(guard.points.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
     const PatrolPoint* point = guard.points[i].Get();
@@ -132,16 +137,16 @@ TEST_F(EnemyPlacementTest, GuardStartsOnItsSpawnPointAndPatrolsTheWholeRouteInOr
 TEST_F(EnemyPlacementTest, StagesOfOneTemplatePlaceTheirAgentsByTheirOwnOffsets) {
   for (const auto& [stage, offset] : {std::pair{2, kOffset2}, std::pair{3, kOffset3}}) {
     SCOPED_TRACE(stage);
-    Level().SpawnEnemiesForStage(stage);
-    ASSERT_EQ(Level().StageSecurityAgents.size(), 3u);
+    Security().PlaceStageWatchers(stage);
+    ASSERT_EQ(Agents().size(), 3u);
     const MachineGun& gun = *Gun();
-    EXPECT_EQ(gun.GetTransform().Position(), data.machineGunSets[0].position + offset);
+    EXPECT_EQ(gun.GetTransform().Position(), data.Sets<MachineGunSetData>()[0]->position + offset);
     EXPECT_EQ(gun.startingRotation, 15);
     EXPECT_EQ(gun.rotationArc, 90);
     EXPECT_FALSE(gun.clockwiseFirst);
-    EXPECT_EQ(PlacedGuard()->GetTransform().Position(), data.guardSets[0].PointPosition(2) + offset);
+    EXPECT_EQ(PlacedGuard()->GetTransform().Position(), data.Sets<GuardSetData>()[0]->PointPosition(2) + offset);
     const SecurityCamera& camera = *Camera();
-    EXPECT_EQ(camera.GetTransform().Position(), data.securityCameras[0].position + offset);
+    EXPECT_EQ(camera.GetTransform().Position(), data.Sets<SecurityCameraData>()[0]->position + offset);
     EXPECT_EQ(camera.GetTransform().LocalScale(), Vector3(1.5f));
     EXPECT_EQ(camera.angle1, 70);
     EXPECT_EQ(camera.angle2, 130);
@@ -152,13 +157,13 @@ TEST_F(EnemyPlacementTest, StagesOfOneTemplatePlaceTheirAgentsByTheirOwnOffsets)
 }
 
 TEST_F(EnemyPlacementTest, AMissingPrefabLeavesItsKindOutWithOneLine) {
-  Level().guardPrefab = nullptr;
+  Security().watcherPrefabs.guard = nullptr;
   LogCapture log;
-  Level().SpawnEnemiesForStage(2);
-  ASSERT_EQ(Level().StageSecurityAgents.size(), 2u);
-  EXPECT_NE(dynamic_cast<MachineGun*>(Level().StageSecurityAgents[0].Get()), nullptr);
-  EXPECT_NE(dynamic_cast<SecurityCamera*>(Level().StageSecurityAgents[1].Get()), nullptr);
-  EXPECT_EQ(log.Count("guardPrefab"), 1);
+  Security().PlaceStageWatchers(2);
+  ASSERT_EQ(Agents().size(), 2u);
+  EXPECT_NE(dynamic_cast<MachineGun*>(Agents()[0].Get()), nullptr);
+  EXPECT_NE(dynamic_cast<SecurityCamera*>(Agents()[1].Get()), nullptr);
+  EXPECT_EQ(log.Count("leaves out its guardSets (no guard prefab)"), 1);
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 

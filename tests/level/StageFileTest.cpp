@@ -62,22 +62,22 @@ TEST(StageFile, ReadsEveryFieldOfTheSets) {
   const StageTemplate stage = LoadStageTemplate(Fixture("tiny_stage.json"));
   EXPECT_EQ(stage.name, "tiny_stage");
   EXPECT_EQ(stage.EndPlatform().rect.z, 18);
-  ASSERT_EQ(stage.guardSets.size(), 1u);
-  const PatrolPointData& stop = stage.guardSets[0].patrolPoints[1];
+  ASSERT_EQ(stage.Sets<GuardSetData>().size(), 1u);
+  const PatrolPointData& stop = stage.Sets<GuardSetData>()[0]->patrolPoints[1];
   EXPECT_TRUE(stop.isStopPoint);
   EXPECT_FALSE(stop.isSpawnPoint);
   EXPECT_FALSE(stop.isClockwiseFirst);
   EXPECT_FLOAT_EQ(stop.interval, 1.5f);
   EXPECT_EQ(stop.turns, 2);
   EXPECT_FLOAT_EQ(stop.angle1, -30);
-  EXPECT_EQ(stage.guardSets[0].PointPosition(1), (Vector3{4, 0, 10}));
-  EXPECT_FLOAT_EQ(stage.guardSets[0].guardYaw, 90);
-  ASSERT_EQ(stage.machineGunSets.size(), 1u);
-  EXPECT_FLOAT_EQ(stage.machineGunSets[0].StartingRotation(), 120);
-  EXPECT_FLOAT_EQ(stage.machineGunSets[0].RotationArc(), 60);
-  ASSERT_EQ(stage.securityCameras.size(), 1u);
-  EXPECT_FLOAT_EQ(stage.securityCameras[0].rotationSpeed, 25);
-  EXPECT_FLOAT_EQ(stage.securityCameras[0].rotationSpeedAlert, SecurityCameraData{}.rotationSpeedAlert);
+  EXPECT_EQ(stage.Sets<GuardSetData>()[0]->PointPosition(1), (Vector3{4, 0, 10}));
+  EXPECT_FLOAT_EQ(stage.Sets<GuardSetData>()[0]->guardYaw, 90);
+  ASSERT_EQ(stage.Sets<MachineGunSetData>().size(), 1u);
+  EXPECT_FLOAT_EQ(stage.Sets<MachineGunSetData>()[0]->StartingRotation(), 120);
+  EXPECT_FLOAT_EQ(stage.Sets<MachineGunSetData>()[0]->RotationArc(), 60);
+  ASSERT_EQ(stage.Sets<SecurityCameraData>().size(), 1u);
+  EXPECT_FLOAT_EQ(stage.Sets<SecurityCameraData>()[0]->rotationSpeed, 25);
+  EXPECT_FLOAT_EQ(stage.Sets<SecurityCameraData>()[0]->rotationSpeedAlert, SecurityCameraData{}.rotationSpeedAlert);
   EXPECT_FLOAT_EQ(stage.environment.walls[1].height, 0.8f);
   ASSERT_TRUE(stage.HasGirl());
   EXPECT_FLOAT_EQ(stage.environment.girl->yaw, 180);
@@ -106,9 +106,9 @@ TEST(StageFile, AFileHoldingEveryMemberWritesBackByteForByte) {
   EXPECT_EQ(spinner.eulers, (Vector3{10, 20, 30}));
   EXPECT_EQ(spinner.axis, RotatingAxis::X);
   EXPECT_EQ(stage.environment.girl->holdingEulers, (Vector3{0, 80, 5}));
-  const PatrolPointData& stop = stage.guardSets.at(0).patrolPoints.at(1);
+  const PatrolPointData& stop = stage.Sets<GuardSetData>().at(0)->patrolPoints.at(1);
   EXPECT_TRUE(stop.isClockwiseFirst);
-  EXPECT_EQ(stage.securityCameras.at(0).localScale, (Vector3{1.5f, 1.5f, 1.5f}));
+  EXPECT_EQ(stage.Sets<SecurityCameraData>().at(0)->localScale, (Vector3{1.5f, 1.5f, 1.5f}));
   const std::pair<float, float> numbers[] = {
       {door.yaw, 45},
       {door.limitMin, -60},
@@ -116,8 +116,8 @@ TEST(StageFile, AFileHoldingEveryMemberWritesBackByteForByte) {
       {door.mass, 12},
       {stage.environment.girl->yaw, 180},
       {stage.environment.girl->posY, 0.1f},
-      {stage.securityCameras[0].rotationSpeed, 25},
-      {stage.securityCameras[0].rotationSpeedAlert, 70},
+      {stage.Sets<SecurityCameraData>()[0]->rotationSpeed, 25},
+      {stage.Sets<SecurityCameraData>()[0]->rotationSpeedAlert, 70},
       {stage.environment.treeSetup.minD, 2.5f},
       {stage.environment.treeSetup.platformBorder, 0.5f},
   };
@@ -179,7 +179,7 @@ TEST(StageFile, MembersAtTheirDefaultsAreLeftOutButGeneratedListsAreKept) {
   stage.environment.floors.clear();
   stage.environment.girl.reset();
   stage.environment.treeSetup.trees.clear();
-  stage.guardSets.at(0).patrolPoints.clear();
+  stage.Sets<GuardSetData>().at(0)->patrolPoints.clear();
   const nlohmann::ordered_json json = StageTemplateToJson(stage);
   const nlohmann::ordered_json& env = json.at("environment");
   const nlohmann::ordered_json& doorJson = env.at("doors").at(0);
@@ -197,6 +197,30 @@ TEST(StageFile, MembersAtTheirDefaultsAreLeftOutButGeneratedListsAreKept) {
   document["environment"]["doors"][0]["mass"] = nullptr;
   const StageTemplate read = ReadStageTemplate(JsonReader(document, kEveryMember));
   EXPECT_FLOAT_EQ(read.environment.doors.at(0).mass, DoorData{}.mass);
+}
+
+TEST(StageFile, TheWatchersThreeListsReadAsOneListInPlacementOrderAndWriteBackApart) {
+  nlohmann::json document = JsonReader::ParseFile(Fixture(kEveryMember));
+  // A second set of each kind, 10 further along x, to show each kind's file order.
+  for (const char* key : {"guardSets", "machineGunSets", "securityCameras"}) {
+    nlohmann::json second = document[key][0];
+    second["position"][0] = second["position"][0].get<float>() + 10;
+    document[key].push_back(second);
+  }
+  const StageTemplate stage = ReadStageTemplate(JsonReader(document, kEveryMember));
+  std::vector<std::pair<size_t, float>> read;  // kind (the alternative) and x of each set
+  for (const WatcherSet& set : stage.watcherSets)
+    read.emplace_back(set.index(), std::visit([](const auto& s) { return s.position.x; }, set));
+  const std::vector<std::pair<size_t, float>> placementOrder = {{0, -3}, {0, 7}, {1, -4}, {1, 6}, {2, 5}, {2, 15}};
+  EXPECT_EQ(read, placementOrder) << "machine guns, guards, cameras";
+
+  const nlohmann::ordered_json written = StageTemplateToJson(stage);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : written.items()) keys.push_back(key);
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+            (std::vector<std::string>{"guardSets", "machineGunSets", "securityCameras"}));
+  for (const char* key : {"guardSets", "machineGunSets", "securityCameras"})
+    EXPECT_EQ(nlohmann::json::parse(written.at(key).dump()), document[key]) << key;
 }
 
 TEST(StageFile, RegeneratingTwiceChangesNothing) {

@@ -17,6 +17,9 @@ StageTemplate TinyStage() {
   return stage;
 }
 
+// The tiny stage's one guard set.
+GuardSetData& Guards(StageTemplate& stage) { return *stage.Sets<GuardSetData>().at(0); }
+
 std::vector<ValidationIssue> Validate(const StageTemplate& stage, const StageWalkability* walkability = nullptr) {
   std::vector<ValidationIssue> issues;
   ValidateStage(stage, "tiny_stage.json", issues, walkability);
@@ -42,39 +45,37 @@ TEST(StageValidator, ReportsEachMistakeAtItsField) {
     const char* problem;
   };
   const std::vector<Case> cases = {
-      {"two spawn points", [](StageTemplate& s) { s.guardSets[0].patrolPoints[1].isSpawnPoint = true; },
+      {"two spawn points", [](StageTemplate& s) { Guards(s).patrolPoints[1].isSpawnPoint = true; },
        "guardSets[0].patrolPoints", "expected exactly one spawn point (isSpawnPoint), found 2"},
-      {"no spawn point", [](StageTemplate& s) { s.guardSets[0].patrolPoints[0].isSpawnPoint = false; },
+      {"no spawn point", [](StageTemplate& s) { Guards(s).patrolPoints[0].isSpawnPoint = false; },
        "guardSets[0].patrolPoints", "found 0"},
-      {"no patrol points", [](StageTemplate& s) { s.guardSets[0].patrolPoints.clear(); }, "guardSets[0].patrolPoints",
+      {"no patrol points", [](StageTemplate& s) { Guards(s).patrolPoints.clear(); }, "guardSets[0].patrolPoints",
        "expected at least one patrol point"},
       {"a point inside a wall",
        [](StageTemplate& s) {
-         s.guardSets[0].patrolPoints[1].localPosition = {7, 0, -2};
+         Guards(s).patrolPoints[1].localPosition = {7, 0, -2};
        },
        "guardSets[0].patrolPoints[1].position", "inside environment.walls[0]"},
       {"a point in the water",
        [](StageTemplate& s) {
-         s.guardSets[0].patrolPoints[1].localPosition = {30, 0, 0};
+         Guards(s).patrolPoints[1].localPosition = {30, 0, 0};
        },
        "guardSets[0].patrolPoints[1].position", "off every platform"},
       {"a point in the tree line",
        [](StageTemplate& s) {
-         s.guardSets[0].patrolPoints[0].localPosition = {-3.5f, 0, 0};
+         Guards(s).patrolPoints[0].localPosition = {-3.5f, 0, 0};
        },
        "guardSets[0].patrolPoints[0].position", "inside environment.treeSetup.colliders"},
-      {"a stop point without sweeps", [](StageTemplate& s) { s.guardSets[0].patrolPoints[1].turns = 0; },
+      {"a stop point without sweeps", [](StageTemplate& s) { Guards(s).patrolPoints[1].turns = 0; },
        "guardSets[0].patrolPoints[1].turns", "expected at least 1 sweep"},
       {"a reversed watch range",
-       [](StageTemplate& s) {
-         std::swap(s.guardSets[0].patrolPoints[1].angle1, s.guardSets[0].patrolPoints[1].angle2);
-       },
+       [](StageTemplate& s) { std::swap(Guards(s).patrolPoints[1].angle1, Guards(s).patrolPoints[1].angle2); },
        "guardSets[0].patrolPoints[1]", "expected angle1 <= angle2"},
-      {"a reversed gun arc", [](StageTemplate& s) { s.machineGunSets[0].angle2 = 0; }, "machineGunSets[0]",
+      {"a reversed gun arc", [](StageTemplate& s) { s.Sets<MachineGunSetData>()[0]->angle2 = 0; }, "machineGunSets[0]",
        "expected angle1 <= angle2"},
       {"a camera inside a wall",
        [](StageTemplate& s) {
-         s.securityCameras[0].position = {3, 2.5f, 8};
+         s.Sets<SecurityCameraData>()[0]->position = {3, 2.5f, 8};
        },
        "securityCameras[0].position", "inside environment.walls[0]"},
       {"the girl inside a wall",
@@ -154,7 +155,7 @@ TEST(StageValidator, OnTheRealNavigationMeshAWallAcrossTheStageCutsTheWay) {
     const std::vector<ValidationIssue> issues = Validate(stage, &mesh);
     EXPECT_TRUE(issues.empty()) << Describe(issues);
     // The guard's route goes round the crate between its points.
-    EXPECT_GT(mesh.PathCorners(stage.guardSets[0].PointPosition(0), {4, 0, 7}).size(), 2u);
+    EXPECT_GT(mesh.PathCorners(Guards(stage).PointPosition(0), {4, 0, 7}).size(), 2u);
   }
   stage.environment.walls.push_back({GroundRect{0, 12.5f, 16, 1}, 2.5f});
   const StageNavMesh mesh(stage);

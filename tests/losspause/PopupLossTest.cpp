@@ -184,9 +184,9 @@ TEST_F(PopupLossTest, TheReviveEventCarriesTheStageTally) {
   for (const int guards : {1, 2, 4}) {
     StageTemplate setup;
     setup.name = "stage" + std::to_string(guards);
-    setup.guardSets.resize(guards);
-    setup.machineGunSets.resize(1);
-    setup.securityCameras.resize(2);
+    for (int i = 0; i < guards; ++i) setup.AddWatcherSet(GuardSetData{});
+    setup.AddWatcherSet(MachineGunSetData{});
+    for (int i = 0; i < 2; ++i) setup.AddWatcherSet(SecurityCameraData{});
     stages.push_back(std::make_unique<StageAsset>(setup, models));
   }
   LevelManager& level = ActiveScene().CreateEntity("LevelManager").AddComponent<LevelManager>();

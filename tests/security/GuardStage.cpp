@@ -44,8 +44,8 @@ GuardStageTest::GuardStageTest() {
 
   shake = &scene.CreateEntity("CameraRig").AddComponent<CameraShakeControl>();
 
-  // The level builder: its list of placed agents and the stage's way out,
-  // the south wall of the bridge after stage 1 and the exit gate.
+  // The level builder: its pool and the stage's way out, the south wall of
+  // the bridge after stage 1 and the exit gate.
   Entity& levelEntity = scene.CreateEntity("Level");
   level = &levelEntity.AddComponent<LevelManager>();
   for (int i = 0; i < 2; ++i) {
@@ -148,7 +148,7 @@ SecurityAgent& GuardStageTest::PlaceWatcher(const std::string& name) {
 }
 
 void GuardStageTest::StartStage() {
-  level->StageSecurityAgents.assign(placed.begin(), placed.end());
+  manager->StageSecurityAgents.assign(placed.begin(), placed.end());
   manager->StartStage();
   Frames(1);
 }

@@ -4,9 +4,9 @@
 // code: platforms and walls with colliders and a navigation mesh built from
 // them, the game flow as the security sees it (in a normal stage), the hero (a
 // Player on a capsule tagged "Player"), the security manager with its hit
-// effects, the level builder's list of placed agents and the stage's exit
-// (the next bridge's south wall and the exit gate), and guards made from the
-// real guard prefab.
+// effects and its list of placed agents, the level builder with the stage's
+// exit (the next bridge's south wall and the exit gate), and guards made from
+// the real guard prefab.
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavigationSystem.h"

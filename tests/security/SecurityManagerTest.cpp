@@ -49,7 +49,7 @@ TEST_F(SecurityManagerTest, StartStageStartsThePlacedAgentsOneFrameLater) {
   SecurityAgent& gun = PlaceWatcher("Gun");
   Guard& guard = PlaceGuard({{{4, 0, 4}}}, 0);
   SecurityAgent& camera = PlaceWatcher("Camera");
-  level->StageSecurityAgents.assign(placed.begin(), placed.end());
+  manager->StageSecurityAgents.assign(placed.begin(), placed.end());
   gun.IsPlayerInSight = true;
   manager->StartStage();
   EXPECT_FALSE(guard.GetEntity().ActiveSelf()) << "a pooled guard waits hidden for its stage";

@@ -158,8 +158,9 @@ void DrawEnvironment(Canvas& canvas, const MapView& view, const EnvironmentData&
 
 void DrawGuards(Canvas& canvas, const MapView& view, const StageTemplate& stage, const RouteCorners& route) {
   const float s = view.Scale();
-  for (size_t g = 0; g < stage.guardSets.size(); ++g) {
-    const GuardSetData& set = stage.guardSets[g];
+  const std::vector<const GuardSetData*> guards = stage.Sets<GuardSetData>();
+  for (size_t g = 0; g < guards.size(); ++g) {
+    const GuardSetData& set = *guards[g];
     const Color color = kGuardColors[g % kGuardColors.size()];
     const size_t count = set.patrolPoints.size();
     for (size_t i = 0; i < count; ++i) {
@@ -196,8 +197,9 @@ void DrawGuards(Canvas& canvas, const MapView& view, const StageTemplate& stage,
 
 void DrawMachineGuns(Canvas& canvas, const MapView& view, const StageTemplate& stage) {
   const float s = view.Scale();
-  for (size_t i = 0; i < stage.machineGunSets.size(); ++i) {
-    const MachineGunSetData& gun = stage.machineGunSets[i];
+  const std::vector<const MachineGunSetData*> guns = stage.Sets<MachineGunSetData>();
+  for (size_t i = 0; i < guns.size(); ++i) {
+    const MachineGunSetData& gun = *guns[i];
     const float half = gun.RotationArc() * 0.5f;
     canvas.FillPolygon(
         view.Points(CoverageFan(gun.position, gun.StartingRotation() - half, gun.StartingRotation() + half)),
@@ -212,8 +214,9 @@ void DrawMachineGuns(Canvas& canvas, const MapView& view, const StageTemplate& s
 
 void DrawCameras(Canvas& canvas, const MapView& view, const StageTemplate& stage) {
   const float s = view.Scale();
-  for (size_t i = 0; i < stage.securityCameras.size(); ++i) {
-    const SecurityCameraData& camera = stage.securityCameras[i];
+  const std::vector<const SecurityCameraData*> cameras = stage.Sets<SecurityCameraData>();
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    const SecurityCameraData& camera = *cameras[i];
     canvas.FillPolygon(
         view.Points(CoverageFan(camera.position, camera.heading + camera.angle1, camera.heading + camera.angle2)),
         WithAlpha(kCamera, 45));
