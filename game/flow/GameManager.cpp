@@ -232,8 +232,10 @@ void GameManager::PrepareSection() {
   const SectionData* current = CurrentSectionData();
   if (current == nullptr || !current->hasEnemies()) return;
   SetStage(current->stageNum);
-  if (SecurityManager* security = Security()) security->PlaceStageWatchers(Stage());
-  if (SecurityManager* security = Security()) security->StartStage();
+  if (SecurityManager* security = Security()) {
+    security->PlaceStageWatchers(Stage());
+    security->StartStage();
+  }
   if (Level() >= 2) {
     StopRoutine(stageTextRoutine);
     stageTextRoutine = StartRoutine(IShowStageText());
