@@ -34,20 +34,20 @@ constexpr Vector2 kSlotButtonSize{270, 130};
 constexpr float kSlotButtonY = -300;
 
 void AddVideoBadge(Entity& face) {
-  RectTransform& badge = AddRect(face, "VideoBadge", {0, 0.5f}, {62, 0}, {84, 84});
-  AddPanel(badge.GetEntity(), {Rgba(30, 120, 40), Rgba(16, 84, 24), kWhite, 42, 5}).raycastTarget = false;
+  RectTransform& badge = AddRect(face, "VideoBadge", {0, 0.5f}, {52, 0}, {76, 76});
+  AddPanel(badge.GetEntity(), {Rgba(30, 120, 40), Rgba(16, 84, 24), kWhite, 38, 5}).raycastTarget = false;
   AddPicture(AddRect(badge.GetEntity(), "Play", {0.5f, 0.5f}, {3, 0}, {42, 42}).GetEntity(), PlayPicture());
 }
 
 // A slot's control: a kit button whose label moves right of an icon.
 Button& AddSlotButton(Entity& slot, std::string name, const ButtonLook& look, std::string label) {
-  Button& button = AddButton(slot, std::move(name), {0, kSlotButtonY}, kSlotButtonSize, look, std::move(label), 64);
-  button.GetEntity().FindChild("Face")->FindChild("Label")->GetComponent<RectTransform>()->anchoredPosition = {40, 0};
+  Button& button = AddButton(slot, std::move(name), {0, kSlotButtonY}, kSlotButtonSize, look, std::move(label), 58);
+  button.GetEntity().FindChild("Face")->FindChild("Label")->GetComponent<RectTransform>()->anchoredPosition = {46, 0};
   return button;
 }
 
 MidLevelShopButton& AddSlot(Entity& panel, int index, PopupMidLevelShop& popup) {
-  Entity& slot = AddRect(panel, fmt::format("Slot{}", index), {0.5f, 0.5f}, {(index - 1) * kSlotSpacing, 40}, kSlotSize)
+  Entity& slot = AddRect(panel, fmt::format("Slot{}", index), {0.5f, 0.5f}, {(index - 1) * kSlotSpacing, 0}, kSlotSize)
                      .GetEntity();
   AddPanel(slot, kSlotCard).raycastTarget = false;
   MidLevelShopButton& good = slot.AddComponent<MidLevelShopButton>();
@@ -71,7 +71,7 @@ MidLevelShopButton& AddSlot(Entity& panel, int index, PopupMidLevelShop& popup) 
 
   Button& buy =
       AddSlotButton(slot, "PurchaseButton", kOrangeButton, std::to_string(PopupMidLevelShop::WeaponPurchasePrice));
-  AddCoin(*buy.GetEntity().FindChild("Face"), "Coin", {0, 0.5f}, {62, 0}, 70);
+  AddCoin(*buy.GetEntity().FindChild("Face"), "Coin", {0, 0.5f}, {52, 0}, 66);
   buy.onClick.AddListener(unlock);
   good.purchaseBtnObj = &buy.GetEntity();
 
@@ -106,7 +106,7 @@ PopupMidLevelShop& BuildPopupMidLevelShop(Entity& canvas, CashUI* cash) {
   Entity& title = AddRect(panel, "Title", {0.5f, 1}, {0, 0}, {kPanelSize.x - 160, 160}).GetEntity();
   AddPanel(title, kShopRibbon).raycastTarget = false;
   AddLabel(AddStretched(title, "Label").GetEntity(), "MERCHANT", 96, kWhite, 7, kShopRibbon.border);
-  AddLabel(AddRect(panel, "Caption", {0.5f, 1}, {0, -175}, {900, 80}).GetEntity(), "Take one of each, once", 50,
+  AddLabel(AddRect(panel, "Caption", {0.5f, 1}, {0, -165}, {900, 70}).GetEntity(), "Take one of each, once", 46,
            Rgba(255, 236, 200));
   for (int i = 0; i < 3; ++i) popup.shopBtns[i] = &AddSlot(panel, i, popup);
 
