@@ -35,14 +35,15 @@ std::shared_ptr<Mesh> MakeMerchantMesh() {
   for (float x : {-0.14f, 0.14f}) m.Add(Shapes::Box({0.05f, 0.5f, 0.04f}), {x, 1.0f, back - 0.15f}, strap);
   m.Add(Shapes::Sphere(0.08f, 6, 4), {0.28f, 0.8f, back - 0.34f}, sash);  // a pot hung on the side
 
-  // The stall: a counter on four legs and a striped awning on two poles.
+  // The stall: a counter on four legs, and a striped awning on two poles
+  // over his pack, so that he shows under it from the stage camera.
   m.Add(Shapes::Box({1.3f, 0.1f, 0.5f}), {0, 0.72f, 0}, wood);
   m.Add(Shapes::Box({1.2f, 0.5f, 0.04f}), {0, 0.45f, 0.24f}, cloth);
   for (float x : {-0.6f, 0.6f})
     for (float z : {-0.2f, 0.2f}) m.Add(Shapes::Box({0.07f, 0.7f, 0.07f}), {x, 0.35f, z}, wood);
-  for (float x : {-0.62f, 0.62f}) m.Add(Shapes::Box({0.06f, 1.3f, 0.06f}), {x, 1.4f, -0.22f}, wood);
+  for (float x : {-0.62f, 0.62f}) m.Add(Shapes::Box({0.06f, 2.1f, 0.06f}), {x, 1.05f, -1.2f}, wood);
   for (int i = 0; i < 5; ++i)
-    m.Add(Shapes::Box({0.28f, 0.05f, 0.7f}), {-0.56f + i * 0.28f, 2.02f, 0.0f}, i % 2 == 0 ? cloth : stripe,
+    m.Add(Shapes::Box({0.28f, 0.05f, 0.6f}), {-0.56f + i * 0.28f, 2.0f, -1.0f}, i % 2 == 0 ? cloth : stripe,
           {-14, 0, 0});
 
   // Wares on the counter: a knife, a potion, a coin pile.

@@ -126,6 +126,7 @@ TEST_F(MerchantTest, TheTouchOpensTheShopHoldingTheHeroAndTheCounterUntilClosed)
   EXPECT_EQ(popup->panelRect->GetTransform().LocalScale().x, 1) << "grown in";
   EXPECT_EQ(popup->bgImg->color.w, popup->bgColor[3] / 255.0f);
 
+  Touch();  // touched again while open: the phase kept is still the one before
   ASSERT_TRUE(Tap(MerchantPaths::kCloseButton));
   EXPECT_EQ(game->GetMovementProtocol(), MovementProtocol::InStage) << "free at once";
   EXPECT_FALSE(ResourceUI::Locked);
