@@ -32,7 +32,7 @@ namespace {
 // Height of a bush's trigger volume and of the pickup triggers.
 constexpr float kBushHeight = 1.2f;
 constexpr Vector3 kPickupTriggerSize{1.0f, 1.8f, 1.0f};
-// Metres from the merchant's trigger back to his figure (he faces the path, +z).
+// Metres from the merchant's trigger back to his figure; he faces his marker's +z, the path.
 constexpr float kMerchantStandBack = 0.9f;
 constexpr Vector3 kGirlTriggerSize{0.8f, 1.6f, 0.8f};
 // Thickness of the bridge deck under its top (y = 0).
