@@ -80,6 +80,11 @@ struct PauseClosed {};
 struct MainMenuChosen {
   float minLoadTime = 0;
 };
+// A popup over play asks for the hero's phase: InStasis holds him still
+// while it shows, and on closing it hands back the phase it found.
+struct MovementProtocolAsked {
+  MovementProtocol protocol = MovementProtocol::InStasis;
+};
 // The victory popup came up: the hero holds still.
 struct VictoryShown {};
 // The victory popup paid its reward and closed: the next mission loads.

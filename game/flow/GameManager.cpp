@@ -115,6 +115,8 @@ void GameManager::Awake() {
   Subscribe<RetryChosen>(*this, [this](const RetryChosen&) { Retry(); });
   Subscribe<PauseClosed>(*this, [this](const PauseClosed&) { Resume(); });
   Subscribe<MainMenuChosen>(*this, [this](const MainMenuChosen& chosen) { LoadMainMenuAsync(0, chosen.minLoadTime); });
+  Subscribe<MovementProtocolAsked>(*this,
+                                   [this](const MovementProtocolAsked& asked) { movementProtocol = asked.protocol; });
   Subscribe<VictoryShown>(*this, [this](const VictoryShown&) { movementProtocol = hb::MovementProtocol::InStasis; });
   Subscribe<RewardClaimed>(*this, [this](const RewardClaimed&) { OnPopupLevelRewardClosed(); });
 }

@@ -21,6 +21,7 @@
 #include "game/level/StageSurfaces.h"
 #include "game/level/StageVisuals.h"
 #include "game/level/TreeSetup.h"
+#include "game/prefabs/MerchantModel.h"
 
 #include <fmt/format.h>
 
@@ -31,6 +32,8 @@ namespace {
 // Height of a bush's trigger volume and of the pickup triggers.
 constexpr float kBushHeight = 1.2f;
 constexpr Vector3 kPickupTriggerSize{1.0f, 1.8f, 1.0f};
+// Metres from the merchant's trigger back to his figure; he faces his marker's +z, the path.
+constexpr float kMerchantStandBack = 0.9f;
 constexpr Vector3 kGirlTriggerSize{0.8f, 1.6f, 0.8f};
 // Thickness of the bridge deck under its top (y = 0).
 constexpr float kDeckThickness = 0.5f;
@@ -249,7 +252,12 @@ void BuildEnvironment(Entity& root, const StageTemplate& stage, const StageModel
 
   AddEndVisual(AddMarker(root, "End", env.end), models);
   if (env.girl) BuildGirl(Child(root, "Girl"), *env.girl);
-  if (env.merchant) AddPickupTrigger(AddMarker(root, "Merchant", *env.merchant), "Merchant", kPickupTriggerSize);
+  if (env.merchant) {
+    Entity& merchant = AddMarker(root, "Merchant", *env.merchant);
+    AddPickupTrigger(merchant, "Merchant", kPickupTriggerSize);
+    // He stands just behind the trigger, so the hero stops at his stall.
+    BuildMerchantModel(Child(merchant, "Figure", {0, 0, -kMerchantStandBack}));
+  }
   if (env.skinModel) AddPickupTrigger(AddMarker(root, "SkinModel", *env.skinModel), "SkinModel", kPickupTriggerSize);
   Entity& weapons = Child(root, "WeaponPlacements");
   for (size_t i = 0; i < env.weaponPlacements.size(); ++i)

@@ -16,6 +16,10 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
+#include "game/merchant/GameplayScreenSizeFitter.h"
+#include "game/merchant/MerchantPopup.h"
+#include "game/merchant/MidLevelShopManager.h"
+#include "game/merchant/PopupMidLevelShop.h"
 #include "game/player/AttackBuilder.h"
 #include "game/player/HeroBuilder.h"
 #include "game/player/MoneyDropGenerator.h"
@@ -165,9 +169,18 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
   PopupVictory& victory = BuildPopupVictory(canvas, nullptr);
   victory.pauseBtnObj = &pause.GetEntity();
   manager.popups.emplace_back(&victory);
+  PopupMidLevelShop& merchant = BuildPopupMidLevelShop(canvas, nullptr);
+  manager.popups.emplace_back(&merchant);
   CashUI& cash = BuildCashUI(canvas);
   game.cashUI = &cash;
   victory.cashUI = &cash;
+  merchant.cashUI = &cash;
+  Entity& shopEntity = scene.CreateEntity("MidLevelShopManager");
+  MidLevelShopManager& shop = shopEntity.AddComponent<MidLevelShopManager>();
+  shop.shopSkills = AuthoredShopSkills();
+  shop.shopWeapons = AuthoredShopWeapons();
+  shopEntity.AddComponent<GameplayScreenSizeFitter>().midLevelShopSizeControlRect =
+      merchant.GetEntity().FindChild("SizeControl")->GetComponent<RectTransform>();
   BuildFlyingResourceGenerator(canvas);
 
   Image* fill = nullptr;
