@@ -13,12 +13,14 @@
 #include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
+#include "game/player/PlayerPickupController.h"
 #include "game/player/ShopWeapon.h"
 #include "game/player/ThrowingProjectile.h"
 #include "game/player/TrajectoryTrail.h"
 #include "game/prefabs/HeroModel.h"
 #include "game/prefabs/ModelKit.h"
 #include "game/prefabs/WeaponModels.h"
+#include "game/ui/PopupKit.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@
 
 namespace hb {
 namespace {
+
+constexpr float kHudButtonDiameter = 230;
+constexpr Vector2 kRangedAttackButtonPosition{-200, 330};
 
 // The ribbon behind a sword: unlit, blended by its vertex colours, seen from both sides.
 const std::shared_ptr<Material>& SwordTrailMaterial() {
@@ -68,6 +73,23 @@ std::vector<Ref<Entity>> AddWeaponModels(Entity& parent) {
     models.emplace_back(&model);
   }
   return models;
+}
+
+// A dark round button at the bottom right of an interface canvas, in the
+// style of the hero's controls; a press on it is the interface's, not the joystick's.
+Button& AddRoundHudButton(Entity& canvas, const char* name, const Vector2& position) {
+  Entity& root = ModelKit::AddChild(canvas, name);
+  RectTransform& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchor({1, 0});
+  rect.anchoredPosition = position;
+  rect.sizeDelta = Vector2(kHudButtonDiameter);
+  Image& disc = root.AddComponent<Image>();
+  disc.color = Rgba(20, 24, 36, 170);
+  // Headless runs without an interface system draw a plain colour.
+  disc.SetTexture(PopupKit::DiscPicture());
+  Button& button = root.AddComponent<Button>();
+  button.targetGraphic = &disc;
+  return button;
 }
 
 }  // namespace
@@ -141,23 +163,8 @@ PlayerAttackController& BuildAttackController(Player& hero, const AttackTuning& 
 }
 
 Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack) {
-  constexpr float kDiameter = 230;
-  UiSystem* ui = UiSystem::Get();
-  // Headless runs without an interface system draw plain colours.
-  auto picture = [ui](Image& image, const char* key, const std::function<CpuTexture()>& make) {
-    if (ui != nullptr) image.SetTexture(&ui->SharedTexture(key, make));
-  };
-
-  Entity& root = ModelKit::AddChild(canvas, "RangedAttackButton");
-  RectTransform& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchor({1, 0});
-  rect.anchoredPosition = {-200, 330};
-  rect.sizeDelta = Vector2(kDiameter);
-  Image& disc = root.AddComponent<Image>();
-  disc.color = Rgba(20, 24, 36, 170);
-  picture(disc, "attack.button", [] { return MakeCircleTexture(192); });
-  Button& button = root.AddComponent<Button>();
-  button.targetGraphic = &disc;
+  Button& button = AddRoundHudButton(canvas, "RangedAttackButton", kRangedAttackButtonPosition);
+  Entity& root = button.GetEntity();
   Ref<PlayerAttackController> target(&attack);
   button.onClick.AddListener([target] {
     if (target) target->Throw();
@@ -172,12 +179,13 @@ Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack) 
   fillImage.fillMethod = FillMethod::Radial360;
   fillImage.color = Rgba(255, 214, 94, 230);
   fillImage.raycastTarget = false;
-  picture(fillImage, "attack.fill", [] { return MakeCircleTexture(192, Vector4(0), 14, Vector4(1)); });
+  fillImage.SetTexture(
+      PopupKit::Picture("attack.fill", [] { return MakeCircleTexture(192, Vector4(0), 14, Vector4(1)); }));
 
   // The held weapon's picture, set when it is bought.
   Entity& iconEntity = ModelKit::AddChild(root, "Icon");
   RectTransform& iconRect = iconEntity.AddComponent<RectTransform>();
-  iconRect.sizeDelta = Vector2(kDiameter * 0.68f);
+  iconRect.sizeDelta = Vector2(kHudButtonDiameter * 0.68f);
   Image& icon = iconEntity.AddComponent<Image>();
   icon.raycastTarget = false;
 
@@ -186,6 +194,22 @@ Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack) 
   attack.rangedAttackBtnIconImg = &icon;
   root.SetActive(false);
   return root;
+}
+
+Entity& BuildDropButton(Entity& canvas, PlayerPickupController& pickup) {
+  // Above the ranged attack button, which a carrying hero has no use for.
+  Button& button =
+      AddRoundHudButton(canvas, "DropButton", kRangedAttackButtonPosition + Vector2(0, kHudButtonDiameter + 40));
+  Ref<PlayerPickupController> target(&pickup);
+  button.onClick.AddListener([target] {
+    if (target) target->DropMoveableObject();
+  });
+  RectTransform& icon =
+      PopupKit::AddRect(button.GetEntity(), "Icon", {0.5f, 0.5f}, {0, 0}, Vector2(kHudButtonDiameter * 0.62f));
+  PopupKit::AddPicture(icon.GetEntity(), PopupKit::DropPicture());
+  pickup.dropBtnObj = &button.GetEntity();
+  button.GetEntity().SetActive(false);
+  return button.GetEntity();
 }
 
 }  // namespace hb

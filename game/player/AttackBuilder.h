@@ -12,6 +12,7 @@ namespace hb {
 class Entity;
 class Player;
 class PlayerAttackController;
+class PlayerPickupController;
 class TrajectoryTrail;
 
 // Authored values of the hero's weapons. Units are world units (metres),
@@ -60,5 +61,10 @@ TrajectoryTrail& AddSwordTrail(Entity& sword, Entity& hilt, Entity& tip, const A
 // round button "RangedAttackButton" bound to Throw, its radial cooldown fill
 // "Fill" and "Icon", the held weapon's picture; hidden until a target is in range.
 Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack);
+
+// The drop control above the ranged attack button: a round button
+// "DropButton" with a down arrow, bound to the pickup controller's drop and
+// shown by it only while a wall is carried.
+Entity& BuildDropButton(Entity& canvas, PlayerPickupController& pickup);
 
 }  // namespace hb

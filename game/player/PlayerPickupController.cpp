@@ -33,6 +33,7 @@ void PlayerPickupController::PickUpMovebleObject(MoveableObject& mo) {
   } else if (IsGirl(mo)) {
     mo.GetCarried();
   }
+  ToggleDropBtn();
 }
 
 void PlayerPickupController::DropMoveableObject() {
@@ -64,16 +65,20 @@ void PlayerPickupController::SetDown(MoveableObject& mo) {
   transf.SetPosition(position);
   transf.SetEulerAngles({0, transf.EulerAngles().y, 0});
 
-  if (IsWall(mo)) {
-    mo.GetEntity().SetLayer(kPlacedWallLayer);
-    mo.ToggleCollider(true);
-  }
+  if (IsWall(mo)) mo.GetEntity().SetLayer(kPlacedWallLayer);
+  mo.ToggleCollider(true);
   PickedUpObject.Reset();
+  ToggleDropBtn();
+}
+
+void PlayerPickupController::ToggleDropBtn() {
+  if (dropBtnObj) dropBtnObj->SetActive(PickedUpObject && IsWall(*PickedUpObject));
 }
 
 void PlayerPickupController::ClearMoveableObject() {
   if (MoveableObject* mo = PickedUpObject.Get()) Destroy(mo->GetEntity());
   PickedUpObject.Reset();
+  ToggleDropBtn();
 }
 
 void PlayerPickupController::ResetItem() {

@@ -24,20 +24,24 @@ class PlayerPickupController : public Component {
   Ref<Entity> pickupTransf;  // the node in the hero's arms
   PlayerItem Item = PlayerItem::Sword;
   Ref<MoveableObject> PickedUpObject;
+  Ref<Entity> dropBtnObj;  // the drop control, shown only while a wall is carried
 
   // Attaches `mo` to the hero's arms; it becomes the carried object.
   void PickUpMovebleObject(MoveableObject& mo);
   // The drop control: sets a carried wall down; the girl is never set down here.
   void DropMoveableObject();
-  // The hero's death: sets anything carried down, the girl tied up again.
+  // The hero's death: sets anything carried down where he fell, the girl tied
+  // up again; both can be picked up again after a revive.
   void DropMoveableObjectEndgame();
   // Destroys the carried object (a retry rebuilds the stage's objects).
   void ClearMoveableObject();
   void ResetItem();
 
  private:
-  // One unit in front of the hero, upright, at the object's own height.
+  // One unit in front of the hero, upright, at the object's own height, its
+  // collider on again so it can be touched (and picked up) once more.
   void SetDown(MoveableObject& mo);
+  void ToggleDropBtn();
 };
 
 }  // namespace hb

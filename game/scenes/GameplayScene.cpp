@@ -25,6 +25,7 @@
 #include "game/player/MoneyDropGenerator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttackController.h"
+#include "game/player/PlayerPickupController.h"
 #include "game/player/PurchaseDisplays.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupLoss.h"
@@ -159,6 +160,7 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
     BuildRangedAttackButton(hud, *attack);
     BuildWeaponAmmoUI(hud, *attack);
   }
+  if (PlayerPickupController* pickup = hero.PickupController()) BuildDropButton(hud, *pickup);
   BuildPlayerSkillUIPanel(hud, *content.playerSkillUIPrefab);
 
   game.stageResultUI = &BuildStageResultUI(canvas);

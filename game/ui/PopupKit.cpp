@@ -52,6 +52,9 @@ const CpuTexture* GhostPicture() {
 const CpuTexture* CrosshairPicture() {
   return Picture("PopupKit/Crosshair", [] { return UiPictures::Crosshair(160); });
 }
+const CpuTexture* DropPicture() {
+  return Picture("PopupKit/Drop", [] { return UiPictures::DropArrow(160); });
+}
 
 RectTransform& AddRect(Entity& parent, std::string name, const Vector2& anchor, const Vector2& position,
                        const Vector2& size, const Vector2& pivot) {

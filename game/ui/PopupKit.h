@@ -69,6 +69,7 @@ const CpuTexture* DiscPicture();  // white, for tinted emblems
 const CpuTexture* PlayPicture();
 const CpuTexture* GhostPicture();
 const CpuTexture* CrosshairPicture();
+const CpuTexture* DropPicture();
 
 // A child anchored at `anchor` of its parent, its pivot at `pivot`, placed at
 // `position` from the anchor with `size`.

@@ -140,4 +140,16 @@ CpuTexture Crosshair(int size) {
   return paint.Finish();
 }
 
+CpuTexture DropArrow(int size) {
+  Painter paint(size, size);
+  paint.Layer([&](const Vector2& p) {
+    float shape = Segment(p, {0, 0.8f}, {0, -0.1f}, 0.11f);
+    shape = std::min(shape, Segment(p, {0, -0.4f}, {-0.42f, 0.02f}, 0.11f));
+    shape = std::min(shape, Segment(p, {0, -0.4f}, {0.42f, 0.02f}, 0.11f));
+    shape = std::min(shape, Segment(p, {-0.7f, -0.78f}, {0.7f, -0.78f}, 0.09f));
+    return With(Vector3(1), paint.Cover(shape));
+  });
+  return paint.Finish();
+}
+
 }  // namespace hb::UiPictures

@@ -20,6 +20,8 @@ CpuTexture PlayIcon(int size);
 CpuTexture Ghost(int size);
 // A white crosshair: a ring, four ticks and a centre dot.
 CpuTexture Crosshair(int size);
+// A white arrow pointing down onto a ground line: setting something down.
+CpuTexture DropArrow(int size);
 
 }  // namespace UiPictures
 }  // namespace hb
