@@ -1,6 +1,7 @@
 #include "game/player/PlayerPickupController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/platform/Input.h"
 #include "game/core/MissionPorts.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/Player.h"
@@ -79,6 +80,10 @@ void PlayerPickupController::ClearMoveableObject() {
   if (MoveableObject* mo = PickedUpObject.Get()) Destroy(mo->GetEntity());
   PickedUpObject.Reset();
   ToggleDropBtn();
+}
+
+void PlayerPickupController::Update() {
+  if (dropKeyEnabled && Input::GetKeyDown(Key::Space)) DropMoveableObject();
 }
 
 void PlayerPickupController::ResetItem() {

@@ -24,7 +24,8 @@ class PlayerPickupController : public Component {
   Ref<Entity> pickupTransf;  // the node in the hero's arms
   PlayerItem Item = PlayerItem::Sword;
   Ref<MoveableObject> PickedUpObject;
-  Ref<Entity> dropBtnObj;  // the drop control, shown only while a wall is carried
+  Ref<Entity> dropBtnObj;       // the drop control, shown only while a wall is carried
+  bool dropKeyEnabled = false;  // desktop play: Space drops as the button does
 
   // Attaches `mo` to the hero's arms; it becomes the carried object.
   void PickUpMovebleObject(MoveableObject& mo);
@@ -36,6 +37,8 @@ class PlayerPickupController : public Component {
   // Destroys the carried object (a retry rebuilds the stage's objects).
   void ClearMoveableObject();
   void ResetItem();
+
+  void Update() override;
 
  private:
   // One unit in front of the hero, upright, at the object's own height, its

@@ -160,7 +160,10 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
     BuildRangedAttackButton(hud, *attack);
     BuildWeaponAmmoUI(hud, *attack);
   }
-  if (PlayerPickupController* pickup = hero.PickupController()) BuildDropButton(hud, *pickup);
+  if (PlayerPickupController* pickup = hero.PickupController()) {
+    BuildDropButton(hud, *pickup);
+    pickup->dropKeyEnabled = DeveloperMode::keysEnabled;
+  }
   BuildPlayerSkillUIPanel(hud, *content.playerSkillUIPrefab);
 
   game.stageResultUI = &BuildStageResultUI(canvas);

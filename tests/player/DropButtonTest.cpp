@@ -100,6 +100,22 @@ TEST_F(DropButtonTest, ShowsOnlyWhileAWallIsCarriedAndATapSetsTheWallDown) {
   }
 }
 
+TEST_F(DropButtonTest, SpaceDropsTheWallOnlyWhereTheDesktopKeysAreOn) {
+  for (const bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "keys on" : "keys off");
+    MoveableObject& wall = Object("MoveableWall", HeroPosition() + Vector3(0, 0.5f, 5));
+    pickup->PickUpMovebleObject(wall);
+    pickup->dropKeyEnabled = keys;
+    input->keys = {Key::Space};
+    Frames(1);
+    input->keys.clear();
+    Frames(1);
+    EXPECT_EQ(pickup->PickedUpObject.Get() == nullptr, keys);
+    pickup->ClearMoveableObject();
+    Frames(1);
+  }
+}
+
 // Whatever he carries falls where he does, and after a revive he walks back
 // and picks it up again: the rescue stage stays winnable.
 TEST_F(DropButtonTest, WhatTheHeroCarriedWhenHeDiedCanBePickedUpAfterTheRevive) {
