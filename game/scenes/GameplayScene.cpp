@@ -162,7 +162,8 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
   }
   if (PlayerPickupController* pickup = hero.PickupController()) {
     BuildDropButton(hud, *pickup);
-    pickup->dropKeyEnabled = DeveloperMode::keysEnabled;
+    // On a desktop, Space sets a carried wall down as the button does.
+    pickup->dropKeyEnabled = true;
   }
   BuildPlayerSkillUIPanel(hud, *content.playerSkillUIPrefab);
 
