@@ -37,9 +37,9 @@ Entity& AddInBushIndicator(Entity& root) {
 // A golden halo floating over the head.
 Entity& AddHaloRing(Entity& root) {
   auto mesh = ModelKit::MeshBuilder("HaloRing")
-                  .Add(ModelKit::Torus(0.24f, 0.18f, 0.04f), Vector3(0), ModelKit::Rgb(0xffd75e))
+                  .Add(ModelKit::Torus(0.36f, 0.25f, 0.05f), Vector3(0), ModelKit::Rgb(0xffd75e))
                   .Build();
-  Entity& halo = ModelKit::AddMeshChild(root, "HaloRing", mesh, {0, 1.45f, 0}, Vector3(0), ModelKit::GlowMaterial());
+  Entity& halo = ModelKit::AddMeshChild(root, "HaloRing", mesh, {0, 1.6f, 0}, Vector3(0), ModelKit::GlowMaterial());
   halo.SetActive(false);
   return halo;
 }
