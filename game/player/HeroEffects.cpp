@@ -17,97 +17,134 @@ namespace {
 
 using namespace ModelKit;
 
-// An emitter on a new child, still until something plays it.
-ParticleSystem& AddEmitter(Entity& parent, const char* name, const Vector3& position) {
+// How an effect's particles look and move: the emitter's settings as plain
+// data, so each effect below reads as one declaration. Unset members keep the
+// particle system's own defaults.
+struct EmitterLook {
+  float duration = 1;                   // seconds of one cycle
+  bool looping = false;                 // restart the cycle when it ends
+  float emissionRate = 0;               // particles per second
+  std::vector<ParticleBurst> bursts{};  // extra particles at set times of the cycle
+  int maxParticles = 256;
+  FloatRange startLifetime{1, 1};    // seconds
+  FloatRange startSpeed{1, 2};       // metres per second
+  FloatRange startSize{0.1f, 0.2f};  // metres
+  ColorRange startColor{};
+  float radius = 0;          // metres
+  float spreadAngle = 25;    // degrees
+  Vector3 gravity{0, 0, 0};  // metres per second squared
+  float endSize = 1;         // size factor at the end of life
+};
+
+// An emitter on a new child with `look`, still until something plays it.
+ParticleSystem& AddEmitter(Entity& parent, const char* name, const Vector3& position, const EmitterLook& look) {
   ParticleSystem& ps = AddChild(parent, name, position).AddComponent<ParticleSystem>();
   ps.playOnAwake = false;
   ps.Stop();  // added to an active entity, it started at once
+  ps.duration = look.duration;
+  ps.looping = look.looping;
+  ps.emissionRate = look.emissionRate;
+  ps.bursts = look.bursts;
+  ps.maxParticles = look.maxParticles;
+  ps.startLifetime = look.startLifetime;
+  ps.startSpeed = look.startSpeed;
+  ps.startSize = look.startSize;
+  ps.startColor = look.startColor;
+  ps.radius = look.radius;
+  ps.spreadAngle = look.spreadAngle;
+  ps.gravity = look.gravity;
+  ps.endSize = look.endSize;
   return ps;
 }
 
 // ---- one-shot effects ----
 
 ParticleSystem& AddInvisiblePuff(Entity& effects) {
-  ParticleSystem& ps = AddEmitter(effects, "InvisiblePuff", {0, 0.6f, 0});
-  ps.duration = 0.3f;
-  ps.bursts = {{0, 26}};
-  ps.maxParticles = 32;
-  ps.startLifetime = {0.5f, 0.8f};
-  ps.startSpeed = {0.6f, 1.6f};
-  ps.startSize = {0.18f, 0.3f};
-  ps.startColor = {{0.78f, 0.92f, 1, 0.7f}, {0.55f, 0.8f, 1, 0.45f}};
-  ps.radius = 0.35f;
-  ps.spreadAngle = 180;
-  ps.gravity = {0, 0.6f, 0};
-  ps.endSize = 2.2f;
-  return ps;
+  return AddEmitter(effects, "InvisiblePuff", {0, 0.6f, 0},
+                    {
+                        .duration = 0.3f,
+                        .bursts = {{0, 26}},
+                        .maxParticles = 32,
+                        .startLifetime = {0.5f, 0.8f},
+                        .startSpeed = {0.6f, 1.6f},
+                        .startSize = {0.18f, 0.3f},
+                        .startColor = {{0.78f, 0.92f, 1, 0.7f}, {0.55f, 0.8f, 1, 0.45f}},
+                        .radius = 0.35f,
+                        .spreadAngle = 180,
+                        .gravity = {0, 0.6f, 0},
+                        .endSize = 2.2f,
+                    });
 }
 
 ParticleSystem& AddReviveBurst(Entity& effects) {
-  ParticleSystem& ps = AddEmitter(effects, "ReviveBurst", {0, 0.1f, 0});
-  ps.duration = 0.6f;
-  ps.bursts = {{0, 36}, {0.2f, 24}};
-  ps.maxParticles = 64;
-  ps.startLifetime = {0.7f, 1.2f};
-  ps.startSpeed = {2, 3.5f};
-  ps.startSize = {0.1f, 0.2f};
-  ps.startColor = {Rgb(0xFFE066), Rgb(0xFFFFFF)};
-  ps.radius = 0.35f;
-  ps.spreadAngle = 25;
-  ps.gravity = {0, -1.5f, 0};
-  ps.endSize = 0.3f;
-  return ps;
+  return AddEmitter(effects, "ReviveBurst", {0, 0.1f, 0},
+                    {
+                        .duration = 0.6f,
+                        .bursts = {{0, 36}, {0.2f, 24}},
+                        .maxParticles = 64,
+                        .startLifetime = {0.7f, 1.2f},
+                        .startSpeed = {2, 3.5f},
+                        .startSize = {0.1f, 0.2f},
+                        .startColor = {Rgb(0xFFE066), Rgb(0xFFFFFF)},
+                        .radius = 0.35f,
+                        .spreadAngle = 25,
+                        .gravity = {0, -1.5f, 0},
+                        .endSize = 0.3f,
+                    });
 }
 
 ParticleSystem& AddSkinConfetti(Entity& effects) {
-  ParticleSystem& ps = AddEmitter(effects, "SkinConfetti", {0, 0.8f, 0});
-  ps.duration = 0.4f;
-  ps.bursts = {{0, 45}};
-  ps.maxParticles = 48;
-  ps.startLifetime = {0.6f, 1.0f};
-  ps.startSpeed = {2, 4};
-  ps.startSize = {0.08f, 0.16f};
-  ps.startColor = {Rgb(0xFF5DA2), Rgb(0x5DE2FF)};
-  ps.radius = 0.3f;
-  ps.spreadAngle = 180;
-  ps.gravity = {0, -5, 0};
-  ps.endSize = 0.5f;
-  return ps;
+  return AddEmitter(effects, "SkinConfetti", {0, 0.8f, 0},
+                    {
+                        .duration = 0.4f,
+                        .bursts = {{0, 45}},
+                        .maxParticles = 48,
+                        .startLifetime = {0.6f, 1.0f},
+                        .startSpeed = {2, 4},
+                        .startSize = {0.08f, 0.16f},
+                        .startColor = {Rgb(0xFF5DA2), Rgb(0x5DE2FF)},
+                        .radius = 0.3f,
+                        .spreadAngle = 180,
+                        .gravity = {0, -5, 0},
+                        .endSize = 0.5f,
+                    });
 }
 
 // ---- looping effects ----
 
 // Pale gold motes at the heels: world-space particles, so walking leaves a trail.
 ParticleSystem& AddSpeedTrail(Entity& effects) {
-  ParticleSystem& ps = AddEmitter(effects, "SpeedTrail", {0, 0.08f, 0});
-  ps.looping = true;
-  ps.emissionRate = 26;
-  ps.maxParticles = 40;
-  ps.startLifetime = {0.35f, 0.55f};
-  ps.startSpeed = {0.2f, 0.6f};
-  ps.startSize = {0.1f, 0.18f};
-  ps.startColor = {Rgb(0xFFD54F), {1, 1, 0.85f, 0.8f}};
-  ps.radius = 0.18f;
-  ps.spreadAngle = 60;
-  ps.gravity = {0, 0.8f, 0};
-  ps.endSize = 0.2f;
-  return ps;
+  return AddEmitter(effects, "SpeedTrail", {0, 0.08f, 0},
+                    {
+                        .looping = true,
+                        .emissionRate = 26,
+                        .maxParticles = 40,
+                        .startLifetime = {0.35f, 0.55f},
+                        .startSpeed = {0.2f, 0.6f},
+                        .startSize = {0.1f, 0.18f},
+                        .startColor = {Rgb(0xFFD54F), {1, 1, 0.85f, 0.8f}},
+                        .radius = 0.18f,
+                        .spreadAngle = 60,
+                        .gravity = {0, 0.8f, 0},
+                        .endSize = 0.2f,
+                    });
 }
 
 ParticleSystem& AddLeaves(Entity& effects) {
-  ParticleSystem& ps = AddEmitter(effects, "Leaves", {0, 0.5f, 0});
-  ps.looping = true;
-  ps.emissionRate = 14;
-  ps.maxParticles = 24;
-  ps.startLifetime = {0.6f, 1.0f};
-  ps.startSpeed = {1.2f, 2.2f};
-  ps.startSize = {0.1f, 0.16f};
-  ps.startColor = {Rgb(0x4CB85C), Rgb(0x2E8B3E)};
-  ps.radius = 0.3f;
-  ps.spreadAngle = 70;
-  ps.gravity = {0, -4, 0};
-  ps.endSize = 0.6f;
-  return ps;
+  return AddEmitter(effects, "Leaves", {0, 0.5f, 0},
+                    {
+                        .looping = true,
+                        .emissionRate = 14,
+                        .maxParticles = 24,
+                        .startLifetime = {0.6f, 1.0f},
+                        .startSpeed = {1.2f, 2.2f},
+                        .startSize = {0.1f, 0.16f},
+                        .startColor = {Rgb(0x4CB85C), Rgb(0x2E8B3E)},
+                        .radius = 0.3f,
+                        .spreadAngle = 70,
+                        .gravity = {0, -4, 0},
+                        .endSize = 0.6f,
+                    });
 }
 
 // ---- MoneyX3: a gold coin over the head, a green arrow rising across its face ----
@@ -132,7 +169,7 @@ Entity& AddStonks(Entity& root) {
   // Beside the head rather than over it, where the halo floats.
   Entity& stonks = AddChild(root, "Stonks", {0.55f, 1.5f, 0.1f}, {-15, 0, 0});
   AddMeshChild(stonks, "Coin", CoinMesh());
-  ParticleSystem& glints = AddEmitter(stonks, "Glints", Vector3(0));
+  ParticleSystem& glints = AddEmitter(stonks, "Glints", Vector3(0), {});
   glints.playOnAwake = true;  // glints whenever the coin shows
   glints.looping = true;
   glints.emissionRate = 5;
@@ -170,29 +207,33 @@ Entity& AddBulletBlock(Entity& root, PlayerEffectStore& store) {
   AddMeshChild(shield, "Shell", shell, Vector3(0), Vector3(0), glass);
 
   // Layer 0: sparkles over the shell, as long as any shot is left.
-  ParticleSystem& sparkles = AddEmitter(shield, "Layer0", {0, 0.68f, 0});
-  sparkles.looping = true;
-  sparkles.emissionRate = 18;
-  sparkles.maxParticles = 24;
-  sparkles.startLifetime = {0.5f, 0.9f};
-  sparkles.startSpeed = {0.05f, 0.2f};
-  sparkles.startSize = {0.08f, 0.14f};
-  sparkles.startColor = {Rgb(0x9BE7FF), Rgb(0xFFFFFF)};
-  sparkles.radius = 0.7f;
-  sparkles.spreadAngle = 180;
-  sparkles.endSize = 0.4f;
+  ParticleSystem& sparkles = AddEmitter(shield, "Layer0", {0, 0.68f, 0},
+                                        {
+                                            .looping = true,
+                                            .emissionRate = 18,
+                                            .maxParticles = 24,
+                                            .startLifetime = {0.5f, 0.9f},
+                                            .startSpeed = {0.05f, 0.2f},
+                                            .startSize = {0.08f, 0.14f},
+                                            .startColor = {Rgb(0x9BE7FF), Rgb(0xFFFFFF)},
+                                            .radius = 0.7f,
+                                            .spreadAngle = 180,
+                                            .endSize = 0.4f,
+                                        });
   // Layer 1: a ring of blue motes rising round the hero, while two shots are left.
-  ParticleSystem& motes = AddEmitter(shield, "Layer1", {0, 0.05f, 0});
-  motes.looping = true;
-  motes.emissionRate = 22;
-  motes.maxParticles = 32;
-  motes.startLifetime = {0.8f, 1.2f};
-  motes.startSpeed = {0.6f, 1.0f};
-  motes.startSize = {0.1f, 0.16f};
-  motes.startColor = {Rgb(0x3D8BFF), Rgb(0x5DE2FF)};
-  motes.radius = 0.6f;
-  motes.spreadAngle = 5;
-  motes.endSize = 0.3f;
+  ParticleSystem& motes = AddEmitter(shield, "Layer1", {0, 0.05f, 0},
+                                     {
+                                         .looping = true,
+                                         .emissionRate = 22,
+                                         .maxParticles = 32,
+                                         .startLifetime = {0.8f, 1.2f},
+                                         .startSpeed = {0.6f, 1.0f},
+                                         .startSize = {0.1f, 0.16f},
+                                         .startColor = {Rgb(0x3D8BFF), Rgb(0x5DE2FF)},
+                                         .radius = 0.6f,
+                                         .spreadAngle = 5,
+                                         .endSize = 0.3f,
+                                     });
 
   store.bulletBlockParticles = {Ref<ParticleSystem>(&sparkles), Ref<ParticleSystem>(&motes)};
   shield.SetActive(false);
@@ -220,18 +261,20 @@ const Prefab& UndetectedEffectPrefab() {
   static const Prefab prefab("UndetectedEffect", [](Entity& root) {
     PoolParticle& effect = root.AddComponent<PoolParticle>();
     effect.disappearTime = 1.2f;
-    ParticleSystem& ps = AddEmitter(root, "Sparkles", Vector3(0));
-    ps.duration = 0.3f;
-    ps.bursts = {{0, 24}};
-    ps.maxParticles = 32;
-    ps.startLifetime = {0.6f, 1.0f};
-    ps.startSpeed = {1, 2.2f};
-    ps.startSize = {0.1f, 0.18f};
-    ps.startColor = {Rgb(0x2ECC71), Rgb(0xFFE066)};
-    ps.radius = 0.2f;
-    ps.spreadAngle = 50;
-    ps.gravity = {0, -2, 0};
-    ps.endSize = 0.3f;
+    ParticleSystem& ps = AddEmitter(root, "Sparkles", Vector3(0),
+                                    {
+                                        .duration = 0.3f,
+                                        .bursts = {{0, 24}},
+                                        .maxParticles = 32,
+                                        .startLifetime = {0.6f, 1.0f},
+                                        .startSpeed = {1, 2.2f},
+                                        .startSize = {0.1f, 0.18f},
+                                        .startColor = {Rgb(0x2ECC71), Rgb(0xFFE066)},
+                                        .radius = 0.2f,
+                                        .spreadAngle = 50,
+                                        .gravity = {0, -2, 0},
+                                        .endSize = 0.3f,
+                                    });
     effect.particleSystems.emplace_back(&ps);
   });
   return prefab;
