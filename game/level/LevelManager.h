@@ -121,6 +121,9 @@ class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
   // Where the security places the stage's agents: securityTransf, or the level
   // builder's own entity when it is not authored.
   Transform& SecurityParent() const;
+  // Where the vehicles dock (PlaceLevelVehicles): worldspaceTransf, or the
+  // level builder's own entity when it is not authored.
+  Entity& VehicleParent() const { return *Parent(worldspaceTransf); }
   // The template of stage `stage` (from 1), or nullptr when the level has no such stage.
   const StageTemplate* StageData(int stage) const;
   // A new patrol point under patrolPointsTransf copying `point`, placed at

@@ -128,7 +128,7 @@ GameplayVehicle* PlaceLevelVehicles(LevelManager& level) {
   }
   if (level.vehiclePrefabs.empty() || level.endGameVehiclePrefabs.empty()) return nullptr;
   Scene& scene = level.GetEntity().GetScene();
-  Entity* parent = level.worldspaceTransf ? level.worldspaceTransf.Get() : &level.GetEntity();
+  Entity* parent = &level.VehicleParent();
   const auto place = [&](const Prefab* prefab) -> GameplayVehicle* {
     Entity* entity = prefab != nullptr ? scene.Instantiate(*prefab, parent) : nullptr;
     return entity != nullptr ? entity->GetComponent<GameplayVehicle>() : nullptr;
