@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
+#include "game/services/RemoteConfigManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,9 @@ void AutoplayBot::BeginFrame() {
     Lift();
     return;
   }
+  // While the loading screen waits for the services' start-up (the remote
+  // parameters) the game, not the bot, is waiting: the stall clock stands still.
+  if (!RemoteConfigManager::dataFetched.load(std::memory_order_acquire)) progressAt_ = now;
   const double stallLimit = view.screen == AutoplayView::Screen::Gameplay
                                 ? settings_.stallSeconds
                                 : std::max(settings_.stallSeconds, kOffMissionStallSeconds);

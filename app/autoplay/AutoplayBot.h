@@ -89,11 +89,10 @@ class AutoplayBot : public EngineSystem {
   // The hero's walking speed assumed before it has been seen to move (units per second).
   static constexpr float kInitialSpeed = 4;
   // Game seconds the bot waits off a mission (the main menu, the loading
-  // screens) before it gives up, however short its stall limit. The first
-  // loading holds the Gameplay scene until the services' worker thread has
-  // fetched the remote parameters, and a headless run's fixed steps pass game
-  // seconds as fast as the processor allows: a short limit would run out on
-  // that screen at a moment of the thread's choosing, not in the stage.
+  // screens) before it gives up, however short its stall limit: a limit
+  // meant for a stage's walk is not one for the screens between missions.
+  // While the loading screen waits for the services' start-up (the remote
+  // parameters) the stall clock stands still altogether.
   static constexpr double kOffMissionStallSeconds = 120;
 
   explicit AutoplayBot(AutoplaySettings settings);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <thread>
 
 namespace hb {
 namespace {
@@ -17,8 +18,8 @@ const RemoteConfigData* Find(const RemoteConfigTable& table, const std::string& 
 
 }  // namespace
 
-LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path file, bool required, bool offline)
-    : file_(std::move(file)), required_(required), offline_(offline) {}
+LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path file, bool required, bool offline, double latency)
+    : file_(std::move(file)), required_(required), offline_(offline), latency_(latency) {}
 
 FetchTask LocalRemoteConfig::Fail() {
   info_.lastFetchStatus = LastFetchStatus::Failure;
@@ -27,6 +28,7 @@ FetchTask LocalRemoteConfig::Fail() {
 }
 
 FetchTask LocalRemoteConfig::Fetch(std::chrono::seconds) {
+  if (latency_ > 0) std::this_thread::sleep_for(std::chrono::duration<double>(latency_));
   if (offline_) return Fail();
   RemoteConfigTable values;
   if (!Read(values)) return Fail();

@@ -10,10 +10,11 @@ namespace hb {
 // and values (integers, doubles, booleans, texts) from a file. Offline, every
 // fetch fails. A missing file is an empty but successful fetch when it is the
 // optional one of the data folder, and a failed fetch when it was named on
-// the command line. Used from the service worker thread only.
+// the command line. Each fetch first waits `latency` real seconds, as a slow
+// network would. Used from the service worker thread only.
 class LocalRemoteConfig final : public RemoteConfigSource {
  public:
-  LocalRemoteConfig(std::filesystem::path file, bool required, bool offline);
+  LocalRemoteConfig(std::filesystem::path file, bool required, bool offline, double latency = 0);
 
   DependencyStatus CheckAndFixDependencies() override { return DependencyStatus::Available; }
   void SetDefaults(const RemoteConfigTable& defaults) override { defaults_ = defaults; }
@@ -30,6 +31,7 @@ class LocalRemoteConfig final : public RemoteConfigSource {
   std::filesystem::path file_;
   bool required_;
   bool offline_;
+  double latency_;  // real seconds
   RemoteConfigTable defaults_;
   RemoteConfigTable fetched_;
   RemoteConfigTable active_;

@@ -41,7 +41,8 @@ LocalServices InstallLocalServices(Engine& engine, const ServiceSettings& settin
   services.attribution =
       Install<AttributionSink>(engine, std::make_unique<LocalAttributionSink>(data / "attribution.ndjson"));
   services.remoteConfig =
-      Install<RemoteConfigSource>(engine, std::make_unique<LocalRemoteConfig>(remoteFile, fileGiven, settings.offline));
+      Install<RemoteConfigSource>(engine, std::make_unique<LocalRemoteConfig>(remoteFile, fileGiven, settings.offline,
+                                                                              settings.remoteConfigLatency));
   Install<NetworkReachability>(engine, std::make_unique<NetworkSetting>(settings.offline));
   return services;
 }

@@ -200,7 +200,9 @@ void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
   adsReader.Float("bannerHeight", 0, 4096, ads.bannerHeight);
 
   SectionReader(name, root, "network", {"offline"}).Flag("offline", settings.offline);
-  SectionReader(name, root, "remoteConfig", {"file"}).Path("file", settings.remoteConfigFile);
+  const SectionReader remoteReader(name, root, "remoteConfig", {"file", "fetchLatency"});
+  remoteReader.Path("file", settings.remoteConfigFile);
+  remoteReader.Number("fetchLatency", 0, 60, settings.remoteConfigLatency);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ struct ServiceSettings {
   HouseAdSettings ads;
   bool offline = false;                    // the device reports no network
   std::filesystem::path remoteConfigFile;  // empty: remote_config.json in the data folder, if present
+  // Real seconds each remote-configuration fetch takes before it reads its
+  // file (0..60): a slow network to try the game's waits against.
+  double remoteConfigLatency = 0;
 };
 
 // What the command line may override: --ads ready|never|flaky, --offline,

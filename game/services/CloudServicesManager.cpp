@@ -23,7 +23,15 @@ void CloudServicesManager::Awake() {
 
 void CloudServicesManager::Init() {
   if (worker.joinable() || workerDone) return;
+  // This run publishes its own values: a flag left true by an earlier run in
+  // the same process would let the menu go on before they are in.
+  RemoteConfigManager::dataFetched.store(false, std::memory_order_release);
   RemoteConfigSource* source = Engine::Current().GetSystem<RemoteConfigSource>();
+  if (startUp == StartUp::OnFrameLoop) {
+    RunStartUp(source);
+    workerDone.store(true, std::memory_order_release);
+    return;
+  }
   worker = std::jthread([this, source] {
     {
       ServiceLog::Redirect redirect(workerLog);

@@ -21,11 +21,22 @@ class RemoteConfigManager;
 // one worker thread; its log lines are written out by this component's Update.
 class CloudServicesManager : public SceneSingleton<CloudServicesManager> {
  public:
+  // Where the start-up runs. In a window it runs on a worker thread, so a slow
+  // fetch never holds a frame. A headless run steps game time as fast as the
+  // processor allows, so a worker would answer after a number of frames that
+  // depends on the machine's load; there the start-up runs inside Init, on
+  // the frame loop: its answers come at the same frame in every run, and a
+  // slow fetch holds that frame instead of letting game time race on while
+  // the menu waits.
+  enum class StartUp { WorkerThread, OnFrameLoop };
+  static inline StartUp startUp = StartUp::WorkerThread;
+
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
-  // Starts the dependency check on the worker thread (once).
+  // Starts the dependency check on the worker thread, or runs the whole
+  // start-up at once on the frame loop (once).
   void Init();
   // Worker thread: after a successful check.
   void InitializeServices();
@@ -56,8 +67,8 @@ class CloudServicesManager : public SceneSingleton<CloudServicesManager> {
   void FinishStartUp();
 
   std::jthread worker;
-  std::vector<LogLine> workerLog;  // written by the worker until workerDone
-  std::atomic<bool> workerDone{false};
+  std::vector<LogLine> workerLog;       // written by the worker until workerDone
+  std::atomic<bool> workerDone{false};  // the start-up has run, on whichever thread
 };
 
 }  // namespace hb

@@ -40,7 +40,7 @@ TEST_F(ServiceSettingsTest, ReadsEverySectionAndTheCommandLineWins) {
     "ads": {"mode": "never", "initLatency": 0, "loadLatency": 2.5, "fillRate": 0.25, "seed": 99,
             "interstitialCountdown": 3, "rewardedCountdown": 10, "bannerHeight": 90},
     "network": {"offline": false},
-    "remoteConfig": {"file": "from-settings.json"}
+    "remoteConfig": {"file": "from-settings.json", "fetchLatency": 2.5}
   })");
   const ServiceSettings read = LoadServiceSettings(file, {}, GameDefaults());
   EXPECT_EQ(read.account.mediationSdkKey, kSdkKey);
@@ -62,6 +62,7 @@ TEST_F(ServiceSettingsTest, ReadsEverySectionAndTheCommandLineWins) {
   EXPECT_FLOAT_EQ(read.ads.bannerHeight, 90);
   EXPECT_FALSE(read.offline);
   EXPECT_EQ(read.remoteConfigFile, "from-settings.json");
+  EXPECT_DOUBLE_EQ(read.remoteConfigLatency, 2.5);
   EXPECT_TRUE(log.Lines().empty());
 
   ServiceOverrides flags;
@@ -122,6 +123,14 @@ TEST_F(ServiceSettingsTest, BadFieldsAreNamedAndKeepTheirDefaultsWithoutShowingS
     EXPECT_EQ(line.text.find("my-secret-key"), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find("NOT-HEX"), std::string::npos) << line.text;
   }
+}
+
+// A fetch that waits longer than a minute is a typo, not a slow network.
+TEST_F(ServiceSettingsTest, AFetchLatencyBeyondAMinuteKeepsNoLatency) {
+  const auto file = Write(R"({"remoteConfig": {"fetchLatency": 61}})");
+  EXPECT_DOUBLE_EQ(LoadServiceSettings(file).remoteConfigLatency, 0);
+  EXPECT_TRUE(
+      log.Contains(file.string() + ": field 'remoteConfig.fetchLatency': expected a number from 0 to 60, got 61"));
 }
 
 TEST_F(ServiceSettingsTest, TheEventTokenFieldsAreTheOnesTheDefaultsName) {
