@@ -11,6 +11,7 @@ void Input::BeginFrame() {
 }
 
 void Input::FeedPointer(bool held, const Vector2& position) {
+  if (observer_ != nullptr) observer_->OnPointer(held, position);
   state_.pointerPosition = position;
   if (held && !state_.pointerHeld) {
     state_.pointerDown = true;
@@ -20,8 +21,14 @@ void Input::FeedPointer(bool held, const Vector2& position) {
   state_.pointerHeld = held;
 }
 
+void Input::FeedPointerPosition(const Vector2& position) {
+  if (observer_ != nullptr) observer_->OnPointerPosition(position);
+  state_.pointerPosition = position;
+}
+
 void Input::FeedKey(Key key, bool held) {
   if (key == Key::Unknown || key == Key::Count) return;
+  if (observer_ != nullptr) observer_->OnKey(key, held);
   if (held && !state_.keyHeld[Index(key)]) state_.keyDown[Index(key)] = true;
   state_.keyHeld[Index(key)] = held;
 }

@@ -28,6 +28,17 @@ struct InputState {
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
 };
 
+// Told of every input fed to Input, in the order fed (the recorder of a run's
+// inputs). Feeds that change nothing are told too: replayed, they change
+// nothing again.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void OnPointer(bool held, const Vector2& position) = 0;
+  virtual void OnPointerPosition(const Vector2& position) = 0;
+  virtual void OnKey(Key key, bool held) = 0;
+};
+
 // The primary pointer (mouse or first finger) and the keyboard, as read at the
 // start of the frame. Positions are window pixels, origin at the top left.
 //
@@ -50,14 +61,17 @@ class Input {
   // edges of the previous frame; feeds then set this frame's.
   static void BeginFrame();
   static void FeedPointer(bool held, const Vector2& position);
-  static void FeedPointerPosition(const Vector2& position) { state_.pointerPosition = position; }
+  static void FeedPointerPosition(const Vector2& position);
   static void FeedKey(Key key, bool held);
   static void Reset() { state_ = InputState(); }
+  // One observer at a time; nullptr for none.
+  static void SetObserver(InputObserver* observer) { observer_ = observer; }
 
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
   static inline InputState state_;
+  static inline InputObserver* observer_ = nullptr;
 };
 
 }  // namespace hb

@@ -11,12 +11,12 @@
 namespace hb {
 namespace {
 
-struct KeyName {
+struct NamedKey {
   const char* name;
   Key key;
 };
 
-constexpr KeyName kKeyNames[] = {
+constexpr NamedKey kKeyNames[] = {
     {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},     {"Right", Key::Right},
     {"Space", Key::Space}, {"Enter", Key::Enter}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace},
     {"Tab", Key::Tab},     {"F11", Key::F11},
@@ -29,7 +29,7 @@ std::optional<Key> InputScript::KeyFromName(const std::string& name) {
     return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
     return static_cast<Key>(static_cast<int>(Key::Num0) + (name[0] - '0'));
-  for (const KeyName& k : kKeyNames)
+  for (const NamedKey& k : kKeyNames)
     if (name == k.name) return k.key;
   return std::nullopt;
 }
@@ -43,6 +43,16 @@ std::optional<std::vector<ScriptedInput>> InputScript::Load(const std::filesyste
   std::stringstream text;
   text << in.rdbuf();
   return Parse(text.str(), file.string(), error);
+}
+
+std::string InputScript::KeyName(Key key) {
+  const int index = static_cast<int>(key);
+  if (key >= Key::A && key <= Key::Z) return std::string(1, static_cast<char>('A' + index - static_cast<int>(Key::A)));
+  if (key >= Key::Num0 && key <= Key::Num9)
+    return std::string(1, static_cast<char>('0' + index - static_cast<int>(Key::Num0)));
+  for (const NamedKey& k : kKeyNames)
+    if (key == k.key) return k.name;
+  return {};
 }
 
 std::optional<std::vector<ScriptedInput>> InputScript::Parse(const std::string& json, const std::string& sourceName,
@@ -69,55 +79,90 @@ std::optional<std::vector<ScriptedInput>> InputScript::Parse(const std::string& 
       return std::nullopt;
     }
     previous = input.at;
-
-    static const std::pair<const char*, ScriptedInput::Kind> kPointers[] = {
-        {"pointerDown", ScriptedInput::Kind::PointerDown},
-        {"pointerMove", ScriptedInput::Kind::PointerMove},
-        {"pointerUp", ScriptedInput::Kind::PointerUp}};
-    static const std::pair<const char*, ScriptedInput::Kind> kKeys[] = {{"keyDown", ScriptedInput::Kind::KeyDown},
-                                                                        {"keyUp", ScriptedInput::Kind::KeyUp},
-                                                                        {"key", ScriptedInput::Kind::KeyPress}};
-    bool found = false;
-    for (const auto& [name, kind] : kPointers) {
-      if (!entry.contains(name)) continue;
-      const nlohmann::json& p = entry[name];
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-        error = where + "." + name + ": expected [x, y] in window pixels";
-        return std::nullopt;
-      }
-      input.kind = kind;
-      input.position = {p[0].get<float>(), p[1].get<float>()};
-      found = true;
-    }
-    for (const auto& [name, kind] : kKeys) {
-      if (found || !entry.contains(name)) continue;
-      const nlohmann::json& k = entry[name];
-      const std::optional<Key> key = k.is_string() ? KeyFromName(k.get<std::string>()) : std::nullopt;
-      if (!key) {
-        error = where + "." + name +
-                ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F11)";
-        return std::nullopt;
-      }
-      input.kind = kind;
-      input.key = *key;
-      found = true;
-    }
-    if (!found && entry.contains("tap")) {
-      if (!entry["tap"].is_string() || entry["tap"].get<std::string>().empty()) {
-        error = where + ".tap: expected the entity path of a button";
-        return std::nullopt;
-      }
-      input.kind = ScriptedInput::Kind::Tap;
-      input.path = entry["tap"].get<std::string>();
-      found = true;
-    }
-    if (!found) {
-      error = where + ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap";
-      return std::nullopt;
-    }
+    if (!ReadEntry(entry, where, input, error)) return std::nullopt;
     inputs.push_back(std::move(input));
   }
   return inputs;
+}
+
+bool InputScript::ReadEntry(const nlohmann::json& entry, const std::string& where, ScriptedInput& input,
+                            std::string& error) {
+  static const std::pair<const char*, ScriptedInput::Kind> kPointers[] = {
+      {"pointerDown", ScriptedInput::Kind::PointerDown},
+      {"pointerMove", ScriptedInput::Kind::PointerMove},
+      {"pointerUp", ScriptedInput::Kind::PointerUp}};
+  static const std::pair<const char*, ScriptedInput::Kind> kKeys[] = {{"keyDown", ScriptedInput::Kind::KeyDown},
+                                                                      {"keyUp", ScriptedInput::Kind::KeyUp},
+                                                                      {"key", ScriptedInput::Kind::KeyPress}};
+  bool found = false;
+  for (const auto& [name, kind] : kPointers) {
+    if (!entry.contains(name)) continue;
+    const nlohmann::json& p = entry[name];
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+      error = where + "." + name + ": expected [x, y] in window pixels";
+      return false;
+    }
+    input.kind = kind;
+    input.position = {p[0].get<float>(), p[1].get<float>()};
+    found = true;
+  }
+  for (const auto& [name, kind] : kKeys) {
+    if (found || !entry.contains(name)) continue;
+    const nlohmann::json& k = entry[name];
+    const std::optional<Key> key = k.is_string() ? KeyFromName(k.get<std::string>()) : std::nullopt;
+    if (!key) {
+      error = where + "." + name +
+              ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F11)";
+      return false;
+    }
+    input.kind = kind;
+    input.key = *key;
+    found = true;
+  }
+  if (!found && entry.contains("tap")) {
+    if (!entry["tap"].is_string() || entry["tap"].get<std::string>().empty()) {
+      error = where + ".tap: expected the entity path of a button";
+      return false;
+    }
+    input.kind = ScriptedInput::Kind::Tap;
+    input.path = entry["tap"].get<std::string>();
+    found = true;
+  }
+  if (!found) {
+    error = where + ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap";
+    return false;
+  }
+  return true;
+}
+
+void InputScript::WriteEntry(const ScriptedInput& input, nlohmann::ordered_json& entry) {
+  const auto position = [&] { return nlohmann::ordered_json::array({input.position.x, input.position.y}); };
+  switch (input.kind) {
+    case ScriptedInput::Kind::PointerDown: entry["pointerDown"] = position(); break;
+    case ScriptedInput::Kind::PointerMove: entry["pointerMove"] = position(); break;
+    case ScriptedInput::Kind::PointerUp: entry["pointerUp"] = position(); break;
+    case ScriptedInput::Kind::KeyDown: entry["keyDown"] = KeyName(input.key); break;
+    case ScriptedInput::Kind::KeyUp: entry["keyUp"] = KeyName(input.key); break;
+    case ScriptedInput::Kind::KeyPress: entry["key"] = KeyName(input.key); break;
+    case ScriptedInput::Kind::Tap: entry["tap"] = input.path; break;
+  }
+}
+
+void InputScript::Feed(const ScriptedInput& input, const TapHandler& tapHandler, std::vector<Key>& releaseKeys) {
+  switch (input.kind) {
+    case ScriptedInput::Kind::PointerDown: Input::FeedPointer(true, input.position); break;
+    case ScriptedInput::Kind::PointerMove: Input::FeedPointerPosition(input.position); break;
+    case ScriptedInput::Kind::PointerUp: Input::FeedPointer(false, input.position); break;
+    case ScriptedInput::Kind::KeyDown: Input::FeedKey(input.key, true); break;
+    case ScriptedInput::Kind::KeyUp: Input::FeedKey(input.key, false); break;
+    case ScriptedInput::Kind::KeyPress:
+      Input::FeedKey(input.key, true);
+      releaseKeys.push_back(input.key);
+      break;
+    case ScriptedInput::Kind::Tap:
+      if (!tapHandler || !tapHandler(input.path)) Log::Error("Tap: no button at '{}'", input.path);
+      break;
+  }
 }
 
 void InputScript::BeginFrame() {
@@ -125,23 +170,7 @@ void InputScript::BeginFrame() {
   for (Key key : releaseKeys_) Input::FeedKey(key, false);
   releaseKeys_.clear();
   const double now = Time::RealTime() - startTime_;
-  while (next_ < inputs_.size() && inputs_[next_].at <= now + 1e-9) {
-    const ScriptedInput& input = inputs_[next_++];
-    switch (input.kind) {
-      case ScriptedInput::Kind::PointerDown: Input::FeedPointer(true, input.position); break;
-      case ScriptedInput::Kind::PointerMove: Input::FeedPointerPosition(input.position); break;
-      case ScriptedInput::Kind::PointerUp: Input::FeedPointer(false, input.position); break;
-      case ScriptedInput::Kind::KeyDown: Input::FeedKey(input.key, true); break;
-      case ScriptedInput::Kind::KeyUp: Input::FeedKey(input.key, false); break;
-      case ScriptedInput::Kind::KeyPress:
-        Input::FeedKey(input.key, true);
-        releaseKeys_.push_back(input.key);
-        break;
-      case ScriptedInput::Kind::Tap:
-        if (!tapHandler_ || !tapHandler_(input.path)) Log::Error("Input script: no button at '{}'", input.path);
-        break;
-    }
-  }
+  while (next_ < inputs_.size() && inputs_[next_].at <= now + 1e-9) Feed(inputs_[next_++], tapHandler_, releaseKeys_);
 }
 
 }  // namespace hb

@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Input.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,7 +14,8 @@
 
 namespace hb {
 
-// One timed input of a script. Times are real seconds since the script began.
+// One timed input of a script. Times are seconds of the frame clock since the
+// script began: in a headless run, 1/60 s a frame, the game's own seconds.
 struct ScriptedInput {
   enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, KeyPress, Tap };
   double at = 0;
@@ -41,6 +44,18 @@ class InputScript : public EngineSystem {
   static std::optional<std::vector<ScriptedInput>> Parse(const std::string& json, const std::string& sourceName,
                                                          std::string& error);
   static std::optional<Key> KeyFromName(const std::string& name);
+  // The name KeyFromName reads; empty for a key with none.
+  static std::string KeyName(Key key);
+
+  // One entry's input (every member but its time). Input recordings share the
+  // form, with "frame" for "at". `where` names the entry in the error.
+  static bool ReadEntry(const nlohmann::json& entry, const std::string& where, ScriptedInput& input,
+                        std::string& error);
+  // Adds the input's members to `entry`, as ReadEntry reads them.
+  static void WriteEntry(const ScriptedInput& input, nlohmann::ordered_json& entry);
+  // Feeds one input to Input; a key press goes down now and into
+  // `releaseKeys`, to be let go at the next frame.
+  static void Feed(const ScriptedInput& input, const TapHandler& tapHandler, std::vector<Key>& releaseKeys);
 
   void SetTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
   bool Finished() const { return next_ >= inputs_.size() && releaseKeys_.empty(); }
