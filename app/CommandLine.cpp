@@ -62,6 +62,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--script", options.script, "Play the timed inputs of a JSON file")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
+  app.add_option("--record-input", options.recordInput, "Write every input the game receives, by frame, to a file")
+      ->type_name("FILE");
+  CLI::Option* replay =
+      app.add_option("--replay", options.replay, "Play a recorded run's inputs back, headless, to its last frame")
+          ->type_name("FILE")
+          ->check(CLI::ExistingFile);
   app.add_option("--ads", options.ads, "House ads: always ready, never filled, or a flaky mix")
       ->check(CLI::IsMember({"ready", "never", "flaky"}));
   app.add_flag("--offline", options.offline, "The device reports no network");
@@ -85,6 +91,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->needs(autoplay);
   // Both would drive the same pointer.
   autoplay->excludes("--script");
+  // A replay drives the pointer itself, steps the recorded frames and ends at the recorded run's last one.
+  replay->needs("--headless")->excludes(autoplay)->excludes("--script")->excludes("--frames")->excludes("--seconds");
   try {
     app.parse(argc, argv);
     if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight))

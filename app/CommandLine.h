@@ -19,6 +19,8 @@ struct LaunchOptions {
   bool fullscreen = false;
   std::string scene;          // --scene: start in this scene instead of the entry scene
   std::string script;         // --script: timed inputs to play
+  std::string recordInput;    // --record-input: write every input the game receives to this file
+  std::string replay;         // --replay: feed a recorded run's inputs back (headless, no bot)
   std::string ads = "ready";  // --ads ready|never|flaky
   bool offline = false;
   std::string remoteConfig;  // --remote-config FILE

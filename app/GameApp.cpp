@@ -11,6 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/InputRecording.h"
+#include "engine/platform/InputReplay.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalServices.h"
@@ -20,6 +23,7 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/CloudServicesManager.h"
 #include "game/services/GameServiceAccount.h"
 #include "game/services/SDKManager.h"
 
@@ -64,6 +68,9 @@ void InstallServices(Engine& engine, const LaunchOptions& options) {
   defaults.account = GameServiceAccount();  // the game's event-token fields
   const ServiceSettings settings = LoadServiceSettings(DataFolder::Path() / "services.json", overrides, defaults);
   SDKManager::account = settings.account;
+  // Headless, the services answer at fixed frames, so a run depends only on its arguments and inputs.
+  CloudServicesManager::startUp =
+      options.headless ? CloudServicesManager::StartUp::OnFrameLoop : CloudServicesManager::StartUp::WorkerThread;
   InstallLocalServices(engine, settings);
 }
 
@@ -80,9 +87,40 @@ bool StartAtMission(int level) {
   return true;
 }
 
+// --replay FILE: the recording, if it can be replayed with these options.
+std::optional<InputRecording> LoadReplay(const LaunchOptions& options) {
+  std::string error;
+  std::optional<InputRecording> recording = InputRecording::Load(options.replay, error);
+  if (!recording) {
+    Log::Error("{}", error);
+    return std::nullopt;
+  }
+  // The inputs are window pixels and the game draws from the seed: another window or seed is another run.
+  if (recording->windowWidth != options.windowWidth || recording->windowHeight != options.windowHeight ||
+      recording->seed != options.seed) {
+    Log::Error(
+        "{}: recorded with --window {}x{} --seed {}; replay it with the same (this run has --window {}x{} "
+        "--seed {})",
+        options.replay, recording->windowWidth, recording->windowHeight, recording->seed, options.windowWidth,
+        options.windowHeight, options.seed);
+    return std::nullopt;
+  }
+  if (!recording->ended)
+    Log::Warning("{}: the recorded run did not finish (no end line); the replay ends at frame {}, its last input",
+                 options.replay, recording->lastFrame);
+  return recording;
+}
+
 // Headless runs step a fixed 1/60 s a frame. An autoplay run with no length
-// given goes on until the bot is done.
-void RunHeadless(Engine& engine, const LaunchOptions& options) {
+// given goes on until the bot is done. A replay steps each frame as recorded
+// and ends at the recorded run's last frame.
+void RunHeadless(Engine& engine, const LaunchOptions& options, const InputReplay* replay) {
+  if (replay != nullptr) {
+    const InputRecording& recording = replay->Recording();
+    while (Time::FrameCount() < recording.lastFrame && !engine.QuitRequested())
+      engine.RunFrame(recording.StepOf(Time::FrameCount() + 1));
+    return;
+  }
   long frames = static_cast<long>(kDefaultHeadlessSeconds / Time::kFixedDeltaTime);
   if (options.autoplay) frames = LONG_MAX;
   if (options.frames) frames = *options.frames;
@@ -124,10 +162,20 @@ int RunGame(const LaunchOptions& options) {
     }
   }
 
+  std::optional<InputRecording> recording;
+  if (!options.replay.empty() && !(recording = LoadReplay(options))) return 2;
+
   Engine engine;
   // System order is the order of their frame work: input first, the renderer last.
   if (!InstallPlatform(engine, options)) return 1;
+  InputRecorder* recorder = nullptr;
+  if (!options.recordInput.empty()) {
+    recorder = &engine.AddSystem(
+        std::make_unique<InputRecorder>(options.recordInput, options.windowWidth, options.windowHeight, options.seed));
+    if (!recorder->Ok()) return 2;
+  }
   InputScript* scriptSystem = script ? &engine.AddSystem(std::make_unique<InputScript>(*script)) : nullptr;
+  InputReplay* replay = recording ? &engine.AddSystem(std::make_unique<InputReplay>(std::move(*recording))) : nullptr;
   AutoplayBot* bot = nullptr;
   if (options.autoplay) {
     AutoplaySettings settings;
@@ -145,8 +193,12 @@ int RunGame(const LaunchOptions& options) {
   Renderer& renderer =
       options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
   ui.SetSink(options.headless ? nullptr : &renderer);
-  if (scriptSystem != nullptr)
-    scriptSystem->SetTapHandler([&ui](const std::string& path) { return ui.TapButton(path); });
+  const InputScript::TapHandler tap = [&ui, recorder](const std::string& path) {
+    if (recorder != nullptr) recorder->RecordTap(path);
+    return ui.TapButton(path);
+  };
+  if (scriptSystem != nullptr) scriptSystem->SetTapHandler(tap);
+  if (replay != nullptr) replay->SetTapHandler(tap);
 
   DeveloperMode::keysEnabled = options.dev;
   const std::string first = options.scene.empty() ? kEntryScene : options.scene;
@@ -166,11 +218,12 @@ int RunGame(const LaunchOptions& options) {
   }
 
   if (options.headless) {
-    RunHeadless(engine, options);
+    RunHeadless(engine, options, replay);
   } else {
     RunWindowed(engine, options);
   }
   Log::Info("Ran {} frames ({:.2f} game seconds)", Time::FrameCount(), Time::GameTime());
+  if (recorder != nullptr && !recorder->Finish(Time::FrameCount())) return 1;
   return bot != nullptr ? bot->Finish() : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,31 @@ TEST(CommandLineTest, BadValuesStopWithAnError) {
     EXPECT_NE(r.exitCode, 0) << args[0];
   }
   EXPECT_EQ(Parse({"--help"}).exitCode, 0);
+}
+
+// A replay drives the pointer and the run's length itself, on the fixed steps
+// of a headless run.
+TEST(CommandLineTest, AReplayTakesNoBotScriptOrLengthAndRunsHeadless) {
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "hushblade-options.jsonl").string();
+  std::ofstream(file) << "{}";
+  ParseResult r = Parse({"--headless", "--replay", file, "--record-input", "again.jsonl"});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->replay, file);
+  EXPECT_EQ(r.options->recordInput, "again.jsonl");
+  const std::vector<std::vector<std::string>> refused = {
+      {"--replay", file},
+      {"--headless", "--replay", file, "--autoplay"},
+      {"--headless", "--replay", file, "--script", file},
+      {"--headless", "--replay", file, "--frames", "10"},
+      {"--headless", "--replay", file, "--seconds", "1"},
+      {"--headless", "--replay", "/no/such.jsonl"},
+  };
+  for (const auto& args : refused) {
+    r = Parse(args);
+    EXPECT_FALSE(r.options) << args.back();
+    EXPECT_NE(r.exitCode, 0) << args.back();
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace
