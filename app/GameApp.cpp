@@ -150,6 +150,9 @@ int RunGame(const LaunchOptions& options) {
   Random::Seed(options.seed);
   // The record is read from this run's data folder, never kept from an earlier run.
   PlayerDataManager::playerData.reset();
+  // A replay that cannot be played is refused before the record is touched.
+  std::optional<InputRecording> recording;
+  if (!options.replay.empty() && !(recording = LoadReplay(options))) return 2;
   if (options.level && !StartAtMission(*options.level)) return 1;
 
   std::optional<std::vector<ScriptedInput>> script;
@@ -161,9 +164,6 @@ int RunGame(const LaunchOptions& options) {
       return 2;
     }
   }
-
-  std::optional<InputRecording> recording;
-  if (!options.replay.empty() && !(recording = LoadReplay(options))) return 2;
 
   Engine engine;
   // System order is the order of their frame work: input first, the renderer last.

@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 // The longest frame the frame loop runs (a longer stall is not caught up).
-constexpr double kLongestStep = 0.1;
+constexpr float kLongestStep = 0.1f;
 
 bool WholeNumber(const json& value, double min, double max) {
   return value.is_number_integer() && value.get<double>() >= min && value.get<double>() <= max;
@@ -71,7 +71,8 @@ bool ReadLine(const json& line, const std::string& where, long previousFrame, In
   }
   if (line.contains("step")) {
     const json& step = line["step"];
-    if (!step.is_number() || step.get<double>() < 0 || step.get<double>() > kLongestStep) {
+    // Compared as the float the frame loop stepped: 0.1f is a hair above 0.1.
+    if (!step.is_number() || step.get<float>() < 0 || step.get<float>() > kLongestStep) {
       error = where + ".step: expected seconds from 0 to 0.1";
       return false;
     }

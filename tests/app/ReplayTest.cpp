@@ -135,9 +135,10 @@ TEST_F(ReplayTest, ASlowRemoteConfigurationDoesNotStallTheBot) {
   EXPECT_EQ(log.Count("autoplay: mission 1 won in"), 1);
 }
 
-// A damaged recording is refused before the game starts, naming the file,
-// the line, the field and what was expected; so is a recording made with
-// another window or seed, which would play another game.
+// A damaged recording is refused before the game starts (and before --level
+// touches the record), naming the file, the line, the field and what was
+// expected; so is a recording made with another window or seed, which would
+// play another game.
 TEST_F(ReplayTest, ABadOrMismatchedRecordingIsRefused) {
   std::filesystem::create_directories(root);
   const std::filesystem::path damaged = root / "damaged.jsonl";
@@ -147,9 +148,11 @@ TEST_F(ReplayTest, ABadOrMismatchedRecordingIsRefused) {
 )";
   LaunchOptions options = Options("damaged");
   options.replay = damaged.string();
+  options.level = 3;
   EXPECT_EQ(RunGame(options), 2);
   EXPECT_TRUE(log.Contains(damaged.string() + ": line 3.frame: expected a frame number from 1"));
   EXPECT_FALSE(log.Contains("Ran "));
+  EXPECT_FALSE(std::filesystem::exists(root / "damaged" / "player.zorb"));
 
   const std::filesystem::path other = root / "other.jsonl";
   std::ofstream(other) << R"({"recording": "hushblade input", "version": 1, "window": [720, 1280], "seed": 9}

@@ -105,7 +105,8 @@ TEST_F(InputRecordingTest, AReplayFeedsTheGameWhatTheRecordedRunGot) {
 }
 
 // A windowed frame that covers another time than 1/60 s keeps its step, so a
-// replay steps the game the same way.
+// replay steps the game the same way; the longest frame the loop runs, 0.1f,
+// reads back too.
 TEST_F(InputRecordingTest, FramesOfAnotherStepAreRecorded) {
   {
     Engine engine;
@@ -113,14 +114,16 @@ TEST_F(InputRecordingTest, FramesOfAnotherStepAreRecorded) {
     engine.RunFrame(Time::kFixedDeltaTime);
     engine.RunFrame(0.025f);
     engine.RunFrame(Time::kFixedDeltaTime);
+    engine.RunFrame(0.1f);
     ASSERT_TRUE(recorder.Finish(Time::FrameCount()));
   }
   std::string error;
   const std::optional<InputRecording> recording = InputRecording::Load(file, error);
   ASSERT_TRUE(recording) << error;
-  ASSERT_EQ(recording->steps.size(), 1u);
-  EXPECT_FLOAT_EQ(recording->StepOf(2), 0.025f);
-  EXPECT_FLOAT_EQ(recording->StepOf(3), Time::kFixedDeltaTime);
+  ASSERT_EQ(recording->steps.size(), 2u);
+  EXPECT_EQ(recording->StepOf(2), 0.025f);
+  EXPECT_EQ(recording->StepOf(3), Time::kFixedDeltaTime);
+  EXPECT_EQ(recording->StepOf(4), 0.1f);
 }
 
 TEST_F(InputRecordingTest, AFileThatCannotBeWrittenIsNamed) {
