@@ -23,7 +23,7 @@ inline constexpr const char* kLevelDesignScene = "LevelDesign";
 // parameters), starts the hero and the security on it and shows a throwing
 // weapon pack at every weapon placement point. The hero's death ends nothing
 // (EndStage); the loss popup's buttons start the stage over by loading the
-// scene again (Retry), which also picks up a newer version of the file.
+// scene again (Retry), over the newest version of the file that loaded.
 class LevelDesignManager : public SceneSingleton<LevelDesignManager> {
  public:
   // Seconds from the hero's death to the loss popup, as in a mission.
