@@ -7,6 +7,7 @@
 #include "flow/FlowFixture.h"
 #include "game/core/JsonReader.h"
 #include "game/flow/LevelDesignManager.h"
+#include "game/level/DesignedStageFile.h"
 #include "game/level/StageLibrary.h"
 #include "game/player/Joystick.h"
 #include "game/player/ThrowingWeaponPack.h"
@@ -253,6 +254,24 @@ TEST_F(LevelDesignTest, WatchReloadsAGoodEditAndKeepsTheLastGoodStageWithItsErro
   EXPECT_EQ(Loads(), loads + 3);
   EXPECT_EQ(DesignedGuardSets(), 1u);
   EXPECT_FALSE(ErrorPanel()->ActiveSelf()) << "a good edit replaces the error";
+}
+
+TEST_F(LevelDesignTest, AStageFileThatGoesMissingKeepsItsLastGoodStageUntilItIsBack) {
+  using Change = DesignedStageFile::Change;
+  DesignedStageFile file(stageFile, FixtureContent()->stages->Models());
+  const std::shared_ptr<const StageAsset> first = file.Stage();
+  EXPECT_EQ(file.Poll(), Change::None);
+
+  fs::remove(stageFile);
+  EXPECT_EQ(file.Poll(), Change::Failed);
+  EXPECT_EQ(file.Stage(), first);
+  EXPECT_NE(file.Error().find(stageFile.string() + ": cannot be opened"), std::string::npos) << file.Error();
+  EXPECT_EQ(file.Poll(), Change::None) << "a file still missing is not read again";
+
+  std::ofstream(stageFile) << original;
+  EXPECT_EQ(file.Poll(), Change::Loaded);
+  EXPECT_NE(file.Stage(), first);
+  EXPECT_TRUE(file.Error().empty());
 }
 
 TEST_F(LevelDesignTest, RecordingHidesTheJoystickGraphicWhileTheJoystickStillDrivesTheHero) {
