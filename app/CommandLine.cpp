@@ -89,6 +89,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->type_name("S")
       ->check(PositiveNumber())
       ->needs(autoplay);
+  CLI::Option* stageFile =
+      app.add_option("--stage-file", options.stageFile, "Play this stage template alone, for its author")
+          ->type_name("FILE")
+          ->check(CLI::ExistingFile)
+          ->excludes(autoplay)
+          ->excludes("--scene");
+  app.add_flag("--watch", options.watch, "With --stage-file: reload the stage whenever the file changes")
+      ->needs(stageFile);
+  app.add_flag("--recording", options.recording, "Hide the joystick graphic (for capturing footage)");
   // Both would drive the same pointer.
   autoplay->excludes("--script");
   // A replay drives the pointer itself, steps the recorded frames and ends at the recorded run's last one.

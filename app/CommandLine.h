@@ -30,6 +30,9 @@ struct LaunchOptions {
   std::optional<int> level;     // --level N: start at mission N (intro counted as played)
   std::optional<int> missions;  // --missions K: the bot stops after winning K missions
   double stallSeconds = 120;    // --stall-seconds: game seconds without progress that count as stuck
+  std::string stageFile;        // --stage-file: play this stage template alone (level-design mode)
+  bool watch = false;           // --watch: with --stage-file, reload the stage when the file changes
+  bool recording = false;       // --recording: hide the joystick graphic, for capturing footage
 };
 
 // Parses argv. Returns the options, or an exit code when the program should stop

@@ -22,6 +22,8 @@
 #include "engine/window/Platform.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/flow/LevelDesignManager.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/CloudServicesManager.h"
 #include "game/services/GameServiceAccount.h"
@@ -201,11 +203,18 @@ int RunGame(const LaunchOptions& options) {
   if (replay != nullptr) replay->SetTapHandler(tap);
 
   DeveloperMode::keysEnabled = options.dev;
-  const std::string first = options.scene.empty() ? kEntryScene : options.scene;
+  const std::string first = !options.stageFile.empty() ? kLevelDesignScene
+                            : options.scene.empty()    ? kEntryScene
+                                                       : options.scene;
   try {
-    // The game's data (stages, missions, tuning, font) is read here; a damaged
-    // file names itself, its field and what was expected.
-    RegisterGameScenes(engine.Scenes());
+    // The game's data (stages, missions, tuning, font) is read here, and a
+    // stage file played alone; a damaged file names itself, its field and
+    // what was expected.
+    const std::shared_ptr<const GameContent> content = LoadGameContent(GameAssetRoot());
+    const SceneModes modes{.recording = options.recording};
+    RegisterGameScenes(engine.Scenes(), content, modes);
+    if (!options.stageFile.empty())
+      RegisterLevelDesignScene(engine.Scenes(), content, {options.stageFile, options.watch}, modes);
     RegisterGalleryScene(engine.Scenes());
     if (!engine.Scenes().IsRegistered(first)) {
       Log::Error("No scene named '{}' (try Gallery, MainMenu or Gameplay)", first);

@@ -74,6 +74,9 @@ struct UndetectionRewardDue {
 
 // The loss popup's retry: the hero starts the current stage again.
 struct RetryChosen {};
+// The loss popup's revive or retry in level-design mode: the stage played on
+// its own starts over (its scene loads again).
+struct DesignedStageRetried {};
 // The pause popup closed: play goes on.
 struct PauseClosed {};
 // The pause popup's main-menu button; the loading bar shows at least `minLoadTime` seconds.

@@ -110,7 +110,6 @@ void GameManager::Awake() {
     PopupManager::OpenPopup<PopupLoss>(loss.lossPopupDelay);
   });
   Subscribe<HeroRevived>(*this, [this](const HeroRevived&) { SetIsReviveUsed(true); });
-  Subscribe<DesignedStageEnded>(*this, [this](const DesignedStageEnded& end) { EndStage(end.won); });
   Subscribe<CashCounted>(*this, [this](const CashCounted& cash) { IncreaseCashUI(cash.amount, cash.hideAfter); });
   Subscribe<RetryChosen>(*this, [this](const RetryChosen&) { Retry(); });
   Subscribe<PauseClosed>(*this, [this](const PauseClosed&) { Resume(); });
@@ -134,10 +133,13 @@ void GameManager::Start() {
   if (PopupManager* popups = PopupManager::Instance())
     if (PopupPause* pause = popups->GetPopup<PopupPause>()) pause->InitSettings();
   Log::Info("done step 2");
+  // The level-design scene's manager (LevelDesignManager) drives that scene;
+  // its stage is no place for the first launch's intro ride.
+  if (isInLevelDesignMode) return;
   if (!data.introComplete) {
     CommonSetUp();
     StartRoutine(IFirstTimeStart());
-  } else if (!isInLevelDesignMode) {
+  } else {
     NormalStart();
   }
 }
@@ -471,10 +473,6 @@ void GameManager::Capture() {
 }
 
 // ---- the rest ----
-
-void GameManager::EndStage(bool won) {
-  Log::Warning("GameManager: EndStage({}) belongs to the level-design mode, which this scene does not run", won);
-}
 
 void GameManager::IncreaseCashUI(int amount, bool hideAfter) {
   if (cashUI) cashUI->Increase(amount, hideAfter);

@@ -115,8 +115,6 @@ class GameManager : public SceneSingleton<GameManager>, public MissionPhase {
   void ExitSection();
   // Reports the current stage's end to analytics (and a mission win).
   void SendLevelEndEvent(bool won);
-  // Level-design mode: the stage played on its own ended.
-  void EndStage(bool won);
   // The cash counter counts up (or down) by `amount`.
   void IncreaseCashUI(int amount, bool hideAfter);
 

@@ -58,7 +58,24 @@ BuiltLevel LevelManager::BuildLevel(int level) {
     Log::Error("LevelManager: no stage library; level {} not built", level);
     return {};
   }
-  StageSetups = library->GetStageSetupPrefabsDec(level);
+  return LayOut(library->GetStageSetupPrefabsDec(level), level, true);
+}
+
+BuiltLevel LevelManager::BuildDesignedStage(const StageAsset& stage, int themeLevel) {
+  if (library == nullptr) {
+    Log::Error("LevelManager: no stage library; stage '{}' not built", stage.Name());
+    return {};
+  }
+  const BuiltLevel built = LayOut({&stage}, themeLevel, false);
+  if (levelBridges.size() == 2) {
+    if (Bridge* entry = levelBridges.front().Get()) entry->ToggleCollider(0, true);
+    if (Bridge* exit = levelBridges.back().Get()) exit->ToggleCollider(1, true);
+  }
+  return built;
+}
+
+BuiltLevel LevelManager::LayOut(std::vector<const StageAsset*> stages, int level, bool swordPickups) {
+  StageSetups = std::move(stages);
   const LevelColorProfile& profile = library->GetLevelColorProfile(level);
   const StageModels& models = library->Models();
   platformMat_ = models.MakeMaterial(profile.platformMat, profile.name + " Platform");
@@ -77,7 +94,7 @@ BuiltLevel LevelManager::BuildLevel(int level) {
   const int stageCount = static_cast<int>(StageSetups.size());
   for (int s = 1; s <= stageCount; ++s) {
     const Vector3 startPoint = s == 1 ? Vector3(0) : lastEndPoint() + Vector3(0, 0, BridgeLength());
-    BuildStage(s, startPoint, s == stageCount ? SectionType::MissionRescue : SectionType::MissionNormal);
+    BuildStage(s, startPoint, s == stageCount ? SectionType::MissionRescue : SectionType::MissionNormal, swordPickups);
   }
 
   fieldOfView = FieldOfViewFor(Screen::Width(), Screen::Height());
@@ -89,7 +106,7 @@ BuiltLevel LevelManager::BuildLevel(int level) {
   return {true, lastEndPoint()};
 }
 
-void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType sectionType) {
+void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType sectionType, bool swordPickups) {
   const StageAsset& asset = *StageSetups[stage - 1];
   const StageTemplate& data = asset.Data();
   const GroundRect& start = data.StartPlatform().rect;
@@ -123,7 +140,7 @@ void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType 
   for (Wall* wall : walls) wall->ChangeMat(wallMat_);
 
   Scene& scene = GetEntity().GetScene();
-  if (const EnvironmentSetup* setup = env->GetComponent<EnvironmentSetup>()) {
+  if (const EnvironmentSetup* setup = swordPickups ? env->GetComponent<EnvironmentSetup>() : nullptr) {
     for (const Ref<Entity>& placement : setup->weaponPlacementTransfs) {
       if (!placement) continue;
       if (levelSwordObj == nullptr) {

@@ -106,8 +106,13 @@ class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
   // Builds the level of mission `level` (see the class comment). Logs and
   // builds nothing when there is no library or the mission has no stages.
   BuiltLevel BuildLevel(int level);
-  // One stage; BuildLevel only.
-  void BuildStage(int stage, const Vector3& startPoint, SectionType sectionType);
+  // The level-design scene's one stage, played on its own: laid out as the
+  // only section of a level themed as mission `themeLevel`, with no sword
+  // pickups (the scene shows weapon packs at the placement points) and the
+  // far end walls of both bridges closed, since nothing lies beyond them.
+  BuiltLevel BuildDesignedStage(const StageAsset& stage, int themeLevel);
+  // One stage; BuildLevel and BuildDesignedStage only.
+  void BuildStage(int stage, const Vector3& startPoint, SectionType sectionType, bool swordPickups = true);
 
   // Opens (false) or closes (true) one bridge wall next to the current
   // section i = MissionPhase.Section: 0 the south wall of bridge i, 1 its north
@@ -142,6 +147,8 @@ class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {
   // The stage's entry of a per-stage list, or nullptr when out of range (logged).
   template <typename T>
   T* StageEntry(std::vector<Ref<T>>& list, int stage, const char* what) const;
+  // Lays out `stages` in walking order, themed as mission `level`.
+  BuiltLevel LayOut(std::vector<const StageAsset*> stages, int level, bool swordPickups);
   void ThemeStages(const LevelColorProfile& profile);
   void PlaceBridges();
   // `entity`, or the level builder's own entity when it is not authored.

@@ -1,6 +1,5 @@
 #include "game/popups/PopupLoss.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 #include "engine/services/NetworkReachability.h"
@@ -51,8 +50,8 @@ void PopupLoss::WatchAdForRevive() {
   SendReviveClickedEvent();
   SoundManager::PlayButtonTapSound();
   if (MissionPhase::Get().IsInLevelDesignMode()) {
-    // The level-design scene retries by reloading itself through its own manager.
-    Log::Warning("PopupLoss: no level-design manager in this scene to retry the designed stage");
+    // The stage played on its own starts over: its manager loads the scene again.
+    Publish(*this, DesignedStageRetried{});
     return;
   }
   if (!AdManager::IsRewardedVideoAvailable() || !NetworkReachability::InternetReachable()) return;
@@ -67,6 +66,12 @@ void PopupLoss::WatchAdForRevive() {
 
 void PopupLoss::Retry() {
   SoundManager::PlayButtonTapSound();
+  if (MissionPhase::Get().IsInLevelDesignMode()) {
+    // No mission section to restart and no advertising in the author's scene:
+    // the stage starts over as with the revive button.
+    Publish(*this, DesignedStageRetried{});
+    return;
+  }
   const hb::PlayerData& data = PlayerDataManager::PlayerData();
   AdManager::FSLocation = fmt::format("stage_retry_{}_{}", data.level, data.stage);
   AdManager::ShowInterstitial();

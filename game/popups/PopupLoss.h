@@ -33,9 +33,11 @@ class PopupLoss : public Popup {
   void Open() override;
   // The revive button: reports the tap, then, with a video available and
   // the device online, revives the hero at once, closes, and shows the video
-  // (whatever its outcome). Otherwise nothing else happens.
+  // (whatever its outcome). Otherwise nothing else happens. In level-design
+  // mode it starts the stage over instead (DesignedStageRetried).
   void WatchAdForRevive();
-  // The retry button: an interstitial, then the current stage again.
+  // The retry button: an interstitial, then the current stage again; in
+  // level-design mode the stage starts over as with the revive button.
   void Retry();
   // The "revive_clicked" analytics event with the current stage's tally.
   void SendReviveClickedEvent();

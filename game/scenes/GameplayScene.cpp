@@ -197,7 +197,7 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
 
 }  // namespace
 
-void BuildGameplayScene(Scene& scene, const GameContent& content) {
+void BuildGameplayScene(Scene& scene, const GameContent& content, const SceneModes& modes) {
   const GameplayTuning& tuning = content.tuning;
   BuildServicesEntity(scene);
   scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>().saveInterval = tuning.flow.saveInterval;
@@ -222,6 +222,7 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
 
   Entity& gameEntity = scene.CreateEntity(GameplayPaths::kGameManager);
   GameManager& game = gameEntity.AddComponent<GameManager>();
+  game.isInRecordingMode = modes.recording;
   game.labelShowTime = tuning.flow.labelShowTime;
   game.labelFadeTime = tuning.flow.labelFadeTime;
   // An end-of-mission group the level builder places; nothing shows it.

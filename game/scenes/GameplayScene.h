@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scenes/SceneModes.h"
+
 namespace hb {
 
 class LevelManager;
@@ -29,7 +31,7 @@ inline constexpr const char* kLoadingFill = "Canvas/LoadingPanel/Bar/Fill";
 // managers (GameManager, LevelManager, PlayerDataManager, SoundManager), the
 // hero, the money drops, light and water, and the interface. The level itself
 // is built by GameManager when the scene starts.
-void BuildGameplayScene(Scene& scene, const GameContent& content);
+void BuildGameplayScene(Scene& scene, const GameContent& content, const SceneModes& modes = {});
 
 // The level builder alone, as the Gameplay scene has it: "LevelManager" with
 // the environment (its navigation surface), security, patrol-point and

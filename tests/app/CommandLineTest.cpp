@@ -10,6 +10,16 @@
 namespace hb {
 namespace {
 
+// A file that exists, for the options that want one.
+const std::string& SomeFile() {
+  static const std::string file = [] {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "hushblade-cli-stage.json";
+    std::ofstream(path) << "{}";
+    return path.string();
+  }();
+  return file;
+}
+
 ParseResult Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "hushblade");
   std::vector<char*> argv;
@@ -35,12 +45,30 @@ TEST(CommandLineTest, ReadsTheOptions) {
   EXPECT_TRUE(r.options->offline);
   EXPECT_TRUE(r.options->dev);
   EXPECT_EQ(r.options->scene, "Gallery");
+  EXPECT_FALSE(r.options->recording);
+
+  r = Parse({"--stage-file", SomeFile(), "--watch", "--recording"});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->stageFile, SomeFile());
+  EXPECT_TRUE(r.options->watch);
+  EXPECT_TRUE(r.options->recording);
 }
 
 TEST(CommandLineTest, BadValuesStopWithAnError) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--seconds", "-1"}, {"--frames", "abc"}, {"--frames", "1.5"},      {"--window", "big"},
-      {"--window", "5x5"}, {"--ads", "always"}, {"--script", "/no/such"}, {"--unknown"},
+      {"--seconds", "-1"},
+      {"--frames", "abc"},
+      {"--frames", "1.5"},
+      {"--window", "big"},
+      {"--window", "5x5"},
+      {"--ads", "always"},
+      {"--script", "/no/such"},
+      {"--unknown"},
+      // A stage played alone is a file that exists, watched only when given, and no mission or other scene.
+      {"--stage-file", "/no/such"},
+      {"--watch"},
+      {"--stage-file", SomeFile(), "--autoplay"},
+      {"--stage-file", SomeFile(), "--scene", "Gallery"},
   };
   for (const auto& args : cases) {
     ParseResult r = Parse(args);

@@ -50,5 +50,26 @@ TEST(HeadlessRunTest, UnknownSceneAndBadScriptStopWithAnError) {
   std::filesystem::remove_all(options.dataDir);
 }
 
+// A stage file played alone is read before any scene: one that does not load
+// stops the run, naming the file, the field and what was expected.
+TEST(HeadlessRunTest, AStageFileThatDoesNotLoadStopsWithAnError) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-stage";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path stage = folder / "lone.json";
+  std::ofstream(stage)
+      << R"({"format": "hushblade-stage", "version": 1, "name": "lone", "startPlatformIndex": "first"})";
+  LogCapture log;
+  LaunchOptions options;
+  options.headless = true;
+  options.dataDir = (folder / "data").string();
+  options.stageFile = stage.string();
+  options.seconds = 0.5;
+  EXPECT_NE(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains(stage.string() + ": environment: expected this member, found nothing"))
+      << "the file, the field, the expectation";
+  EXPECT_FALSE(log.Contains("Ran ")) << "nothing is played";
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace hb
