@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/autoplay/AutoplayRoute.h"
+#include "app/autoplay/AutoplayShopper.h"
 #include "app/autoplay/AutoplayStealth.h"
 #include "app/autoplay/AutoplayThreats.h"
 #include "app/autoplay/AutoplayView.h"
@@ -39,6 +40,15 @@ struct AutoplaySettings {
 //   slashed (the sword strikes by itself at close range).
 // - It lifts the finger whenever the game holds the hero (InStasis: the
 //   camera glide and the automatic bridge walk, the end ride, a pause).
+// - Where the merchant's figure stands in the stage and the way to him is
+//   open, it goes to his stall once a mission, buys the weapon when the cash
+//   counter shows its price, takes each skill whose video plays (one tap on
+//   each video badge) and closes the shop (AutoplayShopper).
+// - It plays what it holds: with a throwing weapon it taps the ranged attack
+//   button at a guard in range that it is not stalking from behind; holding
+//   Invisibility it stands still where it would step out of a sweeping cone
+//   (the hero vanishes while still on a calm stage); with the armour badge
+//   shown, seen, it walks on under fire instead of stepping aside.
 // - It taps the main menu's play button, the victory popup's plain reward
 //   ("No, thanks", not the video), and after a death the loss popup's revive
 //   (once per stage) or retry, where they are on screen.
@@ -88,6 +98,14 @@ class AutoplayBot : public EngineSystem {
   static constexpr double kCalmSpellSeconds = 1;
   // The hero's walking speed assumed before it has been seen to move (units per second).
   static constexpr float kInitialSpeed = 4;
+  // Game seconds the way to the merchant may take before he is given up.
+  static constexpr double kMerchantSeconds = 40;
+  // Around the merchant's spot (units) the ground is avoided once he has
+  // been visited, so the way out does not touch him again.
+  static constexpr float kMerchantAvoidRadius = 1.5f;
+  // Game seconds the hero walks straight away from the merchant after the
+  // shop's close (its exit takes 0.55 of them), out of his reach.
+  static constexpr double kBackOffSeconds = 1.2;
   // Game seconds the bot waits off a mission (the main menu, the loading
   // screens) before it gives up, however short its stall limit. The first
   // loading holds the Gameplay scene until the services' worker thread has
@@ -103,8 +121,11 @@ class AutoplayBot : public EngineSystem {
   // What a mission's play came to.
   struct Tally {
     int deaths = 0;
-    int kills = 0;       // guards slashed or hit
-    int detections = 0;  // sightings: a cone turning red on the hero after a calm second
+    int kills = 0;            // guards slashed or hit
+    int detections = 0;       // sightings: a cone turning red on the hero after a calm second
+    int throws = 0;           // ammunition icons gone with a throw
+    int armourShots = 0;      // armour layers lost (the badge dimmed, then gone)
+    int invisibleStands = 0;  // times it stood still, invisible, where a cone swept
   };
 
   int MissionsWon() const { return missionsWon_; }
@@ -128,6 +149,18 @@ class AutoplayBot : public EngineSystem {
   const SeenGuard* StalkTarget(const AutoplayView& view, double now);
   // Counts deaths, kills and detections from what changed since last frame.
   void CountEvents(const AutoplayView& view, double now);
+  // Counts throws and armour shots from the ammunition row and the badges.
+  void CountUses(const AutoplayView& view);
+  // At the merchant's counter: the next tap.
+  void PlayShop(const SeenShop& shop, const AutoplayView& view, double now);
+  // Whether the merchant is the goal now (his way is open and he is not yet visited).
+  bool MerchantDue(const AutoplayView& view, double now);
+  // The ranged attack button's tap, when a guard in range is not being stalked.
+  bool Throw(const AutoplayView& view, double now);
+  // The stealth move changed by the skills held: Invisibility and Armor.
+  AutoplayStealth::Move PlaySkills(const AutoplayView& view, double now, AutoplayStealth::Move move);
+  // "bought: ...; used: ..." of the mission's tally.
+  std::string Purchases() const;
   void FollowSpeed(const AutoplayView& view, double now);
   void GiveUpStaleGround(const AutoplayView& view, double now);
   // Where the route leads now: the stalked guard, or a waypoint on the watch
@@ -184,8 +217,17 @@ class AutoplayBot : public EngineSystem {
   const void* rested_ = nullptr;  // the guard left alone until restUntil_
   double restUntil_ = 0;
 
+  // The merchant.
+  AutoplayShopper shopper_;
+  bool merchantGivenUp_ = false;
+  double merchantSince_ = -1;  // game time the way to him began, or -1
+  double backOffUntil_ = -1;   // game time until which the hero walks away from him
+
   // What the bot has seen happen.
   Tally tally_;
+  int lastAmmo_ = 0;
+  int lastArmourLayers_ = 0;
+  bool standingInvisible_ = false;
   bool wasDead_ = false;
   double lastRedAt_ = -1e9;  // game time a cone was last red
   std::vector<const void*> livingGuards_;
