@@ -170,7 +170,7 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     return;
   }
   route_.Ahead(view.heroPosition, target, way_);
-  if (stalked_ != nullptr) TrimEnd(way_, kStalkStop);
+  if (stalked_ != nullptr) TrimEnd(way_, aiming_ ? kAimStop : kStalkStop);
   const AutoplayStealth::Move move = PlaySkills(
       view, now,
       charging_ ? AutoplayStealth::Move{} : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_));
@@ -222,7 +222,8 @@ bool AutoplayBot::MerchantDue(const AutoplayView& view, double now) {
 bool AutoplayBot::Throw(const AutoplayView& view, double now) {
   // The button shows while a guard is in throwing range. One stalked from
   // behind is the sword's; any other may be one the hero cannot reach unseen.
-  if (!view.rangedButton || (stalked_ != nullptr && !charging_) || now - lastTapAt_ < kRetapSeconds) return false;
+  if (!view.rangedButton || (stalked_ != nullptr && !charging_ && !aiming_) || now - lastTapAt_ < kRetapSeconds)
+    return false;
   Tap(*view.rangedButton, now);
   return true;
 }
@@ -288,7 +289,7 @@ void AutoplayBot::PlayLoss(const AutoplayView& view, double now) {
 
 Vector3 AutoplayBot::Goal(const AutoplayView& view, double now, std::string& what) {
   if (const SeenGuard* guard = StalkTarget(view, now)) {
-    what = "a guard's back";
+    what = aiming_ ? "a guard to throw at" : "a guard's back";
     return {guard->position.x, view.heroPosition.y, guard->position.y};
   }
   if (MerchantDue(view, now)) {
@@ -309,6 +310,7 @@ const SeenGuard* AutoplayBot::StalkTarget(const AutoplayView& view, double now) 
   const Vector2 hero = GroundOf(view.heroPosition);
   const SeenGuard* target = nullptr;
   charging_ = false;
+  aiming_ = false;
   // With the girl in his arms the hero cannot strike.
   const bool canStrike = !view.carryingGirl;
   if (canStrike && view.AnyConeRed()) {
@@ -336,6 +338,18 @@ const SeenGuard* AutoplayBot::StalkTarget(const AutoplayView& view, double now) 
       if (offFacing < behind) continue;
       nearest = distance;
       target = &guard;
+    }
+    if (target == nullptr && view.ammoShown > 0) {
+      // With throws in hand, any guard near enough is walked toward (unseen)
+      // until the ranged attack button offers him.
+      nearest = kAimRange;
+      for (const SeenGuard& guard : view.guards) {
+        const float distance = glm::length(hero - guard.position);
+        if (!guard.alive || (guard.id == rested_ && now < restUntil_) || distance >= nearest) continue;
+        nearest = distance;
+        target = &guard;
+        aiming_ = true;
+      }
     }
   }
   const void* id = target != nullptr ? target->id : nullptr;

@@ -84,6 +84,11 @@ class AutoplayBot : public EngineSystem {
   // The way to a stalked guard is looked along only this close to it (units):
   // the sword's reach is 2, and the guard's own cone lies beyond it.
   static constexpr float kStalkStop = 1.2f;
+  // With throws in hand, a guard closer than this (units) is approached
+  // until the ranged attack button shows (its range is 6), the way judged
+  // only up to kAimStop short of him.
+  static constexpr float kAimRange = 10;
+  static constexpr float kAimStop = 4.5f;
   // Game seconds between two looks for the waypoint on the watch map.
   static constexpr double kWaypointSeconds = 0.5;
   // Game seconds without coming kGoalGain units nearer the goal after
@@ -213,6 +218,7 @@ class AutoplayBot : public EngineSystem {
   // Stalking.
   const void* stalked_ = nullptr;
   bool charging_ = false;  // the stalked guard has seen the hero
+  bool aiming_ = false;    // the stalked guard is approached for a throw
   double stalkSince_ = 0;
   const void* rested_ = nullptr;  // the guard left alone until restUntil_
   double restUntil_ = 0;

@@ -31,6 +31,7 @@
 #include "game/security/ViewCone.h"
 #include "game/ui/PopupManager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace hb {
@@ -248,8 +249,13 @@ void AutoplayEyes::LookAtHeroDisplays(AutoplayView& view) {
   const Image* fill = attack->rangedAttackBtnFillImg.Get();
   if (fill == nullptr || fill->fillAmount >= 1) view.rangedButton = ShownCentre(attack->rangedAttackBtnObj.Get());
   if (const WeaponAmmoUI* ammo = attack->weaponAmmoUI.Get())
-    for (const Ref<WeaponAmmoIconPack>& icon : ammo->weaponAmmoIcons)
-      if (icon && icon->GetEntity().ActiveInHierarchy()) ++view.ammoShown;
+    for (const Ref<WeaponAmmoIconPack>& icon : ammo->weaponAmmoIcons) {
+      // A cleared icon shrinks away and hides its pictures; its slot stays.
+      const bool shown = icon && std::ranges::any_of(icon->iconObjs, [](const Ref<Entity>& picture) {
+                           return picture && picture->ActiveInHierarchy();
+                         });
+      if (shown) ++view.ammoShown;
+    }
 }
 
 std::optional<Vector3> AutoplayEyes::FindGirl(Entity* stage) {
