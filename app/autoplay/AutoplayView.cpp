@@ -207,17 +207,14 @@ void AutoplayEyes::LookAtMerchant(Entity* stage, AutoplayView& view) {
   view.merchant = GroundOf(merchant->GetTransform().Position());
 }
 
-void AutoplayEyes::LookAtShop(AutoplayView& view) {
-  if (!shop_)
-    if (PopupManager* popups = PopupManager::Instance()) shop_.Reset(popups->GetPopup<PopupMidLevelShop>());
-  const PopupMidLevelShop* popup = shop_.Get();
-  if (popup == nullptr || !popup->IsShowing()) return;
-  SeenShop& shop = view.shop.emplace();
-  shop.settled = popup->panelRect && popup->panelRect->GetTransform().LocalScale().x >= 1;
+std::optional<SeenShop> LookAtShop(const PopupMidLevelShop& popup) {
+  if (!popup.IsShowing()) return std::nullopt;
+  SeenShop shop;
+  shop.settled = popup.panelRect && popup.panelRect->GetTransform().LocalScale().x >= 1;
   shop.closeButton = ShownCentre(Engine::Current().Scenes().Find(MerchantPaths::kCloseButton));
   const MidLevelShopManager* records = MidLevelShopManager::Instance();
   for (size_t slot = 0; slot < shop.goods.size(); ++slot) {
-    const MidLevelShopButton* button = popup->shopBtns[slot].Get();
+    const MidLevelShopButton* button = popup.shopBtns[slot].Get();
     if (button == nullptr) continue;
     SeenGood& good = shop.goods[slot];
     good.name = button->skillNameText ? button->skillNameText->text : "";
@@ -234,6 +231,13 @@ void AutoplayEyes::LookAtShop(AutoplayView& view) {
       good.name = kThrowWeaponNames[index];
     }
   }
+  return shop;
+}
+
+void AutoplayEyes::LookAtShop(AutoplayView& view) {
+  if (!shop_)
+    if (PopupManager* popups = PopupManager::Instance()) shop_.Reset(popups->GetPopup<PopupMidLevelShop>());
+  if (const PopupMidLevelShop* popup = shop_.Get()) view.shop = hb::LookAtShop(*popup);
 }
 
 void AutoplayEyes::LookAtHeroDisplays(AutoplayView& view) {

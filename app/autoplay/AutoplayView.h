@@ -149,6 +149,9 @@ struct AutoplayView {
   }
 };
 
+// The merchant's shop as drawn, while `popup` shows.
+std::optional<SeenShop> LookAtShop(const PopupMidLevelShop& popup);
+
 // Reads the AutoplayView from the loaded scenes each frame. It keeps weak
 // handles to what it found, so scene reloads need no notice.
 class AutoplayEyes {
