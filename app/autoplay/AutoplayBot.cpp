@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hb {
 namespace {
@@ -200,7 +202,7 @@ void AutoplayBot::PlayShop(const SeenShop& shop, const AutoplayView& view, doubl
     // Once is enough: the hero backs off the stall first, and the way on
     // keeps off his spot, so that the shop does not open again.
     backOffUntil_ = now + kBackOffSeconds;
-    watchMap_.Avoid(*view.merchant, kMerchantAvoidRadius, now + kOffMissionStallSeconds * 10);
+    watchMap_.Avoid(*view.merchant, kMerchantAvoidRadius, std::numeric_limits<double>::infinity());
     waypointAt_ = -1e9;
     route_.Forget();
   }
@@ -210,13 +212,24 @@ bool AutoplayBot::MerchantDue(const AutoplayView& view, double now) {
   if (!view.merchant || shopper_.Done() || merchantGivenUp_ || view.carryingGirl ||
       view.phase != MovementProtocol::InStage)
     return false;
-  if (merchantSince_ < 0) merchantSince_ = now;
-  if (now - merchantSince_ <= kMerchantSeconds) return true;
-  // No way has brought the hero to his stall: the way out comes first.
+  if (merchantSince_ < 0) {
+    merchantSince_ = now;
+    merchantReachable_ = Reachable(view.heroPosition, {view.merchant->x, view.heroPosition.y, view.merchant->y});
+  }
+  if (merchantReachable_ && now - merchantSince_ <= kMerchantSeconds) return true;
+  // No way leads to his stall, or none has brought the hero there: the way out comes first.
   Log::Info("autoplay: mission {} stage {}: the merchant is out of reach", mission_, view.current.stageNum);
   merchantGivenUp_ = true;
   route_.Forget();
   return false;
+}
+
+bool AutoplayBot::Reachable(const Vector3& from, const Vector3& to) {
+  const NavigationSystem* navigation = NavigationSystem::Current();
+  if (navigation == nullptr) return false;
+  const NavPathStatus status = navigation->CalculatePath(from, to, reachPath_);
+  return status == NavPathStatus::Complete && !reachPath_.corners.empty() &&
+         glm::length(GroundOf(reachPath_.corners.back()) - GroundOf(to)) < kReachSlack;
 }
 
 bool AutoplayBot::Throw(const AutoplayView& view, double now) {
@@ -399,6 +412,10 @@ void AutoplayBot::CountUses(const AutoplayView& view) {
     if (badge.skill == Skill::Armor) layers = std::max(layers, badge.dimmed ? 1 : 2);
   if (layers < lastArmourLayers_) tally_.armourShots += lastArmourLayers_ - layers;
   lastArmourLayers_ = layers;
+  // The Revive badge goes when the skill has brought the hero back.
+  const bool revive = view.HasBadge(Skill::Revive);
+  if (hadRevive_ && !revive) ++tally_.skillRevives;
+  hadRevive_ = revive;
 }
 
 std::string AutoplayBot::Purchases() const {
@@ -407,6 +424,7 @@ std::string AutoplayBot::Purchases() const {
   std::vector<std::string> used;
   if (tally_.throws > 0) used.push_back(Count(tally_.throws, "throw"));
   if (tally_.armourShots > 0) used.push_back("armour " + Count(tally_.armourShots, "shot"));
+  if (tally_.skillRevives > 0) used.push_back("revive " + Count(tally_.skillRevives, "time"));
   if (tally_.invisibleStands > 0) used.push_back("invisible " + Count(tally_.invisibleStands, "stand"));
   return fmt::format("bought: {}; used: {}", bought.empty() ? "nothing" : bought,
                      used.empty() ? "nothing" : Joined(used, ", "));
@@ -496,6 +514,7 @@ void AutoplayBot::FollowProgress(const AutoplayView& view, double now) {
     backOffUntil_ = -1;
     lastAmmo_ = 0;
     lastArmourLayers_ = 0;
+    hadRevive_ = false;
     standingInvisible_ = false;
   }
   if (victorySeen_) {

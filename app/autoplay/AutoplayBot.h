@@ -8,6 +8,7 @@
 #include "app/autoplay/AutoplayWatchMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavPath.h"
 
 #include <string>
 #include <vector>
@@ -105,8 +106,10 @@ class AutoplayBot : public EngineSystem {
   static constexpr float kInitialSpeed = 4;
   // Game seconds the way to the merchant may take before he is given up.
   static constexpr double kMerchantSeconds = 40;
-  // Around the merchant's spot (units) the ground is avoided once he has
-  // been visited, so the way out does not touch him again.
+  // A way ending this near the merchant's spot (units) reaches him.
+  static constexpr float kReachSlack = 0.5f;
+  // Around the merchant's spot (units) the ground is avoided for the rest of
+  // the stage once he has been visited, so the way out does not touch him again.
   static constexpr float kMerchantAvoidRadius = 1.5f;
   // Game seconds the hero walks straight away from the merchant after the
   // shop's close (its exit takes 0.55 of them), out of his reach.
@@ -130,6 +133,7 @@ class AutoplayBot : public EngineSystem {
     int detections = 0;       // sightings: a cone turning red on the hero after a calm second
     int throws = 0;           // ammunition icons gone with a throw
     int armourShots = 0;      // armour layers lost (the badge dimmed, then gone)
+    int skillRevives = 0;     // times the Revive skill brought the hero back (its badge gone)
     int invisibleStands = 0;  // times it stood still, invisible, where a cone swept
   };
 
@@ -160,6 +164,8 @@ class AutoplayBot : public EngineSystem {
   void PlayShop(const SeenShop& shop, const AutoplayView& view, double now);
   // Whether the merchant is the goal now (his way is open and he is not yet visited).
   bool MerchantDue(const AutoplayView& view, double now);
+  // Whether the navigation mesh leads from `from` to `to`.
+  bool Reachable(const Vector3& from, const Vector3& to);
   // The ranged attack button's tap, when a guard in range is not being stalked.
   bool Throw(const AutoplayView& view, double now);
   // The stealth move changed by the skills held: Invisibility and Armor.
@@ -226,13 +232,16 @@ class AutoplayBot : public EngineSystem {
   // The merchant.
   AutoplayShopper shopper_;
   bool merchantGivenUp_ = false;
-  double merchantSince_ = -1;  // game time the way to him began, or -1
-  double backOffUntil_ = -1;   // game time until which the hero walks away from him
+  double merchantSince_ = -1;       // game time the way to him began, or -1
+  bool merchantReachable_ = false;  // a way led to him when it began
+  NavPath reachPath_;               // scratch for that look
+  double backOffUntil_ = -1;        // game time until which the hero walks away from him
 
   // What the bot has seen happen.
   Tally tally_;
   int lastAmmo_ = 0;
   int lastArmourLayers_ = 0;
+  bool hadRevive_ = false;
   bool standingInvisible_ = false;
   bool wasDead_ = false;
   double lastRedAt_ = -1e9;  // game time a cone was last red
