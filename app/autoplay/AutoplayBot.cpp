@@ -235,7 +235,9 @@ bool AutoplayBot::Reachable(const Vector3& from, const Vector3& to) {
 bool AutoplayBot::Throw(const AutoplayView& view, double now) {
   // The button shows while a guard is in throwing range. One stalked from
   // behind is the sword's; any other may be one the hero cannot reach unseen.
-  if (!view.rangedButton || (stalked_ != nullptr && !charging_ && !aiming_) || now - lastTapAt_ < kRetapSeconds)
+  // With the girl in his arms he does not attack.
+  if (!view.rangedButton || view.carryingGirl || (stalked_ != nullptr && !charging_ && !aiming_) ||
+      now - lastTapAt_ < kRetapSeconds)
     return false;
   Tap(*view.rangedButton, now);
   return true;
