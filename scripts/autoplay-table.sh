@@ -1,7 +1,9 @@
 #!/bin/sh
 # Plays each of missions FIRST..LAST once, headless, with the autoplay bot in
-# a fresh data folder each (in parallel), and prints a table of the outcome.
+# a fresh data folder each (in parallel), and prints a table of the outcome:
+# the tally, what the bot bought from the merchant and what it used.
 #   scripts/autoplay-table.sh [BINARY] [FIRST] [LAST] [extra hushblade options...]
+# for example: scripts/autoplay-table.sh build/release/app/hushblade 1 8 --ads never
 set -eu
 binary=${1:-build/release/app/hushblade}
 first=${2:-1}
@@ -21,8 +23,8 @@ while [ "$mission" -le "$last" ]; do
   mission=$((mission + 1))
 done
 wait
-echo "| mission | won | deaths | kills | detections |"
-echo "|---|---|---|---|---|"
+echo "| mission | won | deaths | kills | detections | bought | used |"
+echo "|---|---|---|---|---|---|---|"
 mission=$first
 while [ "$mission" -le "$last" ]; do
   line=$(grep -E "autoplay: mission $mission (won in|not won)" "$work/$mission/log" | tail -n 1 || true)
@@ -30,6 +32,8 @@ while [ "$mission" -le "$last" ]; do
   case "$line" in *" won in "*) won=yes ;; esac
   tally=$(echo "$line" | sed -n 's/.*deaths \([0-9]*\), kills \([0-9]*\), detections \([0-9]*\).*/\1 | \2 | \3/p')
   [ -n "$tally" ] || tally="? | ? | ?"
-  echo "| $mission | $won | $tally |"
+  purchases=$(echo "$line" | sed -n 's/.*; bought: \(.*\); used: \(.*\)$/\1 | \2/p')
+  [ -n "$purchases" ] || purchases="? | ?"
+  echo "| $mission | $won | $tally | $purchases |"
   mission=$((mission + 1))
 done

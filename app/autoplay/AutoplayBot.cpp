@@ -2,12 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/services/RemoteConfigManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hb {
 namespace {
@@ -55,6 +59,15 @@ void TrimEnd(std::vector<Vector2>& way, float length) {
     length -= leg;
     way.pop_back();
   }
+}
+
+// "3 throws", "1 shot".
+std::string Count(int count, const char* what) { return fmt::format("{} {}{}", count, what, count == 1 ? "" : "s"); }
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
+  return joined;
 }
 
 }  // namespace
@@ -122,6 +135,7 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
   }
   watchMap_.Observe(threats_, now);
   CountEvents(view, now);
+  CountUses(view);
   if (view.victoryShown) {
     if (view.claimButton)
       Tap(*view.claimButton, now);
@@ -134,13 +148,25 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     return;
   }
   lossShownAt_ = -1;
+  if (view.shop) {
+    PlayShop(*view.shop, view, now);
+    return;
+  }
   if (!view.HeroFree()) {
     Lift();
     route_.Forget();
     return;
   }
   FollowSpeed(view, now);
+  if (now < backOffUntil_ && view.merchant) {
+    const Vector2 away = GroundOf(view.heroPosition) - *view.merchant;
+    if (glm::length(away) > 0) {
+      Drag(glm::normalize(away));
+      return;
+    }
+  }
   goal_ = Goal(view, now, goalName_);
+  if (Throw(view, now)) return;
   const Vector3 target = WalkTarget(view, now);
   GiveUpStaleGround(view, now);
   const Vector2 direction = route_.Steer(view.heroPosition, target, now);
@@ -150,9 +176,10 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     return;
   }
   route_.Ahead(view.heroPosition, target, way_);
-  if (stalked_ != nullptr) TrimEnd(way_, kStalkStop);
-  const AutoplayStealth::Move move =
-      charging_ ? AutoplayStealth::Move{} : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_);
+  if (stalked_ != nullptr) TrimEnd(way_, aiming_ ? kAimStop : kStalkStop);
+  const AutoplayStealth::Move move = PlaySkills(
+      view, now,
+      charging_ ? AutoplayStealth::Move{} : stealth_.Choose(way_, speed_, view.heroPosition.y, direction, threats_));
   decision_ = move.decision;
   if (move.decision == AutoplayStealth::Decision::Wait) {
     Lift();
@@ -164,6 +191,76 @@ void AutoplayBot::PlayMission(const AutoplayView& view, double now) {
     return;
   }
   Drag(move.decision == AutoplayStealth::Decision::Go ? direction : move.direction);
+}
+
+void AutoplayBot::PlayShop(const SeenShop& shop, const AutoplayView& view, double now) {
+  shopper_.Observe(shop);
+  const std::optional<AutoplayShopper::Tap> tap = shopper_.Next(shop, view.cash);
+  if (!tap) {
+    Lift();
+    return;
+  }
+  if (!Tap(tap->window, now)) return;
+  shopper_.Tapped(*tap);
+  if (tap->slot == AutoplayShopper::Tap::kClose && view.merchant) {
+    // Once is enough: the hero backs off the stall first, and the way on
+    // keeps off his spot, so that the shop does not open again.
+    backOffUntil_ = now + kBackOffSeconds;
+    watchMap_.Avoid(*view.merchant, kMerchantAvoidRadius, std::numeric_limits<double>::infinity());
+    waypointAt_ = -1e9;
+    route_.Forget();
+  }
+}
+
+bool AutoplayBot::MerchantDue(const AutoplayView& view, double now) {
+  if (!view.merchant || shopper_.Done() || merchantGivenUp_ || view.carryingGirl ||
+      view.phase != MovementProtocol::InStage)
+    return false;
+  if (merchantSince_ < 0) {
+    merchantSince_ = now;
+    merchantReachable_ = Reachable(view.heroPosition, {view.merchant->x, view.heroPosition.y, view.merchant->y});
+  }
+  if (merchantReachable_ && now - merchantSince_ <= kMerchantSeconds) return true;
+  // No way leads to his stall, or none has brought the hero there: the way out comes first.
+  Log::Info("autoplay: mission {} stage {}: the merchant is out of reach", mission_, view.current.stageNum);
+  merchantGivenUp_ = true;
+  route_.Forget();
+  return false;
+}
+
+bool AutoplayBot::Reachable(const Vector3& from, const Vector3& to) {
+  const NavigationSystem* navigation = NavigationSystem::Current();
+  if (navigation == nullptr) return false;
+  const NavPathStatus status = navigation->CalculatePath(from, to, reachPath_);
+  return status == NavPathStatus::Complete && !reachPath_.corners.empty() &&
+         glm::length(GroundOf(reachPath_.corners.back()) - GroundOf(to)) < kReachSlack;
+}
+
+bool AutoplayBot::Throw(const AutoplayView& view, double now) {
+  // The button shows while a guard is in throwing range. One stalked from
+  // behind is the sword's; any other may be one the hero cannot reach unseen.
+  // With the girl in his arms he does not attack.
+  if (!view.rangedButton || view.carryingGirl || (stalked_ != nullptr && !charging_ && !aiming_) ||
+      now - lastTapAt_ < kRetapSeconds)
+    return false;
+  Tap(*view.rangedButton, now);
+  return true;
+}
+
+AutoplayStealth::Move AutoplayBot::PlaySkills(const AutoplayView& view, double now, AutoplayStealth::Move move) {
+  using Decision = AutoplayStealth::Decision;
+  const bool calm = now - lastRedAt_ > kCalmSpellSeconds;
+  // Invisibility hides a hero standing still on a calm stage: where a cone
+  // comes over him, he stands and lets it pass.
+  const bool stand = move.decision == Decision::StepAside && calm && view.HasBadge(Skill::Invisibility);
+  if (stand) {
+    if (!standingInvisible_) ++tally_.invisibleStands;
+    move.decision = Decision::Wait;
+  }
+  standingInvisible_ = stand || (standingInvisible_ && move.decision == Decision::Wait);
+  // Seen, with the shield on: the armour takes the shots while he walks on.
+  if (!calm && move.decision != Decision::Go && view.HasBadge(Skill::Armor)) move = {};
+  return move;
 }
 
 Vector3 AutoplayBot::WalkTarget(const AutoplayView& view, double now) {
@@ -211,8 +308,12 @@ void AutoplayBot::PlayLoss(const AutoplayView& view, double now) {
 
 Vector3 AutoplayBot::Goal(const AutoplayView& view, double now, std::string& what) {
   if (const SeenGuard* guard = StalkTarget(view, now)) {
-    what = "a guard's back";
+    what = aiming_ ? "a guard to throw at" : "a guard's back";
     return {guard->position.x, view.heroPosition.y, guard->position.y};
+  }
+  if (MerchantDue(view, now)) {
+    what = "the merchant";
+    return {view.merchant->x, view.heroPosition.y, view.merchant->y};
   }
   if (view.current.sectionType == SectionType::MissionRescue && !view.carryingGirl && view.girlPosition) {
     what = "the girl";
@@ -228,6 +329,7 @@ const SeenGuard* AutoplayBot::StalkTarget(const AutoplayView& view, double now) 
   const Vector2 hero = GroundOf(view.heroPosition);
   const SeenGuard* target = nullptr;
   charging_ = false;
+  aiming_ = false;
   // With the girl in his arms the hero cannot strike.
   const bool canStrike = !view.carryingGirl;
   if (canStrike && view.AnyConeRed()) {
@@ -255,6 +357,18 @@ const SeenGuard* AutoplayBot::StalkTarget(const AutoplayView& view, double now) 
       if (offFacing < behind) continue;
       nearest = distance;
       target = &guard;
+    }
+    if (target == nullptr && view.ammoShown > 0) {
+      // With throws in hand, any guard near enough is walked toward (unseen)
+      // until the ranged attack button offers him.
+      nearest = kAimRange;
+      for (const SeenGuard& guard : view.guards) {
+        const float distance = glm::length(hero - guard.position);
+        if (!guard.alive || (guard.id == rested_ && now < restUntil_) || distance >= nearest) continue;
+        nearest = distance;
+        target = &guard;
+        aiming_ = true;
+      }
     }
   }
   const void* id = target != nullptr ? target->id : nullptr;
@@ -291,6 +405,35 @@ void AutoplayBot::CountEvents(const AutoplayView& view, double now) {
   livingGuards_.clear();
   for (const SeenGuard& guard : view.guards)
     if (guard.alive) livingGuards_.push_back(guard.id);
+}
+
+void AutoplayBot::CountUses(const AutoplayView& view) {
+  // The interface hides while the game holds the hero (the loss and victory
+  // popups): only what changes in play counts.
+  if (!view.HeroFree()) return;
+  if (view.ammoShown < lastAmmo_) tally_.throws += lastAmmo_ - view.ammoShown;
+  lastAmmo_ = view.ammoShown;
+  int layers = 0;
+  for (const SeenBadge& badge : view.badges)
+    if (badge.skill == Skill::Armor) layers = std::max(layers, badge.dimmed ? 1 : 2);
+  if (layers < lastArmourLayers_) tally_.armourShots += lastArmourLayers_ - layers;
+  lastArmourLayers_ = layers;
+  // The Revive badge goes when the skill has brought the hero back.
+  const bool revive = view.HasBadge(Skill::Revive);
+  if (hadRevive_ && !revive) ++tally_.skillRevives;
+  hadRevive_ = revive;
+}
+
+std::string AutoplayBot::Purchases() const {
+  std::string bought = shopper_.Weapon().empty() ? "" : "weapon " + shopper_.Weapon();
+  if (!shopper_.Skills().empty()) bought += (bought.empty() ? "skills " : ", skills ") + Joined(shopper_.Skills(), "+");
+  std::vector<std::string> used;
+  if (tally_.throws > 0) used.push_back(Count(tally_.throws, "throw"));
+  if (tally_.armourShots > 0) used.push_back("armour " + Count(tally_.armourShots, "shot"));
+  if (tally_.skillRevives > 0) used.push_back("revive " + Count(tally_.skillRevives, "time"));
+  if (tally_.invisibleStands > 0) used.push_back("invisible " + Count(tally_.invisibleStands, "stand"));
+  return fmt::format("bought: {}; used: {}", bought.empty() ? "nothing" : bought,
+                     used.empty() ? "nothing" : Joined(used, ", "));
 }
 
 void AutoplayBot::GiveUpStaleGround(const AutoplayView& view, double now) {
@@ -371,13 +514,22 @@ void AutoplayBot::FollowProgress(const AutoplayView& view, double now) {
     revivedThisStage_ = false;
     stageDeaths_ = 0;
     stealth_.SetDeaths(0);
+    shopper_.Forget();
+    merchantGivenUp_ = false;
+    merchantSince_ = -1;
+    backOffUntil_ = -1;
+    lastAmmo_ = 0;
+    lastArmourLayers_ = 0;
+    hadRevive_ = false;
+    standingInvisible_ = false;
   }
   if (victorySeen_) {
     // The popup raises the mission number once the reward is paid and saved.
     if (view.mission == mission_) return;
     ++missionsWon_;
-    Log::Info("autoplay: mission {} won in {:.1f} s ({} stages, cash {}): deaths {}, kills {}, detections {}", mission_,
-              now - missionStart_, view.sectionCount, view.cash, tally_.deaths, tally_.kills, tally_.detections);
+    Log::Info("autoplay: mission {} won in {:.1f} s ({} stages, cash {}): deaths {}, kills {}, detections {}; {}",
+              mission_, now - missionStart_, view.sectionCount, view.cash, tally_.deaths, tally_.kills,
+              tally_.detections, Purchases());
     mission_ = view.mission;
     progressAt_ = now;
     if (settings_.missions > 0 && missionsWon_ >= settings_.missions) {
@@ -431,8 +583,8 @@ void AutoplayBot::GiveUp(const AutoplayView& view, double now) {
             view.paused ? ", paused" : "", view.heroPosition.x, view.heroPosition.y, view.heroPosition.z,
             goalName_.empty() ? "nothing yet" : goalName_, goal_.x, goal_.y, goal_.z, PathName(route_.Status()),
             DecisionName(decision_));
-        Log::Error("autoplay: mission {} not won: deaths {}, kills {}, detections {}", view.mission, tally_.deaths,
-                   tally_.kills, tally_.detections);
+        Log::Error("autoplay: mission {} not won: deaths {}, kills {}, detections {}; {}", view.mission, tally_.deaths,
+                   tally_.kills, tally_.detections, Purchases());
       }
       break;
     case AutoplayView::Screen::MainMenu:

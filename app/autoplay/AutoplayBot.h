@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/autoplay/AutoplayRoute.h"
+#include "app/autoplay/AutoplayShopper.h"
 #include "app/autoplay/AutoplayStealth.h"
 #include "app/autoplay/AutoplayThreats.h"
 #include "app/autoplay/AutoplayView.h"
 #include "app/autoplay/AutoplayWatchMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavPath.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +41,15 @@ struct AutoplaySettings {
 //   slashed (the sword strikes by itself at close range).
 // - It lifts the finger whenever the game holds the hero (InStasis: the
 //   camera glide and the automatic bridge walk, the end ride, a pause).
+// - Where the merchant's figure stands in the stage and the way to him is
+//   open, it goes to his stall once a mission, buys the weapon when the cash
+//   counter shows its price, takes each skill whose video plays (one tap on
+//   each video badge) and closes the shop (AutoplayShopper).
+// - It plays what it holds: with a throwing weapon it taps the ranged attack
+//   button at a guard in range that it is not stalking from behind; holding
+//   Invisibility it stands still where it would step out of a sweeping cone
+//   (the hero vanishes while still on a calm stage); with the armour badge
+//   shown, seen, it walks on under fire instead of stepping aside.
 // - It taps the main menu's play button, the victory popup's plain reward
 //   ("No, thanks", not the video), and after a death the loss popup's revive
 //   (once per stage) or retry, where they are on screen.
@@ -74,6 +85,11 @@ class AutoplayBot : public EngineSystem {
   // The way to a stalked guard is looked along only this close to it (units):
   // the sword's reach is 2, and the guard's own cone lies beyond it.
   static constexpr float kStalkStop = 1.2f;
+  // With throws in hand, a guard closer than this (units) is approached
+  // until the ranged attack button shows (its range is 6), the way judged
+  // only up to kAimStop short of him.
+  static constexpr float kAimRange = 10;
+  static constexpr float kAimStop = 4.5f;
   // Game seconds between two looks for the waypoint on the watch map.
   static constexpr double kWaypointSeconds = 0.5;
   // Game seconds without coming kGoalGain units nearer the goal after
@@ -88,6 +104,16 @@ class AutoplayBot : public EngineSystem {
   static constexpr double kCalmSpellSeconds = 1;
   // The hero's walking speed assumed before it has been seen to move (units per second).
   static constexpr float kInitialSpeed = 4;
+  // Game seconds the way to the merchant may take before he is given up.
+  static constexpr double kMerchantSeconds = 40;
+  // A way ending this near the merchant's spot (units) reaches him.
+  static constexpr float kReachSlack = 0.5f;
+  // Around the merchant's spot (units) the ground is avoided for the rest of
+  // the stage once he has been visited, so the way out does not touch him again.
+  static constexpr float kMerchantAvoidRadius = 1.5f;
+  // Game seconds the hero walks straight away from the merchant after the
+  // shop's close (its exit takes 0.55 of them), out of his reach.
+  static constexpr double kBackOffSeconds = 1.2;
   // Game seconds the bot waits off a mission (the main menu, the loading
   // screens) before it gives up, however short its stall limit: a limit
   // meant for a stage's walk is not one for the screens between missions.
@@ -102,8 +128,12 @@ class AutoplayBot : public EngineSystem {
   // What a mission's play came to.
   struct Tally {
     int deaths = 0;
-    int kills = 0;       // guards slashed or hit
-    int detections = 0;  // sightings: a cone turning red on the hero after a calm second
+    int kills = 0;            // guards slashed or hit
+    int detections = 0;       // sightings: a cone turning red on the hero after a calm second
+    int throws = 0;           // ammunition icons gone with a throw
+    int armourShots = 0;      // armour layers lost (the badge dimmed, then gone)
+    int skillRevives = 0;     // times the Revive skill brought the hero back (its badge gone)
+    int invisibleStands = 0;  // times it stood still, invisible, where a cone swept
   };
 
   int MissionsWon() const { return missionsWon_; }
@@ -127,6 +157,20 @@ class AutoplayBot : public EngineSystem {
   const SeenGuard* StalkTarget(const AutoplayView& view, double now);
   // Counts deaths, kills and detections from what changed since last frame.
   void CountEvents(const AutoplayView& view, double now);
+  // Counts throws and armour shots from the ammunition row and the badges.
+  void CountUses(const AutoplayView& view);
+  // At the merchant's counter: the next tap.
+  void PlayShop(const SeenShop& shop, const AutoplayView& view, double now);
+  // Whether the merchant is the goal now (his way is open and he is not yet visited).
+  bool MerchantDue(const AutoplayView& view, double now);
+  // Whether the navigation mesh leads from `from` to `to`.
+  bool Reachable(const Vector3& from, const Vector3& to);
+  // The ranged attack button's tap, when a guard in range is not being stalked.
+  bool Throw(const AutoplayView& view, double now);
+  // The stealth move changed by the skills held: Invisibility and Armor.
+  AutoplayStealth::Move PlaySkills(const AutoplayView& view, double now, AutoplayStealth::Move move);
+  // "bought: ...; used: ..." of the mission's tally.
+  std::string Purchases() const;
   void FollowSpeed(const AutoplayView& view, double now);
   void GiveUpStaleGround(const AutoplayView& view, double now);
   // Where the route leads now: the stalked guard, or a waypoint on the watch
@@ -179,12 +223,25 @@ class AutoplayBot : public EngineSystem {
   // Stalking.
   const void* stalked_ = nullptr;
   bool charging_ = false;  // the stalked guard has seen the hero
+  bool aiming_ = false;    // the stalked guard is approached for a throw
   double stalkSince_ = 0;
   const void* rested_ = nullptr;  // the guard left alone until restUntil_
   double restUntil_ = 0;
 
+  // The merchant.
+  AutoplayShopper shopper_;
+  bool merchantGivenUp_ = false;
+  double merchantSince_ = -1;       // game time the way to him began, or -1
+  bool merchantReachable_ = false;  // a way led to him when it began
+  NavPath reachPath_;               // scratch for that look
+  double backOffUntil_ = -1;        // game time until which the hero walks away from him
+
   // What the bot has seen happen.
   Tally tally_;
+  int lastAmmo_ = 0;
+  int lastArmourLayers_ = 0;
+  bool hadRevive_ = false;
+  bool standingInvisible_ = false;
   bool wasDead_ = false;
   double lastRedAt_ = -1e9;  // game time a cone was last red
   std::vector<const void*> livingGuards_;

@@ -9,10 +9,20 @@
 #include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoveableObject.h"
+#include "game/merchant/MerchantPopup.h"
+#include "game/merchant/MidLevelShopButton.h"
+#include "game/merchant/MidLevelShopManager.h"
+#include "game/merchant/PopupMidLevelShop.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerPickupController.h"
+#include "game/player/PlayerSkillUI.h"
+#include "game/player/PlayerSkillUIPanel.h"
+#include "game/player/WeaponAmmoIconPack.h"
+#include "game/player/WeaponAmmoUI.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupVictory.h"
+#include "game/prefabs/WeaponModels.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/security/Guard.h"
@@ -21,12 +31,15 @@
 #include "game/security/ViewCone.h"
 #include "game/ui/PopupManager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace hb {
 namespace {
 
 constexpr const char* kGirlTag = "Girl";
+// A badge's picture fades to 100 / 255 when dimmed; below this it reads as dimmed.
+constexpr float kDimmedAlpha = 0.7f;
 
 // The centre of an interface element in window pixels, while it is on screen.
 std::optional<Vector2> ShownCentre(const Entity* element) {
@@ -70,6 +83,7 @@ AutoplayView AutoplayEyes::Look() {
     if (game_) {
       ++sceneSerial_;
       victory_.Reset();
+      shop_.Reset();
       girl_.Reset();
     }
   }
@@ -109,6 +123,9 @@ void AutoplayEyes::LookAtGameplay(GameManager& game, AutoplayView& view) {
     view.girlPosition = FindGirl(level.StageEnvironmentTransf());
   LookAtWatchers(view);
   LookAtBushes(level.StageEnvironmentTransf(), view);
+  LookAtMerchant(level.StageEnvironmentTransf(), view);
+  LookAtShop(view);
+  LookAtHeroDisplays(view);
 
   Scene* scene = &game.GetEntity().GetScene();
   if (const Entity* loss = scene->Find(LossPausePaths::kPopupLoss); loss != nullptr && loss->ActiveInHierarchy()) {
@@ -180,6 +197,69 @@ void AutoplayEyes::LookAtBushes(Entity* stage, AutoplayView& view) {
     }
   }
   view.bushes = stageBushes_;
+}
+
+void AutoplayEyes::LookAtMerchant(Entity* stage, AutoplayView& view) {
+  const Entity* merchant = stage != nullptr ? stage->FindChild("Merchant") : nullptr;
+  const Entity* figure = merchant != nullptr ? merchant->FindChild("Figure") : nullptr;
+  if (figure == nullptr || !figure->ActiveInHierarchy()) return;
+  // He stands behind his stall, facing the path: the place to go is in front of it.
+  view.merchant = GroundOf(merchant->GetTransform().Position());
+}
+
+std::optional<SeenShop> LookAtShop(const PopupMidLevelShop& popup) {
+  if (!popup.IsShowing()) return std::nullopt;
+  SeenShop shop;
+  shop.settled = popup.panelRect && popup.panelRect->GetTransform().LocalScale().x >= 1;
+  shop.closeButton = ShownCentre(Engine::Current().Scenes().Find(MerchantPaths::kCloseButton));
+  const MidLevelShopManager* records = MidLevelShopManager::Instance();
+  for (size_t slot = 0; slot < shop.goods.size(); ++slot) {
+    const MidLevelShopButton* button = popup.shopBtns[slot].Get();
+    if (button == nullptr) continue;
+    SeenGood& good = shop.goods[slot];
+    good.name = button->skillNameText ? button->skillNameText->text : "";
+    good.videoButton = ShownCentre(button->adBtnObj.Get());
+    good.buyButton = ShownCentre(button->purchaseBtnObj.Get());
+    good.taken = button->purchasedTextObj && button->purchasedTextObj->ActiveInHierarchy();
+    // The weapon's caption is only "WEAPON": which one it is, its picture tells.
+    const CpuTexture* picture = button->avatar ? button->avatar->sprite.texture : nullptr;
+    if (records == nullptr || picture == nullptr) continue;
+    for (const ShopWeapon& weapon : records->ShopWeapons()) {
+      const size_t index = static_cast<size_t>(weapon.WeaponIndex());
+      if (weapon.ShopAvatar() != picture || index >= kThrowWeaponNames.size()) continue;
+      good.weapon = true;
+      good.name = kThrowWeaponNames[index];
+    }
+  }
+  return shop;
+}
+
+void AutoplayEyes::LookAtShop(AutoplayView& view) {
+  if (!shop_)
+    if (PopupManager* popups = PopupManager::Instance()) shop_.Reset(popups->GetPopup<PopupMidLevelShop>());
+  if (const PopupMidLevelShop* popup = shop_.Get()) view.shop = hb::LookAtShop(*popup);
+}
+
+void AutoplayEyes::LookAtHeroDisplays(AutoplayView& view) {
+  if (const PlayerSkillUIPanel* panel = PlayerSkillUIPanel::Instance())
+    for (const Ref<PlayerSkillUI>& badge : panel->playerSkillUIs) {
+      if (!badge || !badge->GetEntity().ActiveInHierarchy()) continue;
+      const bool dimmed = badge->avatarImg && badge->avatarImg->color.w < kDimmedAlpha;
+      view.badges.push_back({badge->Skill().SkillName(), dimmed});
+    }
+  const Player* hero = Player::Instance();
+  const PlayerAttackController* attack = hero != nullptr ? hero->GetComponent<PlayerAttackController>() : nullptr;
+  if (attack == nullptr) return;
+  const Image* fill = attack->rangedAttackBtnFillImg.Get();
+  if (fill == nullptr || fill->fillAmount >= 1) view.rangedButton = ShownCentre(attack->rangedAttackBtnObj.Get());
+  if (const WeaponAmmoUI* ammo = attack->weaponAmmoUI.Get())
+    for (const Ref<WeaponAmmoIconPack>& icon : ammo->weaponAmmoIcons) {
+      // A cleared icon shrinks away and hides its pictures; its slot stays.
+      const bool shown = icon && std::ranges::any_of(icon->iconObjs, [](const Ref<Entity>& picture) {
+                           return picture && picture->ActiveInHierarchy();
+                         });
+      if (shown) ++view.ammoShown;
+    }
 }
 
 std::optional<Vector3> AutoplayEyes::FindGirl(Entity* stage) {

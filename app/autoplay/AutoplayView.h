@@ -5,7 +5,9 @@
 #include "engine/scene/Object.h"
 #include "game/core/MissionTypes.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace hb {
@@ -14,6 +16,7 @@ class Entity;
 class GameManager;
 class Guard;
 class ViewCone;
+class PopupMidLevelShop;
 class PopupVictory;
 
 // A view cone as it is drawn on the ground: ground points (x, z).
@@ -43,6 +46,29 @@ struct GroundBox {
   bool Contains(const Vector2& p, float inset) const {
     return p.x >= min.x + inset && p.x <= max.x - inset && p.y >= min.y + inset && p.y <= max.y - inset;
   }
+};
+
+// One good on the merchant's counter as drawn: its caption (the skill's
+// name, or "WEAPON") and the control under it.
+struct SeenGood {
+  std::string name;  // the skill's shown name, or the weapon's as its picture shows it
+  bool weapon = false;
+  std::optional<Vector2> videoButton;  // a skill's video badge, window pixels, while offered
+  std::optional<Vector2> buyButton;    // the weapon's price button, window pixels, while offered
+  bool taken = false;                  // the "TAKEN" label shows
+};
+
+// The merchant's shop while it is open.
+struct SeenShop {
+  bool settled = false;  // the panel has grown in whole: its buttons are where they are drawn
+  std::array<SeenGood, 3> goods;
+  std::optional<Vector2> closeButton;  // window pixels
+};
+
+// A badge of the skill row: the skill its picture shows, and whether it is dimmed.
+struct SeenBadge {
+  Skill skill = Skill::Invisibility;
+  bool dimmed = false;
 };
 
 // What the bot knows of the game in one frame: what a player sees on the
@@ -81,6 +107,16 @@ struct AutoplayView {
   std::optional<Vector2> claimButton;
   int cash = 0;  // what the cash counter shows once it has counted up
 
+  // The place before the merchant's stall in the stage in play (ground
+  // point), while his figure stands there.
+  std::optional<Vector2> merchant;
+  std::optional<SeenShop> shop;  // while his popup is open
+  // The ranged attack button's centre in window pixels, while it is shown
+  // (a target in range) with its cooldown ring full.
+  std::optional<Vector2> rangedButton;
+  int ammoShown = 0;              // icons of the ammunition row
+  std::vector<SeenBadge> badges;  // the skill row, left to right
+
   // The watchers of the stage in play.
   std::vector<SeenCone> cones;
   std::vector<SeenGuard> guards;
@@ -99,6 +135,11 @@ struct AutoplayView {
       if (cone.red) return true;
     return false;
   }
+  bool HasBadge(Skill skill) const {
+    for (const SeenBadge& badge : badges)
+      if (badge.skill == skill) return true;
+    return false;
+  }
   bool HasSection() const { return section >= 0 && section < sectionCount; }
   bool LastSection() const { return section == sectionCount - 1; }
   // The game lets the hero move: a mission is on, nothing holds him.
@@ -107,6 +148,9 @@ struct AutoplayView {
            phase != MovementProtocol::InStasis;
   }
 };
+
+// The merchant's shop as drawn, while `popup` shows.
+std::optional<SeenShop> LookAtShop(const PopupMidLevelShop& popup);
 
 // Reads the AutoplayView from the loaded scenes each frame. It keeps weak
 // handles to what it found, so scene reloads need no notice.
@@ -119,11 +163,15 @@ class AutoplayEyes {
   void LookAtWatchers(AutoplayView& view);
   void FindWatchers();
   void LookAtBushes(Entity* stage, AutoplayView& view);
+  void LookAtMerchant(Entity* stage, AutoplayView& view);
+  void LookAtShop(AutoplayView& view);
+  void LookAtHeroDisplays(AutoplayView& view);
   std::optional<Vector3> FindGirl(Entity* stage);
 
   Ref<GameManager> game_;
   long sceneSerial_ = 0;
   Ref<PopupVictory> victory_;
+  Ref<PopupMidLevelShop> shop_;
   Ref<Entity> security_;  // the parent of the stage's watchers
   // One pooled watcher (guard, camera or gun) under security_.
   struct Watcher {

@@ -30,6 +30,9 @@ const PanelLook kTakenPill{Rgba(90, 90, 100), Rgba(60, 60, 70), Rgba(30, 30, 36)
 constexpr Vector2 kPanelSize{1000, 1200};
 constexpr Vector2 kSlotSize{310, 780};
 constexpr float kSlotSpacing = 320;
+// The description lines at the skills' own size (ShopSkill): the weapon's lines set none,
+// and "Throw Weapon" at a larger size ran past the card's edges.
+constexpr float kDescriptionSize = 40;
 constexpr Vector2 kSlotButtonSize{270, 130};
 constexpr float kSlotButtonY = -300;
 
@@ -55,10 +58,10 @@ MidLevelShopButton& AddSlot(Entity& panel, int index, PopupMidLevelShop& popup) 
   Entity& avatar = AddRect(slot, "Avatar", {0.5f, 0.5f}, {0, 140}, {210, 210}).GetEntity();
   good.avatar = &AddPicture(avatar, nullptr);
   good.avatar->preserveAspect = true;
-  good.descriptionText1 =
-      &AddLabel(AddRect(slot, "Description1", {0.5f, 0.5f}, {0, -40}, {290, 70}).GetEntity(), "", 44, kInk, 0);
-  good.descriptionText2 =
-      &AddLabel(AddRect(slot, "Description2", {0.5f, 0.5f}, {0, -110}, {290, 70}).GetEntity(), "", 44, kInk, 0);
+  good.descriptionText1 = &AddLabel(AddRect(slot, "Description1", {0.5f, 0.5f}, {0, -40}, {290, 70}).GetEntity(), "",
+                                    kDescriptionSize, kInk, 0);
+  good.descriptionText2 = &AddLabel(AddRect(slot, "Description2", {0.5f, 0.5f}, {0, -110}, {290, 70}).GetEntity(), "",
+                                    kDescriptionSize, kInk, 0);
 
   const Ref<PopupMidLevelShop> target = &popup;
   const auto unlock = [target, index] {

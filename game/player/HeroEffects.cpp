@@ -130,20 +130,22 @@ ParticleSystem& AddSpeedTrail(Entity& effects) {
                     });
 }
 
+// Leaves thrown up from the bush: large and a lighter green than its clumps,
+// so that they read from the stage camera over the bush and the ground.
 ParticleSystem& AddLeaves(Entity& effects) {
   return AddEmitter(effects, "Leaves", {0, 0.5f, 0},
                     {
                         .looping = true,
-                        .emissionRate = 14,
-                        .maxParticles = 24,
+                        .emissionRate = 18,
+                        .maxParticles = 28,
                         .startLifetime = {0.6f, 1.0f},
                         .startSpeed = {1.2f, 2.2f},
-                        .startSize = {0.1f, 0.16f},
-                        .startColor = {Rgb(0x4CB85C), Rgb(0x2E8B3E)},
+                        .startSize = {0.24f, 0.36f},
+                        .startColor = {Rgb(0x9BE15D), Rgb(0x5FC44A)},
                         .radius = 0.3f,
                         .spreadAngle = 70,
                         .gravity = {0, -4, 0},
-                        .endSize = 0.6f,
+                        .endSize = 0.7f,
                     });
 }
 

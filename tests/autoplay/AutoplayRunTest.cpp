@@ -10,7 +10,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -115,6 +118,38 @@ TEST_F(AutoplayRunTest, StartsAtTheMissionAskedForAndKeepsTheRecord) {
   EXPECT_TRUE(record.introComplete);
   EXPECT_EQ(record.equippedSkin, 2);
   EXPECT_EQ(record.Cash(), 70 + MissionCash(*library, 2));
+}
+
+// Mission 4's second stage has a merchant: the bot detours to him once, buys
+// the weapon with the cash it came with, takes a skill for a video, closes
+// the shop and goes on to win; its mission line says what it bought.
+TEST_F(AutoplayRunTest, VisitsTheMerchantOnceAndBuysWhatItCan) {
+  std::filesystem::create_directories(folder);
+  PlayerData earlier;
+  earlier.SetCash(1000);
+  earlier.level = 4;
+  ASSERT_NO_THROW(SaveSystem::WritePlayerFile(folder / "player.zorb", earlier));
+
+  options.level = 4;
+  options.missions = 1;
+  options.ads = "ready";
+  ASSERT_EQ(RunGame(options), 0);
+  EXPECT_EQ(log.Count("autoplay: mission 4 won in"), 1);
+  EXPECT_TRUE(log.Contains("; bought: weapon ")) << "the weapon for 300 of the 1000 cash";
+  EXPECT_FALSE(log.Contains("out of reach"));
+
+  // The shop reports each closing: one report is one visit.
+  std::vector<nlohmann::json> reports;
+  std::ifstream events(folder / "analytics.ndjson");
+  for (std::string line; std::getline(events, line);) {
+    nlohmann::json event = nlohmann::json::parse(line);
+    if (event["name"] == "power_up_click") reports.push_back(std::move(event));
+  }
+  ASSERT_EQ(reports.size(), 1u) << "the shop opened once";
+  const std::string report = reports[0].dump();
+  EXPECT_NE(reports[0].dump().find("\"consumed_money\":\""), std::string::npos) << report;
+  EXPECT_EQ(report.find("\"consumed_money\":\"\""), std::string::npos) << "a weapon bought: " << report;
+  EXPECT_EQ(report.find("\"consumed_rw\":\"\""), std::string::npos) << "a skill taken: " << report;
 }
 
 // A bot that makes no progress gives up, says where it was, and the program
