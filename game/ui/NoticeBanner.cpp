@@ -26,7 +26,8 @@ void NoticeBanner::Update() {
 
 NoticeBanner& AddNoticeBanner(Entity& canvas) {
   using namespace PopupKit;
-  RectTransform& strip = AddRect(canvas, "NoticeBanner", {0.5f, 1}, {0, -190}, {980, 170});
+  // Below the pause button and the cash counter, above the play area.
+  RectTransform& strip = AddRect(canvas, "NoticeBanner", {0.5f, 1}, {0, -340}, {980, 170});
   Entity& entity = strip.GetEntity();
   AddPanel(entity, {Rgba(60, 20, 30, 235), Rgba(40, 12, 22, 235), Rgba(255, 200, 90), 28, 5});
   Text& text = AddLabel(AddStretched(entity, "Label", 28).GetEntity(), "", 38);
