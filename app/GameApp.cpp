@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"
 #include "game/core/PlayerDataManager.h"
+#include "game/core/PlayerNotices.h"
 #include "game/core/SaveSystem.h"
 #include "game/flow/LevelDesignManager.h"
 #include "game/scenes/GameContent.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <stdexcept>
 
 namespace hb {
@@ -148,7 +150,12 @@ void RunWindowed(Engine& engine, const LaunchOptions& options) {
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+  // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which the
+  // save and the event files handle like a full disk, instead of the signal
+  // ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!options.dataDir.empty()) DataFolder::Override(options.dataDir);
+  PlayerNotices::Reset();
   Random::Seed(options.seed);
   // The record is read from this run's data folder, never kept from an earlier run.
   PlayerDataManager::playerData.reset();

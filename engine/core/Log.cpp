@@ -8,10 +8,30 @@
 namespace hb {
 namespace {
 
+void WriteToConsole(spdlog::logger& console, LogLevel level, std::string_view line) {
+  switch (level) {
+    case LogLevel::Info: console.info(line); break;
+    case LogLevel::Warning: console.warn("warning: {}", line); break;
+    case LogLevel::Error: console.error("error: {}", line); break;
+  }
+}
+
 struct LogState {
   std::shared_ptr<spdlog::logger> console;
   bool consoleEnabled = true;
   std::vector<LogCapture*> captures;
+  // The console folds a line written again and again (every frame, every
+  // save) into one, and says how often it came once another line follows.
+  LogLevel lastLevel = LogLevel::Info;
+  std::string lastLine;
+  int repeats = 0;
+
+  void FlushRepeats() {
+    if (repeats > 0)
+      WriteToConsole(*console, lastLevel, fmt::format("(the line above was repeated {} more times)", repeats));
+    repeats = 0;
+  }
+  ~LogState() { FlushRepeats(); }
 };
 
 LogState& State() {
@@ -30,11 +50,14 @@ void Log::Write(LogLevel level, std::string_view line) {
   LogState& state = State();
   for (LogCapture* capture : state.captures) capture->lines_.push_back({level, std::string(line)});
   if (!state.consoleEnabled) return;
-  switch (level) {
-    case LogLevel::Info: state.console->info(line); break;
-    case LogLevel::Warning: state.console->warn("warning: {}", line); break;
-    case LogLevel::Error: state.console->error("error: {}", line); break;
+  if (level == state.lastLevel && line == state.lastLine) {
+    ++state.repeats;
+    return;
   }
+  state.FlushRepeats();
+  state.lastLevel = level;
+  state.lastLine = line;
+  WriteToConsole(*state.console, level, line);
 }
 
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }

@@ -29,7 +29,9 @@ class Log {
     Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
   }
 
-  // Console output can be silenced (tests, benchmarks); captures still see every line.
+  // Console output can be silenced (tests, benchmarks); captures still see
+  // every line. The console writes a line that comes again and again in a row
+  // once, then how many more times it came.
   static void SetConsoleEnabled(bool enabled);
 };
 

@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 namespace hb {
@@ -63,18 +66,45 @@ void EventLogFile::Run(std::stop_token stop) {
   }
 }
 
+// One write of the whole batch, appended. A write cut short (a full disk, a
+// file-size limit) is cut back to the end of the last whole line, so every
+// line in the file is whole and the next event never joins a broken one; a
+// file left ending mid-line by a killed run gets a line break first.
 std::string EventLogFile::Write(const std::vector<std::string>& lines) const {
-  std::FILE* file = std::fopen(path_.c_str(), "ab");
-  if (file == nullptr) return std::error_code(errno, std::generic_category()).message();
+  const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::error_code(errno, std::generic_category()).message();
+  struct stat status {};
+  const off_t start = ::fstat(fd, &status) == 0 ? status.st_size : 0;
+  std::string batch;
+  char last = '\n';
+  if (start > 0 && ::pread(fd, &last, 1, start - 1) == 1 && last != '\n') batch += '\n';
   for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fputc('\n', file);
+    batch += line;
+    batch += '\n';
   }
-  const bool written = std::ferror(file) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return {};
-  return std::error_code(written ? errno : writeError, std::generic_category()).message();
+  size_t written = 0;
+  int writeError = 0;
+  while (written < batch.size()) {
+    const ssize_t n = ::write(fd, batch.data() + written, batch.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      writeError = errno;
+      break;
+    }
+    written += static_cast<size_t>(n);
+  }
+  bool cutBack = true;
+  if (writeError != 0) {
+    const size_t whole = written == 0 ? std::string::npos : batch.rfind('\n', written - 1);
+    const off_t keep = start + (whole == std::string::npos ? 0 : static_cast<off_t>(whole) + 1);
+    cutBack = ::ftruncate(fd, keep) == 0;
+  }
+  const bool closed = ::close(fd) == 0;
+  if (writeError != 0)
+    return std::error_code(writeError, std::generic_category()).message() +
+           (cutBack ? "" : " (and its last line could not be cut back)");
+  if (!closed) return std::error_code(errno, std::generic_category()).message();
+  return {};
 }
 
 }  // namespace hb

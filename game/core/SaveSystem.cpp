@@ -2,10 +2,12 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "game/core/PlayerNotices.h"
 
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 #include <cerrno>
 #include <map>
@@ -400,6 +402,70 @@ void WriteAll(const std::filesystem::path& file, std::span<const uint8_t> bytes)
   if (!fd.Close()) ThrowErrno("cannot close", file);
 }
 
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file) {
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) ThrowErrno("cannot open", file);
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowErrno("cannot read", file);
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return bytes;
+}
+
+// What the player is told of a file system error: short, without paths.
+std::string PlayerReason(const std::error_code& code) {
+  switch (code.value()) {
+    case ENOSPC:
+    case EDQUOT: return "no space left on the disk";
+    case EFBIG: return "the file size limit was reached";
+    case EACCES:
+    case EPERM: return "the game may not write to its data folder";
+    case EROFS: return "the data folder is read-only";
+    case EIO: return "the disk reported an error";
+    default: return code.message();
+  }
+}
+
+// Logs a failed save the first time it fails for `reason`, and tells the
+// player once a run.
+void ReportSaveFailure(std::string& lastFailure, const std::string& reason, const std::string& playerReason) {
+  if (reason != lastFailure)
+    Log::Error("Could not save the player record to {}: {}", SaveSystem::SavePath().string(), reason);
+  lastFailure = reason;
+  PlayerNotices::Post(NoticeKind::SaveFailed, "Progress could not be saved: " + playerReason);
+}
+
+// "player.zorb.bad", or "player.zorb.bad.N" with the first N from 2 that is
+// free: a damaged file is kept, and never replaces one kept before. The rename
+// refuses to replace, so two runs cannot take the same name.
+void SetAsideDamaged(const std::filesystem::path& file, const std::string& reason) {
+  std::string failure;
+  for (int n = 1; n < 1000; ++n) {
+    const std::filesystem::path aside = WithSuffix(file, n == 1 ? ".bad" : fmt::format(".bad.{}", n));
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      Log::Error("Save file {} cannot be loaded ({}); moved it to {} and started from a new record", file.string(),
+                 reason, aside.string());
+      PlayerNotices::Post(NoticeKind::SaveDamaged,
+                          fmt::format("Your saved game was damaged and has been kept as {}; a new game starts",
+                                      aside.filename().string()));
+      return;
+    }
+    if (errno != EEXIST) {
+      failure = std::error_code(errno, std::generic_category()).message();
+      break;
+    }
+    failure = "every name up to .bad.999 is taken";
+  }
+  Log::Error("Save file {} cannot be loaded ({}); moving it aside failed ({}); starting from a new record",
+             file.string(), reason, failure);
+  PlayerNotices::Post(NoticeKind::SaveDamaged, "Your saved game was damaged and a new game starts");
+}
+
 // Makes the rename itself durable; a folder that cannot be opened or synced
 // (some file systems) leaves the new file in place all the same.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -478,20 +544,7 @@ std::vector<uint8_t> SaveSystem::EncodePlayer(const PlayerData& data) {
 
 PlayerData SaveSystem::DecodePlayer(std::span<const uint8_t> bytes) { return Resolve(GraphReader(bytes).Read()); }
 
-PlayerData SaveSystem::ReadPlayerFile(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) ThrowErrno("cannot open", file);
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowErrno("cannot read", file);
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  return DecodePlayer(bytes);
-}
+PlayerData SaveSystem::ReadPlayerFile(const std::filesystem::path& file) { return DecodePlayer(ReadFileBytes(file)); }
 
 void SaveSystem::WritePlayerFile(const std::filesystem::path& file, const PlayerData& data) {
   const std::vector<uint8_t> bytes = EncodePlayer(data);
@@ -508,40 +561,55 @@ void SaveSystem::WritePlayerFile(const std::filesystem::path& file, const Player
 
 bool SaveSystem::SavePlayer(const PlayerData& data) {
   const std::filesystem::path file = SavePath();
+  if (!unreadableSave_.empty()) {
+    ReportSaveFailure(
+        lastSaveFailure_,
+        fmt::format("{} could not be read at start ({}); it is not saved over", file.string(), unreadableSave_),
+        "your saved game could not be read");
+    return false;
+  }
   try {
     WritePlayerFile(file, data);
+    if (!lastSaveFailure_.empty()) Log::Info("Saved the player record to {} again", file.string());
+    lastSaveFailure_.clear();
     return true;
   } catch (const std::system_error& e) {
-    Log::Error("Could not save the player record to {}: {}", file.string(), e.what());
+    ReportSaveFailure(lastSaveFailure_, e.what(), PlayerReason(e.code()));
     return false;
   }
 }
 
 PlayerData SaveSystem::LoadPlayer() {
   const std::filesystem::path file = SavePath();
+  unreadableSave_.clear();
   std::error_code error;
+  // Only a save cut short leaves this behind; the file it was to replace is whole.
+  const std::filesystem::path temporary = WithSuffix(file, ".tmp");
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error)))
+    std::filesystem::remove(temporary, error);
   if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) {
     Log::Info("Save file not found in {}", file.string());
     return PlayerData{};
   }
-  std::string reason;
+  std::vector<uint8_t> bytes;
   try {
-    return ReadPlayerFile(file);
-  } catch (const SaveFormatError& e) {
-    reason = e.what();
+    bytes = ReadFileBytes(file);
   } catch (const std::system_error& e) {
-    reason = e.what();
+    unreadableSave_ = e.code().message();
+    Log::Error("Save file {} cannot be read ({}); it is left as it is and this run does not save over it",
+               file.string(), e.what());
+    PlayerNotices::Post(NoticeKind::SaveUnreadable,
+                        fmt::format("Your saved game could not be read ({}). It is kept as it is, and progress "
+                                    "is not saved until the game is started again",
+                                    PlayerReason(e.code())));
+    return PlayerData{};
   }
-  // Kept aside rather than overwritten by the next save: it may still be mended by hand.
-  const std::filesystem::path aside = WithSuffix(file, ".bad");
-  std::filesystem::rename(file, aside, error);
-  if (error)
-    Log::Error("Save file {} cannot be loaded ({}); moving it to {} failed ({}); starting from a new record",
-               file.string(), reason, aside.string(), error.message());
-  else
-    Log::Error("Save file {} cannot be loaded ({}); moved it to {} and started from a new record", file.string(),
-               reason, aside.string());
-  return PlayerData{};
+  try {
+    return DecodePlayer(bytes);
+  } catch (const SaveFormatError& e) {
+    SetAsideDamaged(file, e.what());
+    return PlayerData{};
+  }
 }
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,14 +31,22 @@ class SaveSystem {
   static std::filesystem::path SavePath();
 
   // Replaces the save file with `data`, atomically: the old file stays whole
-  // unless the new one is completely on disk. Returns false, after logging an
-  // error naming the file and the reason, when the file system refuses.
+  // unless the new one is completely on disk. Returns false when the file
+  // system refuses, or when this run found a save file it could not read (it
+  // is never saved over). A failure is logged once per reason and told to the
+  // player once a run (PlayerNotices).
   static bool SavePlayer(const PlayerData& data);
 
-  // The record in the save file. A missing file logs "Save file not found in
-  // <path>" and gives a new record. A file that cannot be read or decoded is
-  // logged as an error, moved aside to "player.zorb.bad" and a new record is
-  // returned, so the next save does not overwrite it.
+  // The record in the save file, or a new record:
+  // - a missing file logs "Save file not found in <path>";
+  // - a file read whole that does not decode is damaged: it is moved aside to
+  //   "player.zorb.bad" ("player.zorb.bad.2", ".3" ... when older ones are
+  //   there, none is replaced), logged as an error and told to the player;
+  // - a file that cannot be opened or read (no permission, an I/O error) is
+  //   left where it is, logged and told to the player, and SavePlayer refuses
+  //   to write over it for the rest of the run, so a passing fault of the disk
+  //   never costs the player his progress.
+  // A temporary file left by a save that was cut short is removed.
   static PlayerData LoadPlayer();
 
   // The codec and file access behind the two calls above, for the save tool
@@ -52,6 +61,14 @@ class SaveSystem {
   // Writes "<file>.tmp", flushes it to disk and renames it over `file`. Throws
   // std::system_error naming the file on failure, leaving `file` as it was.
   static void WritePlayerFile(const std::filesystem::path& file, const PlayerData& data);
+
+ private:
+  // The reason the save file of this run could not be read; empty when it was
+  // read, or was not there. While set, nothing is saved over it.
+  static inline std::string unreadableSave_;
+  // The reason of the latest failed save, empty after a good one: a disk that
+  // stays full is logged once, not at every save.
+  static inline std::string lastSaveFailure_;
 };
 
 }  // namespace hb

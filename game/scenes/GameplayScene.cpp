@@ -40,6 +40,7 @@
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/FlyingResourceGenerator.h"
+#include "game/ui/NoticeBanner.h"
 #include "game/ui/PopupKit.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SoundManager.h"
@@ -139,8 +140,8 @@ Button& AddPauseButton(Entity& hud) {
 
 // One canvas; its children draw in order, so each layer covers the ones
 // before it: the joystick, the HUD, the stage result banner, the popups, the
-// cash counter (readable over the popups), flying coins, the loading panel
-// and the fade.
+// cash counter (readable over the popups), flying coins, the loading panel,
+// the fade and the notices about the saved game (readable over everything).
 void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameContent& content) {
   const GameplayTuning& tuning = content.tuning;
   Entity& canvas = scene.CreateEntity(GameplayPaths::kCanvas);
@@ -193,6 +194,7 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
   game.loadingPanel = &BuildLoadingPanel(canvas, fill);
   game.loadingProgressFill = fill;
   game.fadingSceneTransition = &BuildFadingSceneTransition(canvas);
+  AddNoticeBanner(canvas);
 }
 
 }  // namespace

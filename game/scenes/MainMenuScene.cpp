@@ -14,6 +14,7 @@
 #include "game/scenes/LoadingPanel.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/ServicesEntity.h"
+#include "game/ui/NoticeBanner.h"
 #include "game/ui/PopupKit.h"
 
 #include <fmt/format.h>
@@ -76,6 +77,7 @@ void BuildMainMenuScene(Scene& scene) {
 
   Image* fill = nullptr;
   Entity& panel = BuildLoadingPanel(canvas, fill);
+  AddNoticeBanner(canvas);
 
   MainMenuPlaceholder& manager = scene.CreateEntity("MainMenuManager").AddComponent<MainMenuPlaceholder>();
   manager.menuObj = &menu;

@@ -48,7 +48,7 @@ constexpr UnitLines kRewardedLines{
 int AdMediationHelper::RetryDelay(int failures) { return 1 << std::clamp(failures, 1, 6); }
 
 void AdMediationHelper::Init() {
-  Log::Error("Ad mediation starting");
+  Log::Info("Ad mediation starting");
   Log::Info("Ad mediation runs on '{}'", GetEntity().Name());
   network = Engine::Current().GetSystem<AdNetwork>();
   if (network == nullptr) {
@@ -79,7 +79,7 @@ void AdMediationHelper::InitializeBannerAds() {
   network->SetBannerExtraParameter(unit, "adaptive_banner", "false");
   bannerAvail = true;
   if (bannerReq) {
-    Log::Error("Banner required true. Going to eable banner");
+    Log::Info("Banner required true. Going to eable banner");
     ShowBanner();
   }
 }
@@ -105,6 +105,11 @@ bool AdMediationHelper::IsInterstitialReady() const {
 void AdMediationHelper::ShowRewardedAd() { network->ShowAd(AdFormat::Rewarded, SDKManager::account.rewardedAdUnitId); }
 
 void AdMediationHelper::ShowInterstitialAd() {
+  if (rewardedOnScreen_) {
+    Log::Info("Interstitial skipped: a rewarded video is on screen");
+    if (InterstitialCompleted) InterstitialCompleted(false);
+    return;
+  }
   IsShowingInterstitial = true;
   network->ShowAd(AdFormat::Interstitial, SDKManager::account.interstitialAdUnitId);
 }
@@ -177,7 +182,7 @@ void AdMediationHelper::ShowBanner() {
     network->ShowBanner(SDKManager::account.bannerAdUnitId);
     bannerReq = false;
   } else {
-    Log::Error("Banner Not available yet.");
+    Log::Info("Banner Not available yet.");
     bannerReq = true;
   }
 }
@@ -218,10 +223,16 @@ void AdMediationHelper::OnAdNotification(const AdNotification& n) {
     }
     case AdEvent::DisplayFailed:
       Log::Info("{}{}", lines.displayFailed, error);
+      // No display notification follows a refused show.
+      if (rewarded)
+        rewardedOnScreen_ = false;
+      else
+        IsShowingInterstitial = false;
       Load(n.format);
       break;
     case AdEvent::Hidden:
       Log::Info("{}", lines.dismissed);
+      if (rewarded) rewardedOnScreen_ = false;
       Load(n.format);
       break;
     case AdEvent::RevenuePaid:
@@ -246,11 +257,12 @@ void AdMediationHelper::OnAdNotification(const AdNotification& n) {
 
 void AdMediationHelper::OnRewardedDisplayed() {
   Log::Info("Rewarded ad displayed");
+  rewardedOnScreen_ = true;
   if (adSuccessAction) adSuccessAction();
 }
 
 void AdMediationHelper::OnInterstitialDisplayed() {
-  Log::Error("InterstitialAdDisplayed Hit : {}", TrueFalse(IsShowingInterstitial));
+  Log::Info("InterstitialAdDisplayed Hit : {}", TrueFalse(IsShowingInterstitial));
   if (!IsShowingInterstitial) return;
   IsShowingInterstitial = false;
   if (InterstitialCompleted) InterstitialCompleted(true);

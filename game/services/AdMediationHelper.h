@@ -61,6 +61,10 @@ class AdMediationHelper : public SceneSingleton<AdMediationHelper>, public AdNet
   Routine IDelayedInterstitialVideo();
 
   AdNetwork* network = nullptr;
+  // A rewarded video is on screen (displayed, not yet closed). An interstitial
+  // asked for meanwhile is skipped: the network would refuse to show it over
+  // the video, and the player has just watched one.
+  bool rewardedOnScreen_ = false;
 };
 
 }  // namespace hb

@@ -306,10 +306,15 @@ std::vector<DamagedCase> DamagedCases() {
   // clang-format on
 }
 
+// Each damaged file is kept under a name of its own: "player.zorb.bad", then
+// "player.zorb.bad.2", ... so no damaged file replaces one kept before.
 TEST_F(SaveFileTest, DamagedFilesAreSetAsideAndANewRecordIsUsed) {
-  const std::filesystem::path bad = folder.Path() / "player.zorb.bad";
+  int kept = 0;
   for (const DamagedCase& c : DamagedCases()) {
     SCOPED_TRACE(c.name);
+    ++kept;
+    const std::filesystem::path bad =
+        folder.Path() / (kept == 1 ? std::string("player.zorb.bad") : "player.zorb.bad." + std::to_string(kept));
     Bytes bytes = DefaultFile();
     c.damage(bytes);
     ExpectDecodeError(bytes, c.expected);
@@ -356,13 +361,6 @@ TEST_F(SaveFileTest, InlineObjectsAreCheckedLikeTheOthers) {
     SCOPED_TRACE(expected);
     ExpectDecodeError(bytes, expected);
   }
-}
-
-TEST_F(SaveFileTest, UnreadableFileIsSetAsideToo) {
-  std::filesystem::create_directory(folder.SaveFile());
-  EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData());
-  EXPECT_TRUE(log.Contains("cannot read " + folder.SaveFile().string()));
-  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "player.zorb.bad"));
 }
 
 TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTellsTheCaller) {

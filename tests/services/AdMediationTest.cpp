@@ -194,6 +194,29 @@ TEST_F(AdMediationTest, AdManagerShowsAReadyInterstitialWithoutACallback) {
   EXPECT_FALSE(helper->IsShowingInterstitial);
 }
 
+// The network refuses a full-screen ad over another; an interstitial asked for
+// while a rewarded video plays is skipped (no refused show, nothing waits for
+// a display that never comes), and one refused anyway is not left pending.
+TEST_F(AdMediationTest, NoInterstitialIsShownOverARewardedVideo) {
+  StartSdk();
+  network->rewardedReady = network->interstitialReady = true;
+  LogCapture log;
+  AdManager::ShowRewardedVideo(nullptr, nullptr);
+  network->Notify(AdFormat::Rewarded, AdEvent::Displayed);
+  std::vector<bool> completions;
+  helper->ShowInterstitial([&](bool shown) { completions.push_back(shown); });
+  EXPECT_EQ(network->shows, std::vector<AdFormat>{AdFormat::Rewarded});
+  EXPECT_EQ(completions, std::vector<bool>{false});
+  EXPECT_FALSE(helper->IsShowingInterstitial);
+  EXPECT_TRUE(log.Contains("Interstitial skipped: a rewarded video is on screen"));
+
+  network->Notify(AdFormat::Rewarded, AdEvent::Hidden);
+  AdManager::ShowInterstitial();
+  EXPECT_EQ(network->shows, (std::vector<AdFormat>{AdFormat::Rewarded, AdFormat::Interstitial}));
+  network->Notify(AdFormat::Interstitial, AdEvent::DisplayFailed, AdErrorCode::FullscreenAdAlreadyShowing);
+  EXPECT_FALSE(helper->IsShowingInterstitial);
+}
+
 TEST_F(AdMediationTest, BannerAskedForBeforeTheSdkIsReadyShowsOnceCreated) {
   LogCapture log;
   helper->ShowBanner();
