@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/autoplay/AutoplayMenu.h"
 #include "app/autoplay/AutoplayRoute.h"
 #include "app/autoplay/AutoplayStealth.h"
 #include "app/autoplay/AutoplayThreats.h"
@@ -39,7 +40,7 @@ struct AutoplaySettings {
 //   slashed (the sword strikes by itself at close range).
 // - It lifts the finger whenever the game holds the hero (InStasis: the
 //   camera glide and the automatic bridge walk, the end ride, a pause).
-// - It taps the main menu's play button, the victory popup's plain reward
+// - It passes through the main menu as AutoplayMenu says, the victory popup's plain reward
 //   ("No, thanks", not the video), and after a death the loss popup's revive
 //   (once per stage) or retry, where they are on screen.
 //
@@ -146,6 +147,7 @@ class AutoplayBot : public EngineSystem {
 
   AutoplaySettings settings_;
   AutoplayEyes eyes_;
+  AutoplayMenu menu_;
   AutoplayRoute route_;
   AutoplayThreats threats_;
   AutoplayStealth stealth_;
