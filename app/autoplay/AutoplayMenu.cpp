@@ -57,7 +57,6 @@ void AutoplayMenu::Reset() {
   visitStart_ = std::chrono::steady_clock::now();
   skinsTapped_.clear();
   videoTaps_ = 0;
-  equipTapped_ = false;
   shopOpened_ = false;
   boughtIndex_ = -1;
   boughtPrice_.clear();
@@ -94,6 +93,7 @@ std::optional<Vector2> AutoplayMenu::NextTap(const AutoplayView& view) {
 std::optional<Vector2> AutoplayMenu::InMainMenu(const AutoplayView& view) {
   const std::chrono::duration<double> visit = std::chrono::steady_clock::now() - visitStart_;
   const bool waitingForVideos = visit.count() < kVideoWaitSeconds && videoTaps_ < kVideoTaps;
+  // In order, so the newest unlocked is the one worn: an unlock puts the skin on.
   for (int skin = 0; skin < kSkinCount; ++skin)
     if (LookOn(skin, "Video") && waitingForVideos) {
       commit_ = [this, skin] {
@@ -102,13 +102,6 @@ std::optional<Vector2> AutoplayMenu::InMainMenu(const AutoplayView& view) {
       };
       return Centre(MainMenuPaths::SkinButton(skin));
     }
-  int newest = -1;
-  for (int skin = 0; skin < kSkinCount; ++skin)
-    if (LookOn(skin, "Owned")) newest = skin;
-  if (newest >= 0 && !LookOn(newest, "Selected") && !equipTapped_) {
-    commit_ = [this] { equipTapped_ = true; };
-    return Centre(MainMenuPaths::SkinButton(newest));
-  }
   if (Shown(MainMenuPaths::kShopBadge) && !shopOpened_) {
     commit_ = [this] { shopOpened_ = true; };
     return Centre(MainMenuPaths::kShopButton);

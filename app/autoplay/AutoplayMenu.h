@@ -16,7 +16,7 @@ class MainMenuManager;
 
 // The bot's pass through the main menu, by taps on what the screen shows:
 // it taps every skin that shows the video look (with `--ads ready` each one
-// unlocks and is put on at once), puts on the newest skin it owns, and when
+// unlocks and is put on at once, so the newest ends up worn), and when
 // the shop button wears its badge it opens the shop, buys the cheapest boat
 // whose price is not dimmed and lets the vehicle selection start the mission.
 // Otherwise it taps PLAY. When the mission starts loading it logs one line
@@ -46,7 +46,6 @@ class AutoplayMenu {
   int videoTaps_ = 0;
   std::chrono::steady_clock::time_point visitStart_;
   std::set<int> skinsTapped_;
-  bool equipTapped_ = false;
   bool shopOpened_ = false;
   int boughtIndex_ = -1;
   std::string boughtPrice_;
