@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MenuPrefabs.h"
+#include "game/menu/ShopManager.h"
 #include "game/prefabs/Skin.h"
-#include "game/prefabs/VehicleModels.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -112,7 +112,7 @@ std::optional<Vector2> AutoplayMenu::InMainMenu(const AutoplayView& view) {
 std::optional<Vector2> AutoplayMenu::InShop() {
   if (boughtIndex_ >= 0) return std::nullopt;  // the purchase plays on by itself
   // The boats go from the cheapest up: the first buy button at full strength.
-  for (int boat = 0; boat < kVehicleCount; ++boat) {
+  for (int boat = 0; boat < ShopManager::VehicleNum; ++boat) {
     const Entity* buy = Find(MainMenuPaths::BuyButton(boat));
     if (buy == nullptr || !buy->ActiveInHierarchy()) continue;
     const CanvasGroup* group = buy->GetComponent<CanvasGroup>();
@@ -146,7 +146,7 @@ void AutoplayMenu::Report() {
       unlocked.empty() ? "no skin unlocked" : fmt::format("unlocked {} for videos", fmt::join(unlocked, ", "));
   const std::string boat = boughtIndex_ >= 0
                                ? fmt::format("bought boat {} ({}) for {} cash and rode it into the mission",
-                                             boughtIndex_, kVehicleNames[boughtIndex_], boughtPrice_)
+                                             boughtIndex_, ShopManager::VehicleTitles[boughtIndex_], boughtPrice_)
                                : "tapped PLAY";
   Log::Info("autoplay: main menu: {}, wearing {}; {}", skins, worn, boat);
 }

@@ -18,7 +18,6 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/SceneLoading.h"
 #include "game/ui/ScreenCapture.h"
-#include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>
 
@@ -112,11 +111,6 @@ void MainMenuManager::LoadGameplay(bool firstTime) {
   StartRoutine(ILoadGameplay(kMinLoadingTime, firstTime));
 }
 
-void MainMenuManager::LoadGameplayOnTap() {
-  SoundManager::PlayButtonTapSound();
-  LoadGameplay(false);
-}
-
 Routine MainMenuManager::ILoadGameplay(float minTime, bool firstTime) {
   if (!firstTime) {
     if (ShopVehicle* chosen = VehiclePack(vehicleIndex())) chosen->MoveForward(kDriveOffTime);
@@ -185,6 +179,8 @@ void MainMenuManager::ChangeViewToShopImmediately() {
     if (vehicle == nullptr) continue;
     vehicle->GetEntity().SetActive(true);
     vehicle->SetupForShop();
+    // Every owned boat in the shop is ridden by the hero as he looks now.
+    vehicle->ChangeAvatarSkin(PlayerDataManager::PlayerData().equippedSkin);
   }
 }
 

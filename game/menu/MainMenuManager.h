@@ -64,8 +64,6 @@ class MainMenuManager : public SceneSingleton<MainMenuManager> {
   // The chosen boat drives off (unless firstTime) and the mission loads
   // behind the loading bar, shown at least kMinLoadingTime; once only.
   void LoadGameplay(bool firstTime);
-  // For a control of its own: the Gameplay tap sound, then as LoadGameplay(false).
-  void LoadGameplayOnTap();
 
   void ChangeViewToMainMenu();
   void ChangeViewToShop();

@@ -48,9 +48,6 @@ namespace {
 // middle: just below the boat as the shop camera sees it at 1080 x 1920.
 constexpr std::array<Vector2, 6> kShopButtonSlots{Vector2{-255, 274}, Vector2{255, 274},   Vector2{-280, -134},
                                                   Vector2{280, -134}, Vector2{-311, -631}, Vector2{311, -631}};
-// The boats' names as the shop shows them.
-constexpr std::array<const char*, 6> kBoatTitles{"Rowing boat", "Jet ski",     "Speedboat",
-                                                 "Yacht",       "Pirate ship", "Submarine"};
 // The skin buttons' tint, one per skin in Skin order.
 const std::array<Vector4, kSkinCount> kSkinTints{Rgba(90, 140, 210), Rgba(52, 52, 70),   Rgba(150, 70, 190),
                                                  Rgba(240, 120, 30), Rgba(200, 50, 50),  Rgba(240, 200, 30),
@@ -176,7 +173,7 @@ Entity& AddHand(Entity& buy) {
 void AddBoatButtons(Entity& buttons, PopupShop& popup, ShopVehicle& vehicle, int index) {
   Entity& group =
       AddRect(buttons, fmt::format("Boat{}", index), {0.5f, 0.5f}, kShopButtonSlots[index], {420, 130}).GetEntity();
-  Label(group, "Title", {0.5f, 0.5f}, {0, 88}, {420, 60}, kBoatTitles[index], 40);
+  Label(group, "Title", {0.5f, 0.5f}, {0, 88}, {420, 60}, ShopManager::VehicleTitles[index], 40);
   Button& select = AddButton(group, "Select", {0, 0}, {300, 116}, kGreenButton, "SELECT", 54);
   Bind(select, popup, &PopupShop::SelectVehicle, index);
   vehicle.selectBtnObj = &select.GetEntity();
@@ -309,11 +306,11 @@ const Prefab& VehicleUnlockParticlePrefab() {
     ps.playOnAwake = false;
     ps.Stop();
     ps.duration = 0.4f;
-    ps.bursts = {{0, 60}};
-    ps.maxParticles = 80;
+    ps.bursts = {{0, 80}};
+    ps.maxParticles = 100;
     ps.startLifetime = {0.7f, 1.2f};
     ps.startSpeed = {3, 6};
-    ps.startSize = {0.25f, 0.45f};
+    ps.startSize = {0.4f, 0.8f};
     ps.startColor = {Rgba(255, 230, 90), Rgba(255, 160, 40)};
     ps.radius = 0.6f;
     ps.spreadAngle = 70;

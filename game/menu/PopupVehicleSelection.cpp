@@ -4,7 +4,7 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MainMenuSoundManager.h"
-#include "game/prefabs/VehicleModels.h"
+#include "game/menu/ShopManager.h"
 
 namespace hb {
 
@@ -20,7 +20,7 @@ void Choose(int vehicleIndex) {
 void PopupVehicleSelection::Open(int index) {
   Popup::Open();
   vehicleIndex = index;
-  if (nameText && index >= 0 && index < kVehicleCount) nameText->text = kVehicleNames[index];
+  if (nameText && index >= 0 && index < ShopManager::VehicleNum) nameText->text = ShopManager::VehicleTitles[index];
   if (!LoadGameplayOnOpen) {
     if (btnsObj) btnsObj->SetActive(true);
     return;

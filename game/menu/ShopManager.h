@@ -15,6 +15,10 @@ struct ShopManager {
   // from the start.
   static constexpr std::array<int32_t, VehicleNum> VehiclePrices = {0, 800, 3000, 6000, 10000, 20000};
 
+  // The boats' names as the shop and the vehicle selection show them.
+  static constexpr std::array<const char*, VehicleNum> VehicleTitles = {"Rowing boat", "Jet ski",     "Speedboat",
+                                                                        "Yacht",       "Pirate ship", "Submarine"};
+
   // The price of boat `vehicleIndex`, or -1 for an index outside the catalogue.
   static int32_t Price(int vehicleIndex);
   // True when some boat for sale (a non-zero price) is not owned yet and the

@@ -33,11 +33,6 @@ bool ShopVehicle::GetUnlockBool(int vehicleIndex) {
   return data.isVehicleUnlocked(vehicleIndex);
 }
 
-void ShopVehicle::SetUnlocked(int vehicleIndex) {
-  PlayerDataManager::PlayerData().UnlockVehicle(vehicleIndex);
-  PlayerDataManager::SaveData();
-}
-
 void ShopVehicle::ChangeAvatarSkin(int32_t skinIndex) {
   if (avatar) avatar->ChangeSkin(skinIndex);
 }

@@ -50,8 +50,6 @@ class ShopVehicle : public Component {
   // Whether the record owns boat `vehicleIndex`; a record whose list is
   // too short gets false entries up to it and is saved.
   static bool GetUnlockBool(int vehicleIndex);
-  // Marks boat `vehicleIndex` owned and saves the record.
-  static void SetUnlocked(int vehicleIndex);
 
   void ChangeAvatarSkin(int32_t skinIndex);
   void SetupForShop();
