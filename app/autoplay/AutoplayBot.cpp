@@ -120,7 +120,7 @@ void AutoplayBot::BeginFrame() {
 void AutoplayBot::Play(const AutoplayView& view, double now) {
   switch (view.screen) {
     case AutoplayView::Screen::MainMenu:
-      if (view.playButton) Tap(*view.playButton, now);
+      if (std::optional<Vector2> button = menu_.NextTap(view); button && Tap(*button, now)) menu_.Tapped();
       return;
     case AutoplayView::Screen::Gameplay: PlayMission(view, now); return;
     case AutoplayView::Screen::Other: Lift(); return;

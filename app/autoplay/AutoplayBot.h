@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/autoplay/AutoplayMenu.h"
 #include "app/autoplay/AutoplayRoute.h"
 #include "app/autoplay/AutoplayShopper.h"
 #include "app/autoplay/AutoplayStealth.h"
@@ -50,7 +51,8 @@ struct AutoplaySettings {
 //   Invisibility it stands still where it would step out of a sweeping cone
 //   (the hero vanishes while still on a calm stage); with the armour badge
 //   shown, seen, it walks on under fire instead of stepping aside.
-// - It taps the main menu's play button, the victory popup's plain reward
+// - It passes through the main menu as AutoplayMenu says, and taps the
+//   victory popup's plain reward
 //   ("No, thanks", not the video), and after a death the loss popup's revive
 //   (once per stage) or retry, where they are on screen.
 //
@@ -189,6 +191,7 @@ class AutoplayBot : public EngineSystem {
 
   AutoplaySettings settings_;
   AutoplayEyes eyes_;
+  AutoplayMenu menu_;
   AutoplayRoute route_;
   AutoplayThreats threats_;
   AutoplayStealth stealth_;

@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoveableObject.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/merchant/MerchantPopup.h"
 #include "game/merchant/MidLevelShopButton.h"
 #include "game/merchant/MidLevelShopManager.h"
@@ -91,9 +92,10 @@ AutoplayView AutoplayEyes::Look() {
     LookAtGameplay(*game_, view);
     return view;
   }
-  if (std::optional<Vector2> play = ShownCentre(Engine::Current().Scenes().Find(MainMenuPaths::kPlayButton))) {
+  // The menu's scene, whichever of its views shows (the play button only in one).
+  if (MainMenuManager::Instance() != nullptr) {
     view.screen = AutoplayView::Screen::MainMenu;
-    view.playButton = play;
+    view.playButton = ShownCentre(Engine::Current().Scenes().Find(MainMenuPaths::kPlayButton));
   }
   return view;
 }

@@ -70,4 +70,34 @@ void PlayerData::UnlockSkin(int32_t skinIndex) {
   SkinFlagsReaching(skinIndex).Set(skinIndex, true);
 }
 
+bool PlayerData::Spend(int32_t price) {
+  if (!CanAfford(price)) return false;
+  cash -= price;
+  return true;
+}
+
+bool PlayerData::ExtendVehicles(int32_t vehicleIndex) {
+  bool grew = false;
+  for (; vehiclesUnlocked.Count() <= vehicleIndex; grew = true) vehiclesUnlocked.Add(false);
+  return grew;
+}
+
+bool PlayerData::isVehicleUnlocked(int32_t vehicleIndex) {
+  if (vehicleIndex < 0) {
+    Log::Error("isVehicleUnlocked: vehicle index {} is negative", vehicleIndex);
+    return false;
+  }
+  ExtendVehicles(vehicleIndex);
+  return vehiclesUnlocked[vehicleIndex];
+}
+
+void PlayerData::UnlockVehicle(int32_t vehicleIndex) {
+  if (vehicleIndex < 0) {
+    Log::Error("UnlockVehicle: vehicle index {} is negative", vehicleIndex);
+    return;
+  }
+  ExtendVehicles(vehicleIndex);
+  vehiclesUnlocked.Set(vehicleIndex, true);
+}
+
 }  // namespace hb

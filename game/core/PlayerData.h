@@ -81,6 +81,20 @@ class PlayerData {
   bool isSkinUnlocked(int32_t skinIndex);
   void UnlockSkin(int32_t skinIndex);
 
+  // The purchase rules of every shop (the merchant's weapon, the menu's
+  // boats). Spend takes `price` from the cash when the player has that much
+  // and says whether it did; a negative price is a caller fault, refused.
+  // Nothing here saves: the caller does.
+  bool CanAfford(int32_t price) const { return price >= 0 && cash >= price; }
+  bool Spend(int32_t price);
+  // The vehicle list grows on demand like the skin list: a list shorter than
+  // `vehicleIndex` + 1 is padded with false. ExtendVehicles says whether it
+  // grew (so that the caller saves the longer list). A negative index is a
+  // caller fault: it reads as not owned and unlocks nothing.
+  bool ExtendVehicles(int32_t vehicleIndex);
+  bool isVehicleUnlocked(int32_t vehicleIndex);
+  void UnlockVehicle(int32_t vehicleIndex);
+
   // Calls visit(name, member) for every persisted member in file order; the
   // member is an int32_t, a bool, the optional skin list or the vehicle list.
   // This is the one list of the record's layout, used by the save file codec

@@ -1,17 +1,14 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/flow/SceneLoading.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/LevelManager.h"
 #include "game/player/GameplayVehicle.h"
@@ -35,6 +32,8 @@
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/SceneLoading.h"
+#include "game/ui/ScreenCapture.h"
 #include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>
@@ -461,16 +460,7 @@ void GameManager::DeveloperKeys() {
       hero->ActivateSkill(static_cast<hb::Skill>(k));
 }
 
-void GameManager::Capture() {
-  captureIndex += 1;
-  const std::string name = fmt::format("Capture{}{}.png", captureIndex < 10 ? "0" : "", captureIndex);
-  Renderer* renderer = Renderer::Current();
-  if (renderer == nullptr) {
-    Log::Warning("Screenshot {} not captured: no renderer draws a picture", name);
-    return;
-  }
-  if (renderer->CaptureScreenshot((DataFolder::Path() / name).string())) Log::Info("Screenshot captured");
-}
+void GameManager::Capture() { ScreenCapture::Capture(); }
 
 // ---- the rest ----
 

@@ -10,6 +10,7 @@
 #include "game/core/MissionPorts.h"
 #include "game/core/MissionTypes.h"
 #include "game/core/SceneSingleton.h"
+#include "game/ui/ScreenCapture.h"
 
 #include <cstdint>
 #include <string>
@@ -40,8 +41,8 @@ class GameManager : public SceneSingleton<GameManager>, public MissionPhase {
   // Interstitial before the scene loads of the end of a mission and of the
   // main-menu button; published by the remote configuration.
   static inline bool hasEndgameFS = false;
-  // Screenshot counter of the capture file names (the main menu advances it too).
-  static inline int32_t captureIndex = 0;
+  // Screenshot counter of the capture file names, shared with the main menu.
+  static inline int32_t& captureIndex = ScreenCapture::captureIndex;
 
   // ---- authored ----
   bool isInLevelDesignMode = false;

@@ -148,9 +148,8 @@ void PopupMidLevelShop::Unlock(int choiceIndex) {
   SoundManager::PlayButtonTapSound();
   hb::PlayerData& data = PlayerDataManager::PlayerData();
   if (isWeaponFlags[choiceIndex]) {
-    if (data.Cash() < WeaponPurchasePrice) return;
     // Saved with the rest of the record at the next save.
-    data.SetCash(data.Cash() - WeaponPurchasePrice);
+    if (!data.Spend(WeaponPurchasePrice)) return;
     if (cashUI) cashUI->UpdateMoneyUI(data.Cash(), false);
     if (Player* hero = Player::Instance()) hero->AcquireThrowWeapon(weaponIndex, WeaponAmmo);
   } else {

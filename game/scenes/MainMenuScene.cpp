@@ -1,21 +1,27 @@
 #include "game/scenes/MainMenuScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/PlayerDataManager.h"
-#include "game/flow/SceneLoading.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/menu/MainMenuScreenSizeFitter.h"
+#include "game/menu/MainMenuSkinPanelUI.h"
 #include "game/menu/MainMenuSoundManager.h"
+#include "game/menu/PopupMainMenu.h"
+#include "game/menu/PopupShop.h"
+#include "game/menu/PopupVehicleSelection.h"
+#include "game/menu/ShopVehicle.h"
+#include "game/popups/PopupPrefabs.h"
 #include "game/scenes/LoadingPanel.h"
-#include "game/services/RemoteConfigManager.h"
 #include "game/services/ServicesEntity.h"
+#include "game/ui/CashUI.h"
+#include "game/ui/FadingSceneTransition.h"
+#include "game/ui/FlyingResourceGenerator.h"
 #include "game/ui/NoticeBanner.h"
-#include "game/ui/PopupKit.h"
+#include "game/ui/PopupManager.h"
 
 #include <fmt/format.h>
 
@@ -23,69 +29,75 @@ namespace hb {
 
 namespace {
 
-constexpr const char* kGameplayScene = "Gameplay";
+void AddLight(Scene& scene) {
+  Entity& entity = scene.CreateEntity("Light");
+  entity.GetTransform().SetLocalEulerAngles({50, -30, 0});
+  DirectionalLight& light = entity.AddComponent<DirectionalLight>();
+  light.color = {1, 0.97f, 0.9f};
+  light.intensity = 1.1f;
+  light.ambientColor = {0.45f, 0.5f, 0.6f};
+}
+
+Entity& AddShopCamera(Scene& scene) {
+  Entity& entity = scene.CreateEntity("ShopCamera");
+  entity.GetTransform().SetPosition(MenuLayout::kShopCamera);
+  entity.GetTransform().SetRotation(Math::LookRotation(MenuLayout::kShopCameraLookAt - MenuLayout::kShopCamera));
+  Camera& camera = entity.AddComponent<Camera>();
+  camera.fieldOfView = MenuLayout::kShopCameraFieldOfView;
+  camera.clearColor = {0.55f, 0.8f, 0.95f, 1};
+  return entity;
+}
 
 }  // namespace
 
-void MainMenuPlaceholder::Start() {
-  PlayerDataManager::LoadData();
-  const hb::PlayerData& data = PlayerDataManager::PlayerData();
-  if (!data.introComplete) {
-    // A first launch: the first mission starts without the menu being shown.
-    LoadGameplay(true);
-    return;
-  }
-  if (levelText) levelText->text = fmt::format("LEVEL {}", data.level);
-  if (menuObj) menuObj->SetActive(true);
-}
-
-void MainMenuPlaceholder::LoadGameplay(bool firstTime) {
-  if (loading) return;
-  loading = true;
-  StartRoutine(ILoadGameplay(kMinLoadingTime, firstTime));
-}
-
-Routine MainMenuPlaceholder::ILoadGameplay(float minTime, bool firstTime) {
-  if (!firstTime) MainMenuSoundManager::PlayButtonTapSound();
-  if (menuObj) menuObj->SetActive(false);
-  if (loadingPanel) loadingPanel->SetActive(true);
-  co_await NextFrame();
-  std::shared_ptr<AsyncOperation> load = Engine::Current().Scenes().LoadAsync(kGameplayScene);
-  if (!load) co_return;
-  load->allowSceneActivation = false;
-  co_await ILoadingBar(load, minTime, loadingProgressFill);
-  // The Gameplay scene never starts before the remote parameters are in.
-  co_await Until([] { return RemoteConfigManager::dataFetched.load(std::memory_order_acquire); });
-  load->allowSceneActivation = true;
-}
-
 void BuildMainMenuScene(Scene& scene) {
-  using namespace PopupKit;
   BuildServicesEntity(scene);
   scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>();
-  MainMenuSoundManager::Create(scene);
-  Entity& cameraEntity = scene.CreateEntity("Camera");
-  cameraEntity.AddComponent<Camera>().clearColor = {0.16f, 0.36f, 0.52f, 1};
+  MainMenuSoundManager& sounds = MainMenuSoundManager::Create(scene);
+  AddLight(scene);
+  Entity& water = scene.CreateEntity("Water");
+  Animator& waterAnim = BuildMenuWater(water);
+  Entity& shopCamera = AddShopCamera(scene);
 
+  Entity& managerEntity = scene.CreateEntity("MainMenuManager");
+  managerEntity.GetTransform().SetPosition(MenuLayout::kBoatsGroup);
+  MainMenuManager& manager = managerEntity.AddComponent<MainMenuManager>();
+  std::array<ShopVehicle*, 6> vehicles{};
+  for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
+    Entity& root = scene.CreateEntity(fmt::format("Boat{}", i), &managerEntity);
+    root.GetTransform().SetPosition(MenuLayout::kBoats[i]);
+    vehicles[i] = &BuildShopVehicle(root, i);
+    manager.vehiclePacks[i] = vehicles[i];
+  }
+  manager.shopCamTransf = &shopCamera;
+  manager.waterAnim = &waterAnim;
+  manager.bgMusic = sounds.bgMusic;
+  MainMenuScreenSizeFitter& fitter = managerEntity.AddComponent<MainMenuScreenSizeFitter>();
+  fitter.boatsObj = &managerEntity;
+
+  // One canvas; its children draw in order: the popups, the counter over
+  // them, flying coins, the loading panel and the fade over everything.
   Entity& canvas = scene.CreateEntity("Canvas");
   canvas.AddComponent<Canvas>();
-  Entity& menu = AddStretched(canvas, "Menu").GetEntity();
-  Text& level =
-      AddLabel(AddRect(menu, "LevelLabel", {0.5f, 0.5f}, {0, 320}, {960, 200}).GetEntity(), "LEVEL", 150, kWhite, 9);
-  Button& play = AddButton(menu, "PlayButton", {0, -260}, {560, 190}, kGreenButton, "PLAY", 110);
-  menu.SetActive(false);
+  MainMenuSkinPanelUI* skinPanel = nullptr;
+  PopupMainMenu& menu = BuildPopupMainMenu(canvas, skinPanel, fitter);
+  PopupShop& shop = BuildPopupShop(canvas, vehicles, fitter);
+  PopupVehicleSelection& selection = BuildPopupVehicleSelection(canvas);
+  CashUI& cash = BuildCashUI(canvas);
+  menu.cashUI = &cash;
+  shop.cashUI = &cash;
+  shop.moneyIconRect = cash.IconRect();
+  manager.levelText = menu.GetEntity().FindChild("LevelLabel")->GetComponentInChildren<Text>(true);
+  PopupManager& popups = scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
+  popups.popups = {&menu, &shop, &selection};
+  FlyingResourceGenerator& coins = BuildFlyingResourceGenerator(canvas);
+  shop.cash = coins.cash;
 
   Image* fill = nullptr;
-  Entity& panel = BuildLoadingPanel(canvas, fill);
-  AddNoticeBanner(canvas);
-
-  MainMenuPlaceholder& manager = scene.CreateEntity("MainMenuManager").AddComponent<MainMenuPlaceholder>();
-  manager.menuObj = &menu;
-  manager.levelText = &level;
-  manager.loadingPanel = &panel;
+  manager.loadingPanel = &BuildLoadingPanel(canvas, fill);
   manager.loadingProgressFill = fill;
-  MainMenuPlaceholder* owner = &manager;
-  play.onClick.AddListener([owner] { owner->LoadGameplay(false); });
+  manager.fadingSceneTransition = &BuildFadingSceneTransition(canvas);
+  AddNoticeBanner(canvas);
 }
 
 }  // namespace hb

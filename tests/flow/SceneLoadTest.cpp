@@ -1,8 +1,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "flow/FlowFixture.h"
-#include "game/flow/SceneLoading.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/ui/SceneLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,11 @@ TEST_F(SceneLoadTest, AReturningPlayerSeesTheNextMissionAndPlays) {
   EXPECT_TRUE(ActiveScene().Find(MainMenuPaths::kMenu)->ActiveSelf());
   EXPECT_EQ(ActiveScene().Find(MainMenuPaths::kLevelLabel)->GetComponent<Text>()->text, "LEVEL 3");
   ASSERT_TRUE(ui.TapButton(MainMenuPaths::kPlayButton));
+  // The boat drives off for a second, then the bar shows for at least one more.
   RunSeconds(0.9);
+  EXPECT_FALSE(ActiveScene().Find(MainMenuPaths::kLoadingPanel)->ActiveSelf());
+  RunSeconds(1);
+  EXPECT_TRUE(ActiveScene().Find(MainMenuPaths::kLoadingPanel)->ActiveSelf());
   EXPECT_EQ(ActiveScene().Name(), "MainMenu");
   RunSeconds(0.2);
   EXPECT_EQ(ActiveScene().Name(), "Gameplay");

@@ -1,4 +1,4 @@
-#include "game/flow/SceneLoading.h"
+#include "game/ui/SceneLoading.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
