@@ -122,6 +122,11 @@ Pcm DecodeWav(std::span<const uint8_t> bytes) {
   if (!format) throw DecodeError("no 'fmt ' chunk");
   if (!haveData) throw DecodeError("no 'data' chunk");
 
+  const uint64_t frames = data.size() / format->blockAlign;
+  if (frames > uint64_t{kMaxClipSeconds} * static_cast<uint64_t>(format->sampleRate))
+    throw DecodeError(fmt::format("lasts {:.0f} s; a clip is at most {} s",
+                                  static_cast<double>(frames) / format->sampleRate, kMaxClipSeconds));
+
   Pcm pcm;
   pcm.channels = format->channels;
   pcm.sampleRate = format->sampleRate;

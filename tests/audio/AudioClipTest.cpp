@@ -196,6 +196,12 @@ TEST_F(AudioClipTest, MalformedWavLogsFileAndFaultAndGivesNoClip) {
          d = b.data;
        },
        "not a whole number of 2-byte frames"},
+      {"longer_than_a_clip_may_be",
+       [](auto& d) {
+         // 301 s of 8-bit mono at 1000 Hz: one second past the limit.
+         d = MakeWav({.rate = 1000, .bits = 8}, std::vector<uint8_t>(301000, 128)).data;
+       },
+       "lasts 301 s; a clip is at most 300 s"},
       {"not_riff", [](auto& d) { d[0] = 'X'; }, "neither a WAV"},
       {"not_wave", [](auto& d) { d[8] = 'X'; }, "not a RIFF/WAVE file"},
       {"empty", [](auto& d) { d.clear(); }, "neither a WAV"},
@@ -288,13 +294,18 @@ TEST_F(AudioClipTest, DamagedOggIsRejected) {
   std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
   std::vector<uint8_t> garbled = bytes;
   for (size_t i = 28; i < 64; ++i) garbled[i] ^= 0x5A;  // the Vorbis identification header
-  for (const auto& [name, damaged] : {std::pair{"truncated.ogg", truncated}, std::pair{"garbled.ogg", garbled}}) {
+  // A 174-byte file found by fuzzing whose bad setup header made the old decoder read out of bounds (segfault).
+  std::ifstream crashIn(fs::path(HUSHBLADE_FIXTURES_DIR) / "damaged_setup_crash.ogg", std::ios::binary);
+  const std::vector<uint8_t> crash((std::istreambuf_iterator<char>(crashIn)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(crash.size(), 174u);
+  for (const auto& [name, damaged] : {std::pair{"truncated.ogg", truncated}, std::pair{"garbled.ogg", garbled},
+                                      std::pair{"setup_crash.ogg", crash}}) {
     SCOPED_TRACE(name);
     const fs::path file = Write(name, damaged);
     LogCapture log;
     EXPECT_EQ(AudioClip::Load(file), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(file.string())) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains(fmt::format("Sound '{}' not loaded", file.string()))) << log.Lines()[0].text;
   }
 }
 
