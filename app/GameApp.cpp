@@ -153,6 +153,7 @@ int RunGame(const LaunchOptions& options) {
   try {
     // The game's data (stages, missions, tuning, font) is read here; a damaged
     // file names itself, its field and what was expected.
+    ui.DefaultFont();
     RegisterGameScenes(engine.Scenes());
     RegisterGalleryScene(engine.Scenes());
     if (!engine.Scenes().IsRegistered(first)) {
