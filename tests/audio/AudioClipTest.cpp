@@ -68,6 +68,11 @@ Bytes MakeWav(const WavFormat& f, const std::vector<uint8_t>& payload, bool list
   return b;
 }
 
+std::vector<uint8_t> ReadFixture(const char* name) {
+  std::ifstream in(fs::path(HUSHBLADE_FIXTURES_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> samples) {
   Bytes b;
   for (int16_t s : samples) b.U16(static_cast<uint16_t>(s));
@@ -287,19 +292,22 @@ TEST_F(AudioClipTest, OggVorbisDecodes) {
 }
 
 TEST_F(AudioClipTest, DamagedOggIsRejected) {
-  std::ifstream in(fs::path(HUSHBLADE_FIXTURES_DIR) / "tone_stereo_22050.ogg", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadFixture("tone_stereo_22050.ogg");
   ASSERT_GT(bytes.size(), 1000u);
 
   std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
   std::vector<uint8_t> garbled = bytes;
   for (size_t i = 28; i < 64; ++i) garbled[i] ^= 0x5A;  // the Vorbis identification header
   // A 174-byte file found by fuzzing whose bad setup header made the old decoder read out of bounds (segfault).
-  std::ifstream crashIn(fs::path(HUSHBLADE_FIXTURES_DIR) / "damaged_setup_crash.ogg", std::ios::binary);
-  const std::vector<uint8_t> crash((std::istreambuf_iterator<char>(crashIn)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> crash = ReadFixture("damaged_setup_crash.ogg");
   ASSERT_EQ(crash.size(), 174u);
+  // The fixture with its last page sealed under another stream's serial number
+  // and a bad version, as the fuzzer found it: refused (the Vorbis library
+  // loses 8 bytes doing so, which tests/lsan.supp names).
+  const std::vector<uint8_t> serial = ReadFixture("damaged_serial_change.ogg");
+  ASSERT_EQ(serial.size(), bytes.size());
   for (const auto& [name, damaged] : {std::pair{"truncated.ogg", truncated}, std::pair{"garbled.ogg", garbled},
-                                      std::pair{"setup_crash.ogg", crash}}) {
+                                      std::pair{"setup_crash.ogg", crash}, std::pair{"serial_change.ogg", serial}}) {
     SCOPED_TRACE(name);
     const fs::path file = Write(name, damaged);
     LogCapture log;
