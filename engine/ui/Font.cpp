@@ -106,6 +106,7 @@ struct Font::Reader {
   void ReadGlyphs(Font& font) const;
   void ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const;
   void Bake(Font& font) const;
+  // Draws `glyph` at the size last set on the face; `size` and `oversample` bound it.
   Bitmap Render(const Glyph& glyph, int size, int oversample) const;
 
   const std::string& name;
@@ -210,16 +211,11 @@ void Font::Reader::ReadKerning(Font& font, const std::vector<uint8_t>& bytes) co
 }
 
 Bitmap Font::Reader::Render(const Glyph& glyph, int size, int oversample) const {
-  const auto describe = [&](FT_Error error) {
-    return fmt::format("U+{:04X} cannot be drawn at {} px ({})", static_cast<uint32_t>(glyph.codepoint), size,
-                       DescribeFreeTypeError(error));
-  };
-  // `size` pixels per em up, `size * oversample` across.
-  if (const FT_Error error = FT_Set_Char_Size(face.get(), 0, size * 64, 72 * oversample, 72)) Damaged(describe(error));
   // Unhinted, like the outline itself: letter shapes do not change with the size.
   if (const FT_Error error =
           FT_Load_Glyph(face.get(), glyph.fontGlyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
-    Damaged(describe(error));
+    Damaged(fmt::format("U+{:04X} cannot be drawn at {} px ({})", static_cast<uint32_t>(glyph.codepoint), size,
+                        DescribeFreeTypeError(error)));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;
   Bitmap bitmap;
@@ -248,6 +244,9 @@ void Font::Reader::Bake(Font& font) const {
   for (const int size : kBakedSizes) {
     const int oversample = size < kOversampleBelowSize ? 2 : 1;
     oversampling.push_back(oversample);
+    // `size` pixels per em up, `size * oversample` across.
+    if (const FT_Error error = FT_Set_Char_Size(face.get(), 0, size * 64, 72 * oversample, 72))
+      Damaged(fmt::format("it cannot be scaled to {} px ({})", size, DescribeFreeTypeError(error)));
     for (const Glyph& glyph : font.glyphs_) bitmaps.push_back(Render(glyph, size, oversample));
   }
   std::vector<stbrp_rect> rects;
