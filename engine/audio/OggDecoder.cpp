@@ -109,17 +109,13 @@ Pcm DecodeOgg(std::span<const uint8_t> bytes) {
     throw DecodeError(
         fmt::format("sample rate {} Hz; {} to {} Hz expected", info->rate, kMinSampleRate, kMaxSampleRate));
   const int channels = info->channels;
-  const long rate = info->rate;
-  const int64_t maxFrames = static_cast<int64_t>(kMaxClipSeconds) * rate;
+  const int rate = static_cast<int>(info->rate);
   // The length the pages claim: refused before anything is decoded.
-  if (const ogg_int64_t claimed = ov_pcm_total(&vorbis.file, -1); claimed > maxFrames)
-    throw DecodeError(
-        fmt::format("lasts {:.0f} s; a clip is at most {} s", static_cast<double>(claimed) / rate, kMaxClipSeconds));
+  CheckClipLength(ov_pcm_total(&vorbis.file, -1), channels, rate);
 
   Pcm pcm;
   pcm.channels = channels;
-  pcm.sampleRate = static_cast<int>(rate);
-  const size_t maxSamples = static_cast<size_t>(maxFrames) * channels;
+  pcm.sampleRate = rate;
   size_t used = 0;
   for (;;) {
     pcm.samples.resize(used + kDecodeBytes / sizeof(int16_t));
@@ -135,8 +131,7 @@ Pcm DecodeOgg(std::span<const uint8_t> bytes) {
     if (part == nullptr || part->channels != channels || part->rate != rate)
       throw DecodeError("changes its channels or sample rate part way through");
     used += static_cast<size_t>(read) / sizeof(int16_t);
-    if (used > maxSamples)
-      throw DecodeError(fmt::format("decodes to more than {} s; a clip is at most that long", kMaxClipSeconds));
+    CheckClipLength(static_cast<int64_t>(used / channels), channels, rate);
   }
   pcm.samples.resize(used);
   if (pcm.samples.empty()) throw DecodeError("the Vorbis stream holds no samples");

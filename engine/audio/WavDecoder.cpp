@@ -122,10 +122,7 @@ Pcm DecodeWav(std::span<const uint8_t> bytes) {
   if (!format) throw DecodeError("no 'fmt ' chunk");
   if (!haveData) throw DecodeError("no 'data' chunk");
 
-  const uint64_t frames = data.size() / format->blockAlign;
-  if (frames > uint64_t{kMaxClipSeconds} * static_cast<uint64_t>(format->sampleRate))
-    throw DecodeError(fmt::format("lasts {:.0f} s; a clip is at most {} s",
-                                  static_cast<double>(frames) / format->sampleRate, kMaxClipSeconds));
+  CheckClipLength(static_cast<int64_t>(data.size() / format->blockAlign), format->channels, format->sampleRate);
 
   Pcm pcm;
   pcm.channels = format->channels;

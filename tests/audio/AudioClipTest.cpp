@@ -206,7 +206,7 @@ TEST_F(AudioClipTest, MalformedWavLogsFileAndFaultAndGivesNoClip) {
          // 301 s of 8-bit mono at 1000 Hz: one second past the limit.
          d = MakeWav({.rate = 1000, .bits = 8}, std::vector<uint8_t>(301000, 128)).data;
        },
-       "lasts 301 s; a clip is at most 300 s"},
+       "lasts 301.0 s; a clip is at most 300.0 s at 1000 Hz with 1 channel(s)"},
       {"not_riff", [](auto& d) { d[0] = 'X'; }, "neither a WAV"},
       {"not_wave", [](auto& d) { d[8] = 'X'; }, "not a RIFF/WAVE file"},
       {"empty", [](auto& d) { d.clear(); }, "neither a WAV"},

@@ -14,7 +14,7 @@ inline void CheckClip(const audio::Pcm& pcm) {
   const bool rate = pcm.sampleRate >= audio::kMinSampleRate && pcm.sampleRate <= audio::kMaxSampleRate;
   if (!layout || !rate) std::abort();
   const size_t frames = pcm.samples.size() / static_cast<size_t>(pcm.channels);
-  if (frames > static_cast<size_t>(audio::kMaxClipSeconds) * static_cast<size_t>(pcm.sampleRate)) std::abort();
+  if (static_cast<int64_t>(frames) > audio::MaxClipFrames(pcm.channels, pcm.sampleRate)) std::abort();
 }
 
 }  // namespace hb::fuzz
