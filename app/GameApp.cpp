@@ -217,6 +217,7 @@ int RunGame(const LaunchOptions& options) {
     // The game's data (stages, missions, tuning, font) is read here, and a
     // stage file played alone; a damaged file names itself, its field and
     // what was expected.
+    ui.DefaultFont();
     const std::shared_ptr<const GameContent> content = LoadGameContent(GameAssetRoot());
     const SceneModes modes{.recording = options.recording};
     RegisterGameScenes(engine.Scenes(), content, modes);

@@ -13,6 +13,11 @@ namespace {
 std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw audio::DecodeError("cannot open the file (missing or unreadable)");
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > static_cast<uintmax_t>(audio::kMaxClipFileBytes))
+    throw audio::DecodeError(
+        fmt::format("file is {} bytes; a sound file is at most {} bytes", size, audio::kMaxClipFileBytes));
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw audio::DecodeError("reading the file failed");
   return bytes;

@@ -122,6 +122,8 @@ Pcm DecodeWav(std::span<const uint8_t> bytes) {
   if (!format) throw DecodeError("no 'fmt ' chunk");
   if (!haveData) throw DecodeError("no 'data' chunk");
 
+  CheckClipLength(static_cast<int64_t>(data.size() / format->blockAlign), format->channels, format->sampleRate);
+
   Pcm pcm;
   pcm.channels = format->channels;
   pcm.sampleRate = format->sampleRate;

@@ -3,23 +3,19 @@
 #include "engine/core/Utf8.h"
 
 #include <fmt/format.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include <hb.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
-// Our only copies of stb_truetype and stb_rect_pack, kept file-local.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// stb_rect_pack only places rectangles whose sizes we computed; it never sees the file.
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace hb {
 namespace {
@@ -32,35 +28,267 @@ constexpr int kOversampleBelowSize = 48;
 // Drawing may magnify a baked size by up to this much before the next one is used.
 constexpr float kUpscaleAllowance = 1.1f;
 
-uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
-  return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | uint32_t(d[at + 3]);
+// FreeType's own words for its error codes (its documented table idiom; the
+// library is built without FT_Error_String).
+std::string DescribeFreeTypeError(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(code, value, text) {value, text},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST }
+  struct Entry {
+    FT_Error code;
+    const char* text;
+  };
+  static constexpr Entry kErrors[] =
+#include FT_ERRORS_H
+      ;
+  for (const Entry& entry : kErrors)
+    if (entry.code == error) return entry.text;
+  return fmt::format("FreeType error {}", error);
 }
-uint16_t ReadU16(const std::vector<uint8_t>& d, size_t at) { return uint16_t(d[at] << 8 | d[at + 1]); }
 
-// stb_truetype trusts its input; check the table directory first so that a
-// damaged file is refused with a message instead of read out of bounds.
-void CheckTableDirectory(const std::vector<uint8_t>& d, const std::string& name) {
-  if (d.size() < 12)
-    throw FontError(fmt::format("Font file '{}' is not a TrueType font (only {} bytes)", name, d.size()));
-  const uint32_t version = ReadU32(d, 0);
-  if (version != 0x00010000 && version != 0x74727565 /* true */ && version != 0x4F54544F /* OTTO */)
-    throw FontError(fmt::format("Font file '{}' is not a TrueType font (no TrueType header)", name));
-  const size_t tables = ReadU16(d, 4);
-  if (12 + tables * 16 > d.size())
-    throw FontError(fmt::format("Font file '{}' is damaged: its table directory runs past the end", name));
-  for (size_t i = 0; i < tables; ++i) {
-    const uint64_t offset = ReadU32(d, 12 + i * 16 + 8);
-    const uint64_t length = ReadU32(d, 12 + i * 16 + 12);
-    if (offset + length > d.size())
-      throw FontError(fmt::format("Font file '{}' is damaged: table {} runs past the end", name, i));
-  }
+// Whether the file starts as a TrueType or OpenType font does, so that a
+// refusal can tell a damaged font from a file that never was one.
+bool HasFontSignature(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 4) return false;
+  const uint32_t tag = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+  constexpr uint32_t kTrueType = 0x00010000, kApple = 0x74727565 /* true */, kOpenType = 0x4F54544F /* OTTO */;
+  return tag == kTrueType || tag == kApple || tag == kOpenType;
 }
+
+struct LibraryCloser {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceCloser {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+struct ShaperCloser {
+  void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
+  void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+  void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+
+// A sequence of 0..n-1 in which every ordered pair (a, b) stands side by side
+// exactly once (a de Bruijn sequence of order 2), so one shaping run measures
+// every kerning pair.
+std::vector<unsigned> EveryPairOnce(unsigned n) {
+  std::vector<unsigned> sequence;
+  sequence.reserve(size_t{n} * n + 1);
+  for (unsigned a = 0; a < n; ++a) {
+    // The Lyndon words of length 1 and 2 that start with a: "a", then "a b" for every b > a.
+    sequence.push_back(a);
+    for (unsigned b = a + 1; b < n; ++b) {
+      sequence.push_back(a);
+      sequence.push_back(b);
+    }
+  }
+  if (n > 0) sequence.push_back(sequence.front());  // closes the cycle's last pair
+  return sequence;
+}
+
+// One glyph drawn by FreeType at one baked size.
+struct Bitmap {
+  int width = 0;
+  int rows = 0;
+  int left = 0;  // ink box from the pen, pixels, y up
+  int top = 0;
+  std::vector<uint8_t> coverage;
+};
 
 }  // namespace
 
-struct Font::Parser {
-  stbtt_fontinfo info;
+// The FreeType and HarfBuzz handles for one load; the Font keeps none of them.
+struct Font::Reader {
+  Reader(const std::vector<uint8_t>& bytes, const std::string& name);
+  [[noreturn]] void Damaged(std::string_view what) const;
+  void ReadMetrics(Font& font) const;
+  void ReadGlyphs(Font& font) const;
+  void ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const;
+  void Bake(Font& font) const;
+  // Draws `glyph` at the size last set on the face; `size` and `oversample` bound it.
+  Bitmap Render(const Glyph& glyph, int size, int oversample) const;
+
+  const std::string& name;
+  std::unique_ptr<FT_LibraryRec_, LibraryCloser> library;
+  std::unique_ptr<FT_FaceRec_, FaceCloser> face;
+  float em = 0;  // em units per font unit
 };
+
+Font::Reader::Reader(const std::vector<uint8_t>& bytes, const std::string& name) : name(name) {
+  if (bytes.size() > kMaxFileBytes)
+    throw FontError(
+        fmt::format("Font file '{}' is {} bytes; a font is at most {} bytes", name, bytes.size(), kMaxFileBytes));
+  FT_Library rawLibrary = nullptr;
+  if (const FT_Error error = FT_Init_FreeType(&rawLibrary))
+    throw FontError(fmt::format("Font file '{}' cannot be read: FreeType failed to start ({})", name,
+                                DescribeFreeTypeError(error)));
+  library.reset(rawLibrary);
+  FT_Face rawFace = nullptr;
+  const FT_Error error =
+      FT_New_Memory_Face(library.get(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &rawFace);
+  if (error && !HasFontSignature(bytes))
+    throw FontError(
+        fmt::format("Font file '{}' is not a TrueType font (FreeType: {})", name, DescribeFreeTypeError(error)));
+  if (error) Damaged(DescribeFreeTypeError(error));
+  face.reset(rawFace);
+  if (!FT_IS_SCALABLE(face.get()) || face->units_per_EM == 0)
+    throw FontError(fmt::format("Font file '{}' has no outlines (bitmap-only fonts are not supported)", name));
+  em = 1.0f / face->units_per_EM;
+}
+
+void Font::Reader::Damaged(std::string_view what) const {
+  throw FontError(fmt::format("Font file '{}' is damaged: {}", name, what));
+}
+
+void Font::Reader::ReadMetrics(Font& font) const {
+  // The horizontal header's ascender, descender and line gap (FreeType falls
+  // back to the OS/2 table when they are zero).
+  if (face->height <= 0) Damaged(fmt::format("its line height is {} font units; above 0 expected", face->height));
+  font.ascent_ = face->ascender * em;
+  font.descent_ = face->descender * em;
+  font.lineHeight_ = face->height * em;
+}
+
+void Font::Reader::ReadGlyphs(Font& font) const {
+  auto addGlyph = [&](char32_t codepoint) {
+    const FT_UInt index = FT_Get_Char_Index(face.get(), codepoint);
+    if (index == 0 && codepoint != U' ') return;
+    FT_Fixed advance = 0;
+    if (const FT_Error error = FT_Get_Advance(face.get(), index, FT_LOAD_NO_SCALE, &advance))
+      Damaged(fmt::format("the advance of U+{:04X} cannot be read ({})", static_cast<uint32_t>(codepoint),
+                          DescribeFreeTypeError(error)));
+    font.glyphs_.push_back({codepoint, index, static_cast<float>(advance) * em});
+  };
+  for (char32_t c = 0x20; c < 0x7F; ++c) addGlyph(c);
+  for (char32_t c : kExtraCodepoints) addGlyph(c);
+  std::sort(font.glyphs_.begin(), font.glyphs_.end(),
+            [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+  if (font.glyphs_.size() < 2) throw FontError(fmt::format("Font file '{}' has no Latin characters", name));
+  font.fallbackSlot_ = font.Slot(U'?');
+}
+
+void Font::Reader::ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const {
+  const auto n = static_cast<unsigned>(font.glyphs_.size());
+  font.kerning_.assign(size_t{n} * n, 0.0f);
+  const std::unique_ptr<hb_blob_t, ShaperCloser> blob(hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
+                                                                     static_cast<unsigned>(bytes.size()),
+                                                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+  const std::unique_ptr<hb_face_t, ShaperCloser> shaperFace(hb_face_create(blob.get(), 0));
+  const std::unique_ptr<hb_font_t, ShaperCloser> shaperFont(hb_font_create(shaperFace.get()));
+  // Positions come out in font units.
+  const int unitsPerEm = static_cast<int>(face->units_per_EM);
+  hb_font_set_scale(shaperFont.get(), unitsPerEm, unitsPerEm);
+
+  const std::vector<unsigned> sequence = EveryPairOnce(n);
+  const std::unique_ptr<hb_buffer_t, ShaperCloser> buffer(hb_buffer_create());
+  for (size_t i = 0; i < sequence.size(); ++i)
+    hb_buffer_add(buffer.get(), font.glyphs_[sequence[i]].codepoint, static_cast<unsigned>(i));
+  hb_buffer_set_content_type(buffer.get(), HB_BUFFER_CONTENT_TYPE_UNICODE);
+  hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
+  hb_buffer_set_script(buffer.get(), HB_SCRIPT_LATIN);
+  hb_buffer_set_cluster_level(buffer.get(), HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
+  // Layout draws one glyph per character: only pair kerning is wanted, no ligatures or alternates.
+  static constexpr const char* kOff[] = {"-liga", "-clig", "-dlig", "-calt", "-rlig"};
+  std::array<hb_feature_t, std::size(kOff)> features{};
+  for (size_t i = 0; i < features.size(); ++i) hb_feature_from_string(kOff[i], -1, &features[i]);
+  hb_shape(shaperFont.get(), buffer.get(), features.data(), static_cast<unsigned>(features.size()));
+
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer.get(), &count);
+  const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer.get(), &count);
+  // A pair counts only where shaping left both glyphs as the characters' own,
+  // side by side; the kerning is what the first one's advance gained.
+  for (unsigned o = 0; o + 1 < count; ++o) {
+    const unsigned at = info[o].cluster;
+    if (at + 1 >= sequence.size() || info[o + 1].cluster != at + 1) continue;
+    const Glyph& left = font.glyphs_[sequence[at]];
+    if (info[o].codepoint != left.fontGlyph || info[o + 1].codepoint != font.glyphs_[sequence[at + 1]].fontGlyph)
+      continue;
+    const hb_position_t plain = hb_font_get_glyph_h_advance(shaperFont.get(), left.fontGlyph);
+    font.kerning_[size_t{sequence[at]} * n + sequence[at + 1]] = static_cast<float>(position[o].x_advance - plain) * em;
+  }
+}
+
+Bitmap Font::Reader::Render(const Glyph& glyph, int size, int oversample) const {
+  // Unhinted, like the outline itself: letter shapes do not change with the size.
+  if (const FT_Error error =
+          FT_Load_Glyph(face.get(), glyph.fontGlyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    Damaged(fmt::format("U+{:04X} cannot be drawn at {} px ({})", static_cast<uint32_t>(glyph.codepoint), size,
+                        DescribeFreeTypeError(error)));
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& source = slot->bitmap;
+  Bitmap bitmap;
+  if (source.width == 0 || source.rows == 0) return bitmap;
+  if (source.pixel_mode != FT_PIXEL_MODE_GRAY)
+    Damaged(fmt::format("U+{:04X} is not drawn as a grey outline", static_cast<uint32_t>(glyph.codepoint)));
+  if (source.width > static_cast<unsigned>(kMaxGlyphEms * size * oversample) ||
+      source.rows > static_cast<unsigned>(kMaxGlyphEms * size))
+    Damaged(fmt::format("U+{:04X} is {} x {} px at {} px per em; at most {} em expected",
+                        static_cast<uint32_t>(glyph.codepoint), source.width, source.rows, size, kMaxGlyphEms));
+  bitmap.width = static_cast<int>(source.width);
+  bitmap.rows = static_cast<int>(source.rows);
+  bitmap.left = slot->bitmap_left;
+  bitmap.top = slot->bitmap_top;
+  bitmap.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+  for (int y = 0; y < bitmap.rows; ++y)
+    std::copy_n(source.buffer + static_cast<ptrdiff_t>(y) * source.pitch, bitmap.width,
+                bitmap.coverage.begin() + static_cast<ptrdiff_t>(y) * bitmap.width);
+  return bitmap;
+}
+
+void Font::Reader::Bake(Font& font) const {
+  const size_t glyphCount = font.glyphs_.size();
+  std::vector<Bitmap> bitmaps;  // per baked size, per glyph
+  std::vector<int> oversampling;
+  for (const int size : kBakedSizes) {
+    const int oversample = size < kOversampleBelowSize ? 2 : 1;
+    oversampling.push_back(oversample);
+    // `size` pixels per em up, `size * oversample` across.
+    if (const FT_Error error = FT_Set_Char_Size(face.get(), 0, size * 64, 72 * oversample, 72))
+      Damaged(fmt::format("it cannot be scaled to {} px ({})", size, DescribeFreeTypeError(error)));
+    for (const Glyph& glyph : font.glyphs_) bitmaps.push_back(Render(glyph, size, oversample));
+  }
+  std::vector<stbrp_rect> rects;
+  for (size_t i = 0; i < bitmaps.size(); ++i)
+    if (bitmaps[i].width > 0)
+      rects.push_back(
+          {static_cast<int>(i), bitmaps[i].width + kAtlasPadding, bitmaps[i].rows + kAtlasPadding, 0, 0, 0});
+
+  // The smallest atlas that holds every glyph at every size.
+  constexpr std::array<std::pair<int, int>, 5> kAtlasSizes{
+      {{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}}};
+  for (const auto& [width, height] : kAtlasSizes) {
+    stbrp_context context;
+    std::vector<stbrp_node> nodes(static_cast<size_t>(width));
+    stbrp_init_target(&context, width, height, nodes.data(), width);
+    if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) continue;
+
+    CpuTexture& atlas = font.atlas_;
+    atlas.width = width;
+    atlas.height = height;
+    atlas.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    for (size_t i = 3; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = 0;
+    font.quads_.assign(bitmaps.size(), Quad{});
+    for (const stbrp_rect& rect : rects) {
+      const Bitmap& b = bitmaps[static_cast<size_t>(rect.id)];
+      for (int y = 0; y < b.rows; ++y)
+        for (int x = 0; x < b.width; ++x)
+          atlas.rgba[(static_cast<size_t>(rect.y + y) * width + rect.x + x) * 4 + 3] =
+              b.coverage[static_cast<size_t>(y) * b.width + x];
+      const size_t sizeIndex = static_cast<size_t>(rect.id) / glyphCount;
+      const float across = static_cast<float>(kBakedSizes[sizeIndex] * oversampling[sizeIndex]);
+      const float up = static_cast<float>(kBakedSizes[sizeIndex]);
+      Quad& q = font.quads_[static_cast<size_t>(rect.id)];
+      q.visible = true;
+      q.box = {{b.left / across, (b.top - b.rows) / up}, {(b.left + b.width) / across, b.top / up}};
+      q.uv = {{float(rect.x) / width, float(rect.y) / height},
+              {float(rect.x + b.width) / width, float(rect.y + b.rows) / height}};
+    }
+    return;
+  }
+  throw FontError(fmt::format("Font file '{}' does not fit a 2048 x 2048 atlas", name));
+}
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -69,102 +297,25 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
     const bool exists = std::filesystem::exists(path, error);
     throw FontError(fmt::format("Font file '{}' {}", path.string(), exists ? "cannot be read" : "not found"));
   }
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxFileBytes)
+    throw FontError(
+        fmt::format("Font file '{}' is {} bytes; a font is at most {} bytes", path.string(), size, kMaxFileBytes));
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw FontError(fmt::format("Font file '{}' cannot be read (read error)", path.string()));
   return FromMemory(std::move(bytes), path.string());
 }
 
 std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name) {
-  CheckTableDirectory(ttf, name);
   std::unique_ptr<Font> font(new Font());
   font->name_ = name;
-  font->ttf_ = std::move(ttf);
-  font->parser_ = std::make_unique<Parser>();
-  stbtt_fontinfo& info = font->parser_->info;
-  if (!stbtt_InitFont(&info, font->ttf_.data(), 0))
-    throw FontError(
-        fmt::format("Font file '{}' is damaged: a required table (cmap, head, hhea, hmtx) is missing", name));
-
-  const float em = font->emPerFontUnit_ = stbtt_ScaleForMappingEmToPixels(&info, 1);
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  font->ascent_ = ascent * em;
-  font->descent_ = descent * em;
-  font->lineHeight_ = (ascent - descent + lineGap) * em;
-
-  auto addGlyph = [&](char32_t codepoint) {
-    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
-    if (index == 0 && codepoint != U' ') return;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-    font->glyphs_.push_back({codepoint, index, advance * em});
-  };
-  for (char32_t c = 0x20; c < 0x7F; ++c) addGlyph(c);
-  for (char32_t c : kExtraCodepoints) addGlyph(c);
-  std::sort(font->glyphs_.begin(), font->glyphs_.end(),
-            [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
-  if (font->glyphs_.size() < 2) throw FontError(fmt::format("Font file '{}' has no Latin characters", name));
-  font->fallbackSlot_ = font->Slot(U'?');
-
-  font->Bake();
+  const Reader reader(ttf, font->name_);
+  reader.ReadMetrics(*font);
+  reader.ReadGlyphs(*font);
+  reader.ReadKerning(*font, ttf);
+  reader.Bake(*font);
   return font;
-}
-
-Font::~Font() = default;
-
-void Font::Bake() {
-  const stbtt_fontinfo& info = parser_->info;
-  const int glyphCount = static_cast<int>(glyphs_.size());
-  const int sizeCount = static_cast<int>(kBakedSizes.size());
-  std::vector<int> codepoints;
-  for (const Glyph& g : glyphs_) codepoints.push_back(static_cast<int>(g.codepoint));
-
-  // The smallest atlas that holds every glyph at every size.
-  constexpr std::array<std::pair<int, int>, 5> kAtlasSizes{
-      {{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}}};
-  for (const auto& [width, height] : kAtlasSizes) {
-    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height);
-    std::vector<stbtt_packedchar> packed(static_cast<size_t>(sizeCount) * glyphCount);
-    std::vector<stbrp_rect> rects(packed.size());
-    std::array<stbtt_pack_range, kBakedSizes.size()> ranges{};
-    stbtt_pack_context context;
-    if (!stbtt_PackBegin(&context, coverage.data(), width, height, 0, kAtlasPadding, nullptr)) continue;
-    int rectCount = 0;
-    for (int s = 0; s < sizeCount; ++s) {
-      ranges[s].font_size = STBTT_POINT_SIZE(static_cast<float>(kBakedSizes[s]));
-      ranges[s].array_of_unicode_codepoints = codepoints.data();
-      ranges[s].num_chars = glyphCount;
-      ranges[s].chardata_for_range = &packed[static_cast<size_t>(s) * glyphCount];
-      stbtt_PackSetOversampling(&context, kBakedSizes[s] < kOversampleBelowSize ? 2 : 1, 1);
-      rectCount += stbtt_PackFontRangesGatherRects(&context, &info, &ranges[s], 1, rects.data() + rectCount);
-    }
-    stbtt_PackFontRangesPackRects(&context, rects.data(), rectCount);
-    const bool packedAll =
-        std::all_of(rects.begin(), rects.begin() + rectCount, [](const stbrp_rect& r) { return r.was_packed != 0; });
-    const bool rendered =
-        packedAll && stbtt_PackFontRangesRenderIntoRects(&context, &info, ranges.data(), sizeCount, rects.data()) != 0;
-    stbtt_PackEnd(&context);
-    if (!rendered) continue;
-
-    atlas_.width = width;
-    atlas_.height = height;
-    atlas_.rgba.assign(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) atlas_.rgba[i * 4 + 3] = coverage[i];
-
-    quads_.resize(packed.size());
-    for (int s = 0; s < sizeCount; ++s) {
-      const float size = static_cast<float>(kBakedSizes[s]);
-      for (int g = 0; g < glyphCount; ++g) {
-        const stbtt_packedchar& p = packed[static_cast<size_t>(s) * glyphCount + g];
-        Quad& q = quads_[static_cast<size_t>(s) * glyphCount + g];
-        q.visible = p.x1 > p.x0 && p.y1 > p.y0;
-        // Baked offsets are pixels with y down; boxes are em units with y up.
-        q.box = {{p.xoff / size, -p.yoff2 / size}, {p.xoff2 / size, -p.yoff / size}};
-        q.uv = {{float(p.x0) / width, float(p.y0) / height}, {float(p.x1) / width, float(p.y1) / height}};
-      }
-    }
-    return;
-  }
-  throw FontError(fmt::format("Font file '{}' does not fit a 2048 x 2048 atlas", name_));
 }
 
 int Font::Slot(char32_t codepoint) const {
@@ -173,10 +324,6 @@ int Font::Slot(char32_t codepoint) const {
                                    [](const Glyph& g, char32_t c) { return g.codepoint < c; });
   if (it != glyphs_.end() && it->codepoint == codepoint) return static_cast<int>(it - glyphs_.begin());
   return fallbackSlot_;
-}
-
-float Font::Kerning(int left, int right) const {
-  return stbtt_GetGlyphKernAdvance(&parser_->info, glyphs_[left].fontGlyph, glyphs_[right].fontGlyph) * emPerFontUnit_;
 }
 
 int Font::SizeIndexFor(float pixelSize) {

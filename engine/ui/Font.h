@@ -14,16 +14,20 @@
 
 namespace hb {
 
-// A font file that cannot be read or is not a TrueType font.
+// A font file that cannot be read, is not a TrueType/OpenType font or is damaged.
 class FontError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A TrueType font baked into one atlas at a few pixel sizes. Metrics are in
-// em units (multiply by the font size, which is the em height); layout uses
-// the font's own advances and kerning, so widths do not depend on the baked
-// size picked for drawing.
+// A TrueType/OpenType font baked into one atlas at a few pixel sizes. Metrics
+// are in em units (multiply by the font size, which is the em height); layout
+// uses the font's own advances and kerning, so widths do not depend on the
+// baked size picked for drawing.
+//
+// The file is read by FreeType (outlines, metrics) and HarfBuzz (kerning from
+// GPOS or the old kern table), both made for untrusted font files; once baked
+// the Font is plain data and keeps nothing of either.
 //
 // The atlas holds white RGB with the glyph coverage in alpha. Baked: printable
 // ASCII and the symbols in kExtraCodepoints; any other character draws as '?'.
@@ -45,11 +49,15 @@ class Font {
     bool visible = false;  // false for blanks (space)
   };
 
+  // The largest font file read (the bundled one is 96 KB).
+  static constexpr size_t kMaxFileBytes = size_t{32} << 20;
+  // A glyph wider or taller than this many ems is taken for a damaged outline.
+  static constexpr int kMaxGlyphEms = 4;
+
   // Both throw FontError, naming the file, when it is missing, not a
-  // TrueType font or damaged. `name` names the source in errors.
+  // TrueType/OpenType font or damaged. `name` names the source in errors.
   static std::unique_ptr<Font> Load(const std::filesystem::path& path);
   static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name);
-  ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
@@ -67,7 +75,7 @@ class Font {
   int Slot(char32_t codepoint) const;
   float Advance(int slot) const { return glyphs_[slot].advance; }
   // Kerning between two slots, em units (usually negative or zero).
-  float Kerning(int left, int right) const;
+  float Kerning(int left, int right) const { return kerning_[static_cast<size_t>(left) * glyphs_.size() + right]; }
   const Quad& GlyphQuad(int slot, int sizeIndex) const { return quads_[sizeIndex * glyphs_.size() + slot]; }
 
   // Index into kBakedSizes for text drawn `pixelSize` pixels per em.
@@ -79,21 +87,18 @@ class Font {
  private:
   struct Glyph {
     char32_t codepoint;
-    int fontGlyph;  // glyph index in the font file
-    float advance;  // em units
+    unsigned fontGlyph;  // glyph index in the font file
+    float advance;       // em units
   };
-  struct Parser;
+  struct Reader;
 
   Font() = default;
-  void Bake();
 
   std::string name_;
-  std::vector<uint8_t> ttf_;
-  std::unique_ptr<Parser> parser_;
-  std::vector<Glyph> glyphs_;  // sorted by codepoint
-  std::vector<Quad> quads_;    // per baked size, per glyph
+  std::vector<Glyph> glyphs_;   // sorted by codepoint
+  std::vector<float> kerning_;  // em units, [left * glyph count + right]
+  std::vector<Quad> quads_;     // per baked size, per glyph
   CpuTexture atlas_;
-  float emPerFontUnit_ = 0;
   float ascent_ = 0;
   float descent_ = 0;
   float lineHeight_ = 0;

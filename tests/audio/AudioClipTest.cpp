@@ -68,6 +68,11 @@ Bytes MakeWav(const WavFormat& f, const std::vector<uint8_t>& payload, bool list
   return b;
 }
 
+std::vector<uint8_t> ReadFixture(const char* name) {
+  std::ifstream in(fs::path(HUSHBLADE_FIXTURES_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> samples) {
   Bytes b;
   for (int16_t s : samples) b.U16(static_cast<uint16_t>(s));
@@ -196,6 +201,12 @@ TEST_F(AudioClipTest, MalformedWavLogsFileAndFaultAndGivesNoClip) {
          d = b.data;
        },
        "not a whole number of 2-byte frames"},
+      {"longer_than_a_clip_may_be",
+       [](auto& d) {
+         // 301 s of 8-bit mono at 1000 Hz: one second past the limit.
+         d = MakeWav({.rate = 1000, .bits = 8}, std::vector<uint8_t>(301000, 128)).data;
+       },
+       "lasts 301.0 s; a clip is at most 300.0 s at 1000 Hz with 1 channel(s)"},
       {"not_riff", [](auto& d) { d[0] = 'X'; }, "neither a WAV"},
       {"not_wave", [](auto& d) { d[8] = 'X'; }, "not a RIFF/WAVE file"},
       {"empty", [](auto& d) { d.clear(); }, "neither a WAV"},
@@ -281,20 +292,28 @@ TEST_F(AudioClipTest, OggVorbisDecodes) {
 }
 
 TEST_F(AudioClipTest, DamagedOggIsRejected) {
-  std::ifstream in(fs::path(HUSHBLADE_FIXTURES_DIR) / "tone_stereo_22050.ogg", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadFixture("tone_stereo_22050.ogg");
   ASSERT_GT(bytes.size(), 1000u);
 
   std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
   std::vector<uint8_t> garbled = bytes;
   for (size_t i = 28; i < 64; ++i) garbled[i] ^= 0x5A;  // the Vorbis identification header
-  for (const auto& [name, damaged] : {std::pair{"truncated.ogg", truncated}, std::pair{"garbled.ogg", garbled}}) {
+  // A 174-byte file found by fuzzing whose bad setup header made the old decoder read out of bounds (segfault).
+  const std::vector<uint8_t> crash = ReadFixture("damaged_setup_crash.ogg");
+  ASSERT_EQ(crash.size(), 174u);
+  // The fixture with its last page sealed under another stream's serial number
+  // and a bad version, as the fuzzer found it: refused (the Vorbis library
+  // loses 8 bytes doing so, which tests/lsan.supp names).
+  const std::vector<uint8_t> serial = ReadFixture("damaged_serial_change.ogg");
+  ASSERT_EQ(serial.size(), bytes.size());
+  for (const auto& [name, damaged] : {std::pair{"truncated.ogg", truncated}, std::pair{"garbled.ogg", garbled},
+                                      std::pair{"setup_crash.ogg", crash}, std::pair{"serial_change.ogg", serial}}) {
     SCOPED_TRACE(name);
     const fs::path file = Write(name, damaged);
     LogCapture log;
     EXPECT_EQ(AudioClip::Load(file), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(file.string())) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains(fmt::format("Sound '{}' not loaded", file.string()))) << log.Lines()[0].text;
   }
 }
 

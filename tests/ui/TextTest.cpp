@@ -64,6 +64,33 @@ TEST(FontTest, UnreadableFontFilesAreRefusedWithTheirPath) {
   refused(truncated, "'broken.ttf' is damaged");
 }
 
+// Damaged copies of the bundled font found by fuzzing the loader: each made the
+// old TrueType parser read out of bounds or crash.
+TEST(FontTest, FontsDamagedInsideAreRefusedWithTheFileAndTheFault) {
+  struct Case {
+    const char* file;
+    const char* fault;  // what the old parser did
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"damaged_table_overflow.ttf", "heap overflow reading the tables", "is damaged: broken table"},
+      {"damaged_outline_packer_null.ttf", "null pointer in the atlas packer", "is damaged: U+0047 cannot be drawn"},
+      {"damaged_glyph_index_segv.ttf", "segfault", "is damaged: the advance of U+0020 cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const std::filesystem::path path = std::filesystem::path(HUSHBLADE_FIXTURES_DIR) / c.file;
+    try {
+      Font::Load(path);
+      ADD_FAILURE() << "no error for " << c.file;
+    } catch (const FontError& e) {
+      EXPECT_NE(std::string(e.what()).find(fmt::format("Font file '{}' {}", path.string(), c.expected)),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST_F(UiTest, TheDefaultFontIsTheBundledOneAndAMissingOneNamesItsPath) {
   EXPECT_GT(ui.DefaultFont().LineHeight(), 1.0f);
   UiSystem elsewhere("/nowhere");
