@@ -25,9 +25,11 @@ struct LaunchOptions {
   bool mute = false;
   // --autoplay: a bot plays the missions through the joystick (app/autoplay).
   bool autoplay = false;
-  std::optional<int> level;     // --level N: start at mission N (intro counted as played)
-  std::optional<int> missions;  // --missions K: the bot stops after winning K missions
-  double stallSeconds = 120;    // --stall-seconds: game seconds without progress that count as stuck
+  std::optional<int> level;          // --level N: start at mission N (intro counted as played)
+  std::optional<int> missions;       // --missions K: the bot stops after winning K missions
+  double stallSeconds = 120;         // --stall-seconds: game seconds without progress that count as stuck
+  std::optional<int> graphicsLevel;  // --graphics-level 0..4: instead of the device's own level
+  bool stats = false;                // --stats: frame-time statistics printed at exit
 };
 
 // Parses argv. Returns the options, or an exit code when the program should stop

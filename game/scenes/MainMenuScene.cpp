@@ -12,6 +12,7 @@
 #include "game/flow/SceneLoading.h"
 #include "game/menu/MainMenuSoundManager.h"
 #include "game/scenes/LoadingPanel.h"
+#include "game/services/FPSManager.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/ServicesEntity.h"
 #include "game/ui/PopupKit.h"
@@ -61,6 +62,7 @@ Routine MainMenuPlaceholder::ILoadGameplay(float minTime, bool firstTime) {
 void BuildMainMenuScene(Scene& scene) {
   using namespace PopupKit;
   BuildServicesEntity(scene);
+  BuildFPSManager(scene);
   scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>();
   MainMenuSoundManager::Create(scene);
   Entity& cameraEntity = scene.CreateEntity("Camera");
