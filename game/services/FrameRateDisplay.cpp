@@ -41,14 +41,15 @@ void FrameRateDisplay::Update() {
 FrameRateDisplay& BuildFrameRateDisplay(Entity& canvasEntity) {
   Entity& readout = canvasEntity.GetScene().CreateEntity("FrameRate", &canvasEntity);
   RectTransform& rect = readout.AddComponent<RectTransform>();
-  rect.SetAnchor({0, 1});
-  rect.pivot = {0, 1};
-  rect.anchoredPosition = {24, -24};
+  // The top right corner: the pause button holds the top left.
+  rect.SetAnchor({1, 1});
+  rect.pivot = {1, 1};
+  rect.anchoredPosition = {-24, -24};
   rect.sizeDelta = {560, 70};
   Text& text = readout.AddComponent<Text>();
   text.text = "-- fps";
   text.fontSize = 52;
-  text.alignment = TextAnchor::MiddleLeft;
+  text.alignment = TextAnchor::MiddleRight;
   text.outlineWidth = 4;
   readout.SetActive(false);
   FrameRateDisplay& display = canvasEntity.AddComponent<FrameRateDisplay>();

@@ -9,7 +9,7 @@ class Entity;
 class Text;
 
 // The developer's frame-rate readout: with the developer keys on (--dev), F3
-// shows or hides the frames per second and the frame time in the top left
+// shows or hides the frames per second and the frame time in the top right
 // corner. The figures are averages over half a second of the frame loop's
 // real time, so they can be read. The rate counts frames over that time; the
 // frame time is the busy part of a frame (update, draw and present, as
