@@ -32,6 +32,10 @@ CLI::Validator WholeNumberFromOne() {
   return NumberCheck("N>=1", "a whole number from 1", true, [](double value) { return value >= 1 && value <= 1e6; });
 }
 
+CLI::Validator GraphicsLevel() {
+  return NumberCheck("0..4", "a whole number from 0 to 4", true, [](double value) { return value >= 0 && value <= 4; });
+}
+
 // Reads "WxH" (for example 540x960) into the two sizes.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   static const std::regex pattern(R"(([0-9]{2,5})x([0-9]{2,5}))");
@@ -98,6 +102,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_flag("--watch", options.watch, "With --stage-file: reload the stage whenever the file changes")
       ->needs(stageFile);
   app.add_flag("--recording", options.recording, "Hide the joystick graphic (for capturing footage)");
+  app.add_option("--graphics-level", options.graphicsLevel,
+                 "Graphics level from 0 (lowest) to 4, instead of the one the device's class gives")
+      ->type_name("0..4")
+      ->check(GraphicsLevel());
+  app.add_flag("--stats", options.stats,
+               "Print frame-time percentiles (update, draw, present), frames over budget and peak memory at exit");
   // Both would drive the same pointer.
   autoplay->excludes("--script");
   // A replay drives the pointer itself, steps the recorded frames and ends at the recorded run's last one.

@@ -1,20 +1,24 @@
 #include "app/GameApp.h"
 
+#include "app/FrameReport.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/gallery/GalleryScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DevicePlatform.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/InputReplay.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/ServiceSettings.h"
@@ -27,6 +31,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/CloudServicesManager.h"
+#include "game/services/FPSManager.h"
 #include "game/services/GameServiceAccount.h"
 #include "game/services/SDKManager.h"
 
@@ -35,6 +40,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 namespace hb {
@@ -175,7 +181,8 @@ int RunGame(const LaunchOptions& options) {
   }
 
   Engine engine;
-  // System order is the order of their frame work: input first, the renderer last.
+  // System order is the order of their frame work: the frame clock, input, ..., the renderer last.
+  FrameStatistics& frameStatistics = engine.AddSystem(std::make_unique<FrameStatistics>(options.stats));
   if (!InstallPlatform(engine, options)) return 1;
   InputRecorder* recorder = nullptr;
   if (!options.recordInput.empty()) {
@@ -202,6 +209,9 @@ int RunGame(const LaunchOptions& options) {
   Renderer& renderer =
       options.headless ? AddNullRenderer(engine) : AddGlRenderer(engine, *engine.GetSystem<WindowSystem>());
   ui.SetSink(options.headless ? nullptr : &renderer);
+  renderer.SetFrameStatistics(&frameStatistics);
+  InstallDevicePlatform(engine, renderer.Name());
+  FPSManager::forcedGraphicLevel = options.graphicsLevel;
   const InputScript::TapHandler tap = [&ui, recorder](const std::string& path) {
     if (recorder != nullptr) recorder->RecordTap(path);
     return ui.TapButton(path);
@@ -241,6 +251,8 @@ int RunGame(const LaunchOptions& options) {
   }
   Log::Info("Ran {} frames ({:.2f} game seconds)", Time::FrameCount(), Time::GameTime());
   if (recorder != nullptr && !recorder->Finish(Time::FrameCount())) return 1;
+  if (options.stats)
+    std::fputs(FrameReport(frameStatistics.Frames(), renderer.TargetFrameRate(), PeakMemoryBytes()).c_str(), stdout);
   return bot != nullptr ? bot->Finish() : 0;
 }
 

@@ -19,7 +19,7 @@ struct NamedKey {
 constexpr NamedKey kKeyNames[] = {
     {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},     {"Right", Key::Right},
     {"Space", Key::Space}, {"Enter", Key::Enter}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},     {"F11", Key::F11},
+    {"Tab", Key::Tab},     {"F3", Key::F3},       {"F11", Key::F11},
 };
 
 }  // namespace
@@ -112,7 +112,7 @@ bool InputScript::ReadEntry(const nlohmann::json& entry, const std::string& wher
     const std::optional<Key> key = k.is_string() ? KeyFromName(k.get<std::string>()) : std::nullopt;
     if (!key) {
       error = where + "." + name +
-              ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F11)";
+              ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F3, F11)";
       return false;
     }
     input.kind = kind;

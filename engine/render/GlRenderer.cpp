@@ -107,6 +107,49 @@ void PutQuadIndices(std::vector<uint32_t>& out, uint32_t a, uint32_t b, uint32_t
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
+// A framebuffer of our own: a colour buffer and, when asked, a depth buffer.
+struct RenderTarget {
+  GLuint fbo = 0;
+  GLuint color = 0;
+  GLuint depth = 0;
+  int width = 0;
+  int height = 0;
+  int samples = 0;
+};
+
+void Destroy(RenderTarget& target) {
+  glDeleteFramebuffers(1, &target.fbo);
+  glDeleteRenderbuffers(1, &target.color);
+  glDeleteRenderbuffers(1, &target.depth);
+  target = RenderTarget();
+}
+
+// Keeps `target` at this size and sample count; it is made again only when
+// one of them changes (a window resize, a new graphics level), never per frame.
+void Ensure(RenderTarget& target, int width, int height, int samples, bool withDepth) {
+  if (target.fbo != 0 && target.width == width && target.height == height && target.samples == samples &&
+      (target.depth != 0) == withDepth)
+    return;
+  Destroy(target);
+  target.width = width;
+  target.height = height;
+  target.samples = samples;
+  glGenFramebuffers(1, &target.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glGenRenderbuffers(1, &target.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+  if (withDepth) {
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("Render target of {} x {} ({} samples) is incomplete", width, height, samples);
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -114,9 +157,10 @@ struct GlRenderer::Impl {
   ~Impl();
 
   void Init();
-  void EnsureTargets(int width, int height, int samples);
   void DestroyTargets();
   void DrawFrame(bool presenting);
+  void DrawScene(Camera& camera, float aspect);
+  void StretchScene();
   void WriteCaptures();
   void CollectMeshes(const Matrix4& view, const std::array<Vector4, 6>& planes);
   void DrawMeshes(const std::vector<DrawItem>& items, const std::vector<Batch>& runs, size_t firstInstance);
@@ -127,9 +171,6 @@ struct GlRenderer::Impl {
   void DrawEffects(const Vector3& cameraPosition, const Vector3& cameraRight, const Vector3& cameraUp);
   void BuildLine(const LineRenderer& line, const Vector3& cameraPosition);
   void DrawUi(int width, int height);
-  // Where the finished picture is: the window's own framebuffer or ours.
-  GLuint FinalFramebuffer() const { return direct ? 0 : samples > 0 ? resolveFbo : sceneFbo; }
-
   GlRenderer& renderer;
   RenderSurface& surface;
   bool gles;
@@ -150,17 +191,22 @@ struct GlRenderer::Impl {
   GLuint effectVao = 0;
   GLuint uiVao = 0;
 
-  GLuint sceneFbo = 0;
-  GLuint sceneColor = 0;
-  GLuint sceneDepth = 0;
-  GLuint resolveFbo = 0;
-  GLuint resolveColor = 0;
-  int targetWidth = 0;
-  int targetHeight = 0;
-  int samples = 0;
-  bool direct = false;  // this frame draws straight into the window
-  int frameWidth = 0;   // size of this frame's picture
+  std::string name;  // GL_RENDERER
+  int maxSamples = 0;
+  // The 3D scene, when it is not drawn straight into the frame (a render
+  // scale, multisampling): scene size, multisampled as asked.
+  RenderTarget scene;
+  // A multisampled scene resolved to one sample, so it can be stretched.
+  RenderTarget resolved;
+  // The frame of a window that is not shown (its own pixels may be dropped):
+  // window size, one sample.
+  RenderTarget output;
+  GLuint frameFbo = 0;  // this frame's picture: 0 (the window's) or output's
+  int frameWidth = 0;   // window size
   int frameHeight = 0;
+  int sceneWidth = 0;  // the 3D scene's size
+  int sceneHeight = 0;
+  bool sceneInFrame = false;  // the scene is drawn straight into the frame
   std::vector<std::string> captures;
 
   // This frame's camera and light, as the shaders want them.
@@ -204,8 +250,10 @@ GlRenderer::Impl::~Impl() {
 }
 
 void GlRenderer::Impl::Init() {
-  Log::Info("Renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  name = rendererName != nullptr ? rendererName : "unknown OpenGL renderer";
+  Log::Info("Renderer: {} ({})", name, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   for (size_t i = 0; i < programs.size(); ++i) programs[i] = gl::BuildProgram(static_cast<ShaderKind>(i), gles);
 
   // Blob shadows: one quad, corners -1..1 in the ground plane, instanced.
@@ -224,50 +272,9 @@ void GlRenderer::Impl::Init() {
 }
 
 void GlRenderer::Impl::DestroyTargets() {
-  glDeleteFramebuffers(1, &sceneFbo);
-  glDeleteRenderbuffers(1, &sceneColor);
-  glDeleteRenderbuffers(1, &sceneDepth);
-  glDeleteFramebuffers(1, &resolveFbo);
-  glDeleteRenderbuffers(1, &resolveColor);
-  sceneFbo = sceneColor = sceneDepth = resolveFbo = resolveColor = 0;
-  targetWidth = targetHeight = 0;
-}
-
-void GlRenderer::Impl::EnsureTargets(int width, int height, int wantedSamples) {
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  wantedSamples = std::min(wantedSamples, static_cast<int>(maxSamples));
-  if (wantedSamples == 1) wantedSamples = 0;
-  if (sceneFbo != 0 && width == targetWidth && height == targetHeight && wantedSamples == samples) return;
-  DestroyTargets();
-  targetWidth = width;
-  targetHeight = height;
-  samples = wantedSamples;
-
-  // Our own framebuffer, for frames that cannot go straight to the window:
-  // hidden windows (whose pixels a display server may drop), a render scale
-  // and multisampling, each of which then costs one blit.
-  glGenFramebuffers(1, &sceneFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glGenRenderbuffers(1, &sceneColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-  glGenRenderbuffers(1, &sceneDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("Render target of {} x {} ({} samples) is incomplete", width, height, samples);
-
-  if (samples > 0) {
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glGenRenderbuffers(1, &resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-  }
+  Destroy(scene);
+  Destroy(resolved);
+  Destroy(output);
 }
 
 void GlRenderer::Impl::UseProgram(ShaderKind kind) {
@@ -537,24 +544,36 @@ void GlRenderer::Impl::DrawFrame(bool presenting) {
   frameUniformsSet.fill(false);
   currentKind = ShaderKind::Count;
 
-  const int width = std::max(surface.DrawableWidth(), 1);
-  const int height = std::max(surface.DrawableHeight(), 1);
+  frameWidth = std::max(surface.DrawableWidth(), 1);
+  frameHeight = std::max(surface.DrawableHeight(), 1);
   const float scale = renderer.RenderScale();
-  // Straight into the window when nothing needs our framebuffer: under a
-  // software rasterizer the blit costs as much as drawing the scene.
-  direct = presenting && surface.IsVisible() && scale == 1.0f && renderer.AntiAliasing() == 0;
-  if (direct) {
-    DestroyTargets();
-    frameWidth = width;
-    frameHeight = height;
+  sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(frameWidth) * scale)));
+  sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(frameHeight) * scale)));
+  int samples = std::min(renderer.AntiAliasing(), maxSamples);
+  if (samples == 1) samples = 0;
+  const bool toWindow = presenting && surface.IsVisible();
+  // Straight into the frame when nothing needs the scene target: under a
+  // software rasterizer a blit costs as much as drawing the scene.
+  sceneInFrame = sceneWidth == frameWidth && sceneHeight == frameHeight && samples == 0;
+  if (toWindow) {
+    Destroy(output);
   } else {
-    EnsureTargets(std::max(1, static_cast<int>(std::lround(width * scale))),
-                  std::max(1, static_cast<int>(std::lround(height * scale))), renderer.AntiAliasing());
-    frameWidth = targetWidth;
-    frameHeight = targetHeight;
+    Ensure(output, frameWidth, frameHeight, 0, true);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : sceneFbo);
-  glViewport(0, 0, frameWidth, frameHeight);
+  if (sceneInFrame) {
+    Destroy(scene);
+  } else {
+    Ensure(scene, sceneWidth, sceneHeight, samples, true);
+  }
+  if (!sceneInFrame && samples > 0) {
+    Ensure(resolved, sceneWidth, sceneHeight, 0, false);
+  } else {
+    Destroy(resolved);
+  }
+  frameFbo = toWindow ? 0 : output.fbo;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneInFrame ? frameFbo : scene.fbo);
+  glViewport(0, 0, sceneWidth, sceneHeight);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -570,48 +589,17 @@ void GlRenderer::Impl::DrawFrame(bool presenting) {
   const Vector4 clear = camera != nullptr ? camera->clearColor : Vector4(0, 0, 0, 1);
   glClearColor(clear.x, clear.y, clear.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera != nullptr) DrawScene(*camera, static_cast<float>(frameWidth) / static_cast<float>(frameHeight));
+  if (!sceneInFrame) StretchScene();
 
-  if (camera != nullptr) {
-    const Transform& eye = camera->GetTransform();
-    const Matrix4 view = camera->ViewMatrix();
-    viewProjection = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * view;
-    cameraPosition = eye.Position();
-    if (const DirectionalLight* light = renderer.ActiveLight()) {
-      toLight = -glm::normalize(light->GetTransform().Forward());
-      lightColor = light->color * light->intensity;
-      ambient = light->ambientColor;
-    } else {
-      const DirectionalLight defaults;
-      toLight = -kDefaultLightTravel;
-      lightColor = defaults.color * defaults.intensity;
-      ambient = defaults.ambientColor;
-    }
-
-    CollectMeshes(view, FrustumPlanes(viewProjection));
-    glEnable(GL_CULL_FACE);
-    DrawMeshes(opaque, opaqueBatches, 0);
-
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawBlobShadows();
-    DrawMeshes(transparent, transparentBatches, opaque.size());
-    DrawEffects(cameraPosition, eye.Right(), eye.Up());
-    glDepthMask(GL_TRUE);
-  }
-
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+  glViewport(0, 0, frameWidth, frameHeight);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  DrawUi(width, height);
+  DrawUi(frameWidth, frameHeight);
   glBindVertexArray(0);
   ui.Clear();
 
-  if (!direct && samples > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-    glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  }
   WriteCaptures();
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
     // Reported once per kind; a driver that rejects one call usually rejects it every frame.
@@ -626,10 +614,57 @@ void GlRenderer::Impl::DrawFrame(bool presenting) {
   }
 }
 
+void GlRenderer::Impl::DrawScene(Camera& camera, float aspect) {
+  const Transform& eye = camera.GetTransform();
+  const Matrix4 view = camera.ViewMatrix();
+  viewProjection = camera.ProjectionMatrix(aspect) * view;
+  cameraPosition = eye.Position();
+  if (const DirectionalLight* light = renderer.ActiveLight()) {
+    toLight = -glm::normalize(light->GetTransform().Forward());
+    lightColor = light->color * light->intensity;
+    ambient = light->ambientColor;
+  } else {
+    const DirectionalLight defaults;
+    toLight = -kDefaultLightTravel;
+    lightColor = defaults.color * defaults.intensity;
+    ambient = defaults.ambientColor;
+  }
+
+  CollectMeshes(view, FrustumPlanes(viewProjection));
+  glEnable(GL_CULL_FACE);
+  DrawMeshes(opaque, opaqueBatches, 0);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBlobShadows();
+  DrawMeshes(transparent, transparentBatches, opaque.size());
+  DrawEffects(cameraPosition, eye.Right(), eye.Up());
+  glDepthMask(GL_TRUE);
+}
+
+// The scene target over the whole frame: a multisampled one is resolved at
+// its own size first (a resolve cannot change the size), then stretched
+// with linear filtering when its size differs from the frame's.
+void GlRenderer::Impl::StretchScene() {
+  GLuint source = scene.fbo;
+  if (scene.samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolved.fbo;
+  }
+  const bool scaled = sceneWidth != frameWidth || sceneHeight != frameHeight;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
+  glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
+}
+
 void GlRenderer::Impl::WriteCaptures() {
   if (captures.empty()) return;
   std::vector<uint8_t> pixels(static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   for (const std::string& path : captures) WritePng(path, frameWidth, frameHeight, pixels);
@@ -638,27 +673,19 @@ void GlRenderer::Impl::WriteCaptures() {
 
 void GlRenderer::Render() { impl_->DrawFrame(false); }
 
-void GlRenderer::EndFrame() {
+void GlRenderer::DrawFrame() { impl_->DrawFrame(true); }
+
+void GlRenderer::PresentFrame() {
+  if (impl_->surface.IsVisible()) impl_->surface.Present();
+}
+
+void GlRenderer::PaceFrame() {
   Impl& r = *impl_;
-  r.DrawFrame(true);
-  if (r.surface.IsVisible()) {
-    if (!r.direct) {
-      const int width = std::max(r.surface.DrawableWidth(), 1);
-      const int height = std::max(r.surface.DrawableHeight(), 1);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, r.FinalFramebuffer());
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      const bool scaled = r.targetWidth != width || r.targetHeight != height;
-      glBlitFramebuffer(0, 0, r.targetWidth, r.targetHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                        scaled ? GL_LINEAR : GL_NEAREST);
-    }
-    r.surface.Present();
-  }
-  if (!r.surface.VSyncActive()) {
-    using Clock = std::chrono::steady_clock;
-    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    const double wait = r.pacer.WaitAfterFrame(now, TargetFrameRate());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-  }
+  if (r.surface.VSyncActive()) return;
+  using Clock = std::chrono::steady_clock;
+  const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  const double wait = r.pacer.WaitAfterFrame(now, TargetFrameRate());
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void GlRenderer::SubmitUi(const UiDrawList& list) {
@@ -700,5 +727,11 @@ void GlRenderer::ForgetTexture(const CpuTexture* texture) { impl_->textures.Forg
 void GlRenderer::Finish() { glFinish(); }
 
 const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
+
+int GlRenderer::SceneWidth() const { return impl_->sceneWidth; }
+
+int GlRenderer::SceneHeight() const { return impl_->sceneHeight; }
+
+std::string GlRenderer::Name() const { return impl_->name; }
 
 }  // namespace hb

@@ -18,9 +18,13 @@ namespace hb {
 // interface list submitted this frame; requested screenshots are written, the
 // picture goes to the window and the frame rate is held to the target.
 //
-// A visible window at render scale 1 without anti-aliasing is drawn into
-// directly; otherwise (hidden, scaled, multisampled) the frame is drawn into
-// the renderer's own framebuffer and blitted to the window.
+// The 3D scene is drawn at the window's size times the render scale, with
+// the anti-aliasing samples asked for; the interface always at the window's
+// own size. A shown window at render scale 1 without anti-aliasing is drawn
+// into directly. Otherwise the scene goes into the renderer's scene target
+// (multisampled ones resolved first) and is stretched over the frame, and the
+// interface is drawn on top: the frame is the window's framebuffer, or, for a
+// window that is not shown, the renderer's own full-size one.
 class GlRenderer : public Renderer {
  public:
   explicit GlRenderer(RenderSurface& surface);
@@ -28,13 +32,13 @@ class GlRenderer : public Renderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  void EndFrame() override;
   // Copies the list; it is drawn over the scene at the next EndFrame, after
   // any list submitted before it in the same frame. Submit before the
   // renderer's EndFrame (from LateUpdate or an earlier system).
   void SubmitUi(const UiDrawList& list) override;
   bool CaptureScreenshot(const std::string& path) override;
   void ForgetTexture(const CpuTexture* texture) override;
+  std::string Name() const override;
 
   // Draws the frame into the renderer's framebuffer without presenting or
   // pacing it (benchmarks, captures of a window that is not shown).
@@ -42,6 +46,14 @@ class GlRenderer : public Renderer {
   // Waits until the GPU has finished the frames drawn so far (benchmarks).
   void Finish();
   const RenderStats& Stats() const;
+  // Size of the last frame's 3D scene, pixels.
+  int SceneWidth() const;
+  int SceneHeight() const;
+
+ protected:
+  void DrawFrame() override;
+  void PresentFrame() override;
+  void PaceFrame() override;
 
  private:
   struct Impl;

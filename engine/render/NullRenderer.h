@@ -9,15 +9,18 @@ namespace hb {
 class NullRenderer : public Renderer {
  public:
   void SubmitUi(const UiDrawList& list) override { pendingUiTriangles_ += list.indices.size() / 3; }
-  void EndFrame() override {
-    submittedUiTriangles_ = pendingUiTriangles_;
-    pendingUiTriangles_ = 0;
-  }
   bool CaptureScreenshot(const std::string& path) override;
+  std::string Name() const override { return {}; }
 
   // Interface triangles submitted during the last frame (scripts and tests
   // can see that the interface drew something).
   size_t SubmittedUiTriangles() const { return submittedUiTriangles_; }
+
+ protected:
+  void DrawFrame() override {
+    submittedUiTriangles_ = pendingUiTriangles_;
+    pendingUiTriangles_ = 0;
+  }
 
  private:
   size_t pendingUiTriangles_ = 0;

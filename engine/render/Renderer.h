@@ -12,6 +12,7 @@ namespace hb {
 class BlobShadow;
 class Camera;
 class DirectionalLight;
+class FrameStatistics;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -19,6 +20,8 @@ class ParticleSystem;
 // The rendering system of the engine: the set of enabled renderers, cameras
 // and lights, plus the interface's draw list, drawn once per frame in EndFrame.
 // Two backends: GlRenderer (OpenGL) and NullRenderer (headless, draws nothing).
+// A backend draws (DrawFrame), shows (PresentFrame) and paces (PaceFrame) the
+// frame; EndFrame runs the three and marks each end for the frame statistics.
 //
 // Install it under this base type so components find it:
 //   engine.AddSystem<Renderer>(std::make_unique<GlRenderer>(window));
@@ -27,6 +30,12 @@ class Renderer : public EngineSystem, public UiSink {
  public:
   // The current engine's renderer, or nullptr when none is installed.
   static Renderer* Current();
+
+  void EndFrame() final;
+  // What draws the frames (OpenGL's renderer string; empty: nothing does).
+  virtual std::string Name() const = 0;
+  // Gets the end of each part of every frame from now on (nullptr: none does).
+  void SetFrameStatistics(FrameStatistics* statistics) { frameStatistics_ = statistics; }
 
   void Add(MeshRenderer& item) { meshRenderers_.push_back(&item); }
   void Remove(MeshRenderer& item) { Erase(meshRenderers_, &item); }
@@ -60,12 +69,20 @@ class Renderer : public EngineSystem, public UiSink {
   // Frames per second the frame loop is held to (0: as fast as possible).
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = std::max(framesPerSecond, 0); }
   int TargetFrameRate() const { return targetFrameRate_; }
-  // Scene resolution as a fraction of the window's (0.25 to 2), for slow devices.
+  // Resolution of the 3D scene as a fraction of the window's (0.25 to 2):
+  // below 1 for slow devices, above 1 to supersample. The interface is always
+  // drawn at the window's own resolution.
   void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 2.0f); }
   float RenderScale() const { return renderScale_; }
   // Multisample anti-aliasing samples (0: off).
   void SetAntiAliasing(int samples) { antiAliasing_ = std::clamp(samples, 0, 8); }
   int AntiAliasing() const { return antiAliasing_; }
+
+ protected:
+  virtual void DrawFrame() = 0;
+  virtual void PresentFrame() {}
+  // Waits, when needed, to hold the target frame rate.
+  virtual void PaceFrame() {}
 
  private:
   template <typename T>
@@ -83,6 +100,7 @@ class Renderer : public EngineSystem, public UiSink {
   int targetFrameRate_ = 60;
   float renderScale_ = 1;
   int antiAliasing_ = 0;
+  FrameStatistics* frameStatistics_ = nullptr;
 };
 
 // Keeps a component registered with the renderer while it is enabled.

@@ -12,6 +12,7 @@ class HeadlessWindow : public EngineSystem {
  public:
   explicit HeadlessWindow(int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
     Screen::SetSize(width, height);
+    Screen::SetDpi(Screen::kHeadlessDpi);
   }
   void BeginFrame() override { Input::BeginFrame(); }
 };

@@ -21,6 +21,7 @@ Key KeyFromSdl(int32_t keycode) {
     case SDLK_AC_BACK: return Key::Escape;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_TAB: return Key::Tab;
+    case SDLK_F3: return Key::F3;
     case SDLK_F11: return Key::F11;
     default: return Key::Unknown;
   }

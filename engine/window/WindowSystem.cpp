@@ -85,8 +85,10 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
   PinGraphicsDriver();
   SetVSync(options.vsync);
   RefreshSize();
-  Log::Info("Window {} x {} points, {} x {} pixels, {} ({})", space_.windowWidth, space_.windowHeight, drawableWidth_,
-            drawableHeight_, SDL_GetCurrentVideoDriver(), gles_ ? "OpenGL ES 3" : "OpenGL 3.3 core");
+  RefreshDpi();
+  Log::Info("Window {} x {} points, {} x {} pixels, {:.0f} dpi, {} ({})", space_.windowWidth, space_.windowHeight,
+            drawableWidth_, drawableHeight_, Screen::Dpi(), SDL_GetCurrentVideoDriver(),
+            gles_ ? "OpenGL ES 3" : "OpenGL 3.3 core");
 }
 
 WindowSystem::~WindowSystem() {
@@ -108,6 +110,8 @@ void WindowSystem::BeginFrame() {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)
+          RefreshDpi();
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!fullscreen_);
@@ -127,6 +131,16 @@ void WindowSystem::RefreshSize() {
   space_.drawableWidth = drawableWidth_;
   space_.drawableHeight = drawableHeight_;
   Screen::SetSize(drawableWidth_, drawableHeight_);
+}
+
+// The diagonal density of the window's display; a display that reports none
+// (some virtual ones) counts as a common monitor.
+void WindowSystem::RefreshDpi() {
+  float diagonal = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0))
+    diagonal = Screen::kHeadlessDpi;
+  Screen::SetDpi(diagonal);
 }
 
 void WindowSystem::SetFullscreen(bool fullscreen) {

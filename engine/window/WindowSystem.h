@@ -11,8 +11,8 @@ namespace hb {
 
 // The game window (SDL2) with its OpenGL context, and the input it receives.
 // BeginFrame pumps the window's events: the mouse or first finger and the
-// keys go to Input, the drawable size to Screen, closing the window asks the
-// engine to quit, and F11 toggles fullscreen.
+// keys go to Input, the drawable size and the display's density to Screen,
+// closing the window asks the engine to quit, and F11 toggles fullscreen.
 //
 // Add it to the engine before any other system, and the GlRenderer after it
 // (see engine/window/Platform.h), so the context outlives the renderer.
@@ -41,6 +41,7 @@ class WindowSystem : public EngineSystem, public RenderSurface {
 
  private:
   void RefreshSize();
+  void RefreshDpi();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext

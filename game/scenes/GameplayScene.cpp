@@ -36,6 +36,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LoadingPanel.h"
 #include "game/security/SecurityManager.h"
+#include "game/services/FPSManager.h"
 #include "game/services/ServicesEntity.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
@@ -202,6 +203,7 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
 void BuildGameplayScene(Scene& scene, const GameContent& content, const SceneModes& modes) {
   const GameplayTuning& tuning = content.tuning;
   BuildServicesEntity(scene);
+  BuildFPSManager(scene);
   scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>().saveInterval = tuning.flow.saveInterval;
   SoundManager::Create(scene);
 

@@ -16,6 +16,8 @@
 #include "game/menu/ShopVehicle.h"
 #include "game/popups/PopupPrefabs.h"
 #include "game/scenes/LoadingPanel.h"
+#include "game/services/FPSManager.h"
+#include "game/services/RemoteConfigManager.h"
 #include "game/services/ServicesEntity.h"
 #include "game/ui/CashUI.h"
 #include "game/ui/FadingSceneTransition.h"
@@ -52,6 +54,7 @@ Entity& AddShopCamera(Scene& scene) {
 
 void BuildMainMenuScene(Scene& scene) {
   BuildServicesEntity(scene);
+  BuildFPSManager(scene);
   scene.CreateEntity("PlayerDataManager").AddComponent<PlayerDataManager>();
   MainMenuSoundManager& sounds = MainMenuSoundManager::Create(scene);
   AddLight(scene);

@@ -103,5 +103,32 @@ TEST(CommandLineTest, AReplayTakesNoBotScriptOrLengthAndRunsHeadless) {
   std::filesystem::remove(file);
 }
 
+TEST(CommandLineTest, TheGraphicsLevelIsAWholeNumberFromZeroToFour) {
+  EXPECT_FALSE(Parse({}).options->graphicsLevel);
+  for (const char* level : {"0", "2", "4"}) {
+    ParseResult r = Parse({"--graphics-level", level});
+    ASSERT_TRUE(r.options) << level;
+    EXPECT_EQ(r.options->graphicsLevel, std::stoi(level));
+  }
+  for (const char* level : {"-1", "5", "2.5", "high", ""}) {
+    std::vector<std::string> args = {"hushblade", "--graphics-level", level};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const ParseResult r = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(r.options) << level;
+    EXPECT_NE(r.exitCode, 0) << level;
+    EXPECT_NE(said.find("--graphics-level: expected a whole number from 0 to 4, got '" + std::string(level) + "'"),
+              std::string::npos)
+        << said;
+  }
+}
+
+TEST(CommandLineTest, StatisticsAreAskedForByAFlag) {
+  EXPECT_FALSE(Parse({}).options->stats);
+  EXPECT_TRUE(Parse({"--stats"}).options->stats);
+}
+
 }  // namespace
 }  // namespace hb

@@ -31,6 +31,33 @@ TEST(HeadlessRunTest, GalleryRunsWithoutADisplay) {
   std::filesystem::remove_all(folder);
 }
 
+// A run rates the machine once (the score is kept in the data folder), the
+// scene's FPSManager takes the level of --graphics-level, and --stats prints
+// the frame report at exit.
+TEST(HeadlessRunTest, TheDeviceIsRatedAndStatisticsArePrintedAtExit) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-stats";
+  std::filesystem::remove_all(folder);
+  LaunchOptions options;
+  options.headless = true;
+  options.scene = "MainMenu";
+  options.dataDir = folder.string();
+  options.seconds = 0.5;
+  options.graphicsLevel = 4;
+  options.stats = true;
+  LogCapture log;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunGame(options), 0);
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::filesystem::exists(folder / "hardware_score.json"));
+  EXPECT_TRUE(log.Contains("Device: desktop, 96 dpi, hardware score"));
+  EXPECT_TRUE(log.Contains("renderer 0 for 'none'"));
+  EXPECT_TRUE(log.Contains("Graphics level 4 (--graphics-level): resolution factor 1.10"));
+  for (const char* line : {"Frame statistics: 30 frames", "median", "95th", "99th", "  frame ", "  update ", "  draw ",
+                           "  present ", "over the 16.67 ms budget (60 fps): ", "peak memory (VmHWM): "})
+    EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+  std::filesystem::remove_all(folder);
+}
+
 TEST(HeadlessRunTest, UnknownSceneAndBadScriptStopWithAnError) {
   LogCapture log;
   LaunchOptions options;

@@ -322,33 +322,61 @@ TEST_F(GlRendererTest, AScreenshotThatCannotBeWrittenNamesItsFile) {
   EXPECT_TRUE(log.Contains("'/nonexistent-folder/shot.png' not written"));
 }
 
-TEST_F(GlRendererTest, ScaledAndMultisampledFramesKeepTheirPicture) {
-  Open(GraphicsApi::OpenGL, false);
+struct ScaleCase {
+  const char* name;
+  float scale;
+  int samples;
+  bool hidden;
+  int sceneWidth;  // of the 240 x 400 window
+  int sceneHeight;
+};
+
+class ScaledFrameTest : public GlRendererTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+// The 3D scene is drawn at the scaled size and stretched over the window;
+// the interface is drawn at the window's own pixels, so a band 3 pixels high
+// stays exactly 3 pixels high with hard edges at any scale.
+TEST_P(ScaledFrameTest, TheSceneIsScaledAndTheInterfaceStaysSharp) {
+  const ScaleCase& c = GetParam();
+  Open(GraphicsApi::OpenGL, c.hidden);
   AddCamera({0, 3, -5}, {30, 0, 0}).clearColor = {0, 0, 1, 1};
   AddMesh("Box", std::make_shared<Mesh>(Shapes::Box(Vector3(1))), Colour({1, 0, 0, 1}), {0, 0, 0});
   UiDrawList ui;
-  ui.vertices = {{{0, 0}, {0, 0}, {0, 1, 0, 1}},
-                 {{240, 0}, {1, 0}, {0, 1, 0, 1}},
-                 {{240, 40}, {1, 1}, {0, 1, 0, 1}},
-                 {{0, 40}, {0, 1}, {0, 1, 0, 1}}};
+  ui.vertices = {{{0, 10}, {0, 0}, {0, 1, 0, 1}},
+                 {{240, 10}, {1, 0}, {0, 1, 0, 1}},
+                 {{240, 13}, {1, 1}, {0, 1, 0, 1}},
+                 {{0, 13}, {0, 1}, {0, 1, 0, 1}}};
   ui.indices = {0, 1, 2, 0, 2, 3};
   ui.batches = {{nullptr, 0, 6}};
-  renderer->SetRenderScale(0.5f);
-  renderer->SetAntiAliasing(4);
-  const std::string path = OutputPath("scaled");
+  renderer->SetRenderScale(c.scale);
+  renderer->SetAntiAliasing(c.samples);
+  const std::string path = OutputPath(std::string("scaled_") + c.name);
   renderer->SubmitUi(ui);
   renderer->CaptureScreenshot(path);
   Frames(1);
+  EXPECT_EQ(renderer->SceneWidth(), c.sceneWidth);
+  EXPECT_EQ(renderer->SceneHeight(), c.sceneHeight);
   const Picture shot(path);
   ASSERT_TRUE(shot.Loaded());
-  EXPECT_EQ(shot.Width(), 120);
-  EXPECT_EQ(shot.Height(), 200);
-  ExpectNear(shot.At(60, 5), {0, 255, 0}, 4, "interface, in window pixels over a smaller picture");
-  ExpectNear(shot.At(5, 190), {0, 0, 255}, 4, "clear colour");
-  const Rgb box = shot.At(60, 100);
+  EXPECT_EQ(shot.Width(), 240) << "the frame is the window's size";
+  EXPECT_EQ(shot.Height(), 400);
+  for (int y = 10; y < 13; ++y) ExpectNear(shot.At(120, y), {0, 255, 0}, 2, "interface band");
+  ExpectNear(shot.At(120, 9), {0, 0, 255}, 2, "just above the band: the clear colour, not a blur of the band");
+  ExpectNear(shot.At(120, 13), {0, 0, 255}, 2, "just below the band");
+  ExpectNear(shot.At(5, 390), {0, 0, 255}, 4, "clear colour");
+  const Rgb box = shot.At(120, 200);
   EXPECT_GT(box.r, 100) << box;
+  EXPECT_LT(box.b, 100) << box;
   EXPECT_EQ(renderer->Stats().glErrors, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledFrameTest,
+                         ::testing::Values(ScaleCase{"half_msaa_shown", 0.5f, 4, false, 120, 200},
+                                           ScaleCase{"low_hidden", 0.7f, 0, true, 168, 280},
+                                           ScaleCase{"msaa_only_shown", 1.0f, 2, false, 240, 400},
+                                           ScaleCase{"super_hidden", 1.1f, 2, true, 264, 440},
+                                           ScaleCase{"plain_shown", 1.0f, 0, false, 240, 400}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GlRendererTest, ClosingTheWindowAsksTheEngineToQuit) {
   Open(GraphicsApi::OpenGL);

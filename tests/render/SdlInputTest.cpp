@@ -107,6 +107,7 @@ TEST(KeyFromSdlTest, MapsTheKeysTheGameUses) {
                                                {SDLK_AC_BACK, Key::Escape},
                                                {SDLK_BACKSPACE, Key::Backspace},
                                                {SDLK_TAB, Key::Tab},
+                                               {SDLK_F3, Key::F3},
                                                {SDLK_F11, Key::F11},
                                                {SDLK_F1, Key::Unknown}};
   for (const auto& [code, key] : cases) EXPECT_EQ(KeyFromSdl(code), key) << SDL_GetKeyName(code);
