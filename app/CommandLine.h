@@ -33,9 +33,6 @@ struct LaunchOptions {
   std::string stageFile;             // --stage-file: play this stage template alone (level-design mode)
   bool watch = false;                // --watch: with --stage-file, reload the stage when the file changes
   bool recording = false;            // --recording: hide the joystick graphic, for capturing footage
-  std::optional<int> level;          // --level N: start at mission N (intro counted as played)
-  std::optional<int> missions;       // --missions K: the bot stops after winning K missions
-  double stallSeconds = 120;         // --stall-seconds: game seconds without progress that count as stuck
   std::optional<int> graphicsLevel;  // --graphics-level 0..4: instead of the device's own level
   bool stats = false;                // --stats: frame-time statistics printed at exit
 };
