@@ -20,6 +20,9 @@ namespace hb {
 struct SectionEntered {};
 // The hero passed the current section's end (the flow puts him InBridge).
 struct SectionExited {};
+// The hero reached the end of the mission's last stage without the girl: the
+// way out stays shut and he stops there (told once per arrival at the end).
+struct ExitRefused {};
 // The bridge before the next stage asks for an interstitial, at this placement.
 struct InterstitialAsked {
   std::string location;

@@ -2,12 +2,10 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "game/core/DataFiles.h"
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
@@ -357,56 +355,6 @@ PlayerData Resolve(const Graph& graph) {
   return data;
 }
 
-// ---- Files ----
-
-// Closes on every path out of the save and load code.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now and reports the result (a delayed write error shows up here).
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void ThrowErrno(std::string_view what, const std::filesystem::path& file) {
-  throw std::system_error(errno, std::generic_category(), fmt::format("{} {}", what, file.string()));
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-  std::filesystem::path result = file;
-  result += suffix;
-  return result;
-}
-
-void WriteAll(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.Get() < 0) ThrowErrno("cannot create", file);
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowErrno("cannot write", file);
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd.Get()) != 0) ThrowErrno("cannot flush", file);
-  if (!fd.Close()) ThrowErrno("cannot close", file);
-}
-
-// Makes the rename itself durable; a folder that cannot be opened or synced
-// (some file systems) leaves the new file in place all the same.
-void SyncFolder(const std::filesystem::path& folder) {
-  FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() >= 0) ::fsync(fd.Get());
-}
-
 }  // namespace
 
 std::filesystem::path SaveSystem::SavePath() { return DataFolder::Path() / "player.zorb"; }
@@ -478,32 +426,10 @@ std::vector<uint8_t> SaveSystem::EncodePlayer(const PlayerData& data) {
 
 PlayerData SaveSystem::DecodePlayer(std::span<const uint8_t> bytes) { return Resolve(GraphReader(bytes).Read()); }
 
-PlayerData SaveSystem::ReadPlayerFile(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) ThrowErrno("cannot open", file);
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowErrno("cannot read", file);
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  return DecodePlayer(bytes);
-}
+PlayerData SaveSystem::ReadPlayerFile(const std::filesystem::path& file) { return DecodePlayer(ReadWholeFile(file)); }
 
 void SaveSystem::WritePlayerFile(const std::filesystem::path& file, const PlayerData& data) {
-  const std::vector<uint8_t> bytes = EncodePlayer(data);
-  const std::filesystem::path temporary = WithSuffix(file, ".tmp");
-  try {
-    WriteAll(temporary, bytes);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) ThrowErrno("cannot replace", file);
-  } catch (const std::system_error&) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  SyncFolder(file.parent_path());
+  WriteFileAtomically(file, EncodePlayer(data));
 }
 
 bool SaveSystem::SavePlayer(const PlayerData& data) {
@@ -533,14 +459,7 @@ PlayerData SaveSystem::LoadPlayer() {
     reason = e.what();
   }
   // Kept aside rather than overwritten by the next save: it may still be mended by hand.
-  const std::filesystem::path aside = WithSuffix(file, ".bad");
-  std::filesystem::rename(file, aside, error);
-  if (error)
-    Log::Error("Save file {} cannot be loaded ({}); moving it to {} failed ({}); starting from a new record",
-               file.string(), reason, aside.string(), error.message());
-  else
-    Log::Error("Save file {} cannot be loaded ({}); moved it to {} and started from a new record", file.string(),
-               reason, aside.string());
+  SetAsideDamagedFile(file, "Save file", reason, "starting from a new record");
   return PlayerData{};
 }
 

@@ -5,6 +5,7 @@
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/GameplayVehicle.h"
+#include "game/player/PlayerAvatar.h"
 #include "game/player/PlayerPickupController.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupLoss.h"
@@ -328,8 +329,17 @@ TEST_F(FlowPhasesTest, TheFirstLaunchPlaysTheIntroWithoutTheMissionLabel) {
   EXPECT_TRUE(vehicle.camObj->ActiveSelf());
   RunSeconds(1);  // the screen is black: the showcase goes
   EXPECT_FALSE(vehicle.camObj->ActiveSelf());
-  const Vector3 docked = Level().lastEndPoint() - Vector3(0, 0, Bridge());
-  EXPECT_NEAR(vehicle.GetTransform().Position().z, docked.z - vehicle.offsetStart.z, 1e-4f);
+  EXPECT_EQ(vehicle.GetTransform().Position(), GameplayVehicle::kShowcasePosition);
+  // No second hero with a sword stands in the level: the only avatar on the
+  // stages is the hero's own (the showcase rider is parked far away).
+  std::vector<PlayerAvatar*> avatars;
+  for (const std::unique_ptr<Entity>& root : ActiveScene().Roots()) root->GetComponentsInChildren(avatars, false);
+  for (const PlayerAvatar* avatar : avatars) {
+    if (avatar == Hero().Avatar()) continue;
+    for (const SectionData& section : Level().SectionDatas)
+      EXPECT_GT(glm::distance(avatar->GetTransform().Position(), section.endPoint), 100.0f)
+          << avatar->GetEntity().Name() << " stands in the level";
+  }
   EXPECT_LT(glm::distance(Hero().Transf().Position(), BeforeSection(0)), 0.02f);
   EXPECT_FALSE(MissionLabel().ActiveSelf());
 }
