@@ -83,6 +83,11 @@ struct PauseClosed {};
 struct MainMenuChosen {
   float minLoadTime = 0;
 };
+// The pause popup's colour-blind switch changed the setting (GameSettings):
+// the cones take the pair it names.
+struct ConeColorsChosen {
+  bool colorBlind = false;
+};
 // A popup over play asks for the hero's phase: InStasis holds him still
 // while it shows, and on closing it hands back the phase it found.
 struct MovementProtocolAsked {

@@ -15,8 +15,8 @@ namespace hb {
 // atomically, as the save is.
 //
 //   GameSettings& settings = GameSettings::Current();
-//   if (!settings.GetBool(GameSettings::kColourBlindCones, false)) ...
-//   settings.SetBool(GameSettings::kColourBlindCones, true);  // saved
+//   if (!settings.GetBool(GameSettings::kColorBlindCones, false)) ...
+//   settings.SetBool(GameSettings::kColorBlindCones, true);  // saved
 //
 // A file that cannot be read or is not a JSON object is logged as an error
 // naming it, moved aside to "settings.json.bad" (so nothing the player set is
@@ -26,7 +26,7 @@ namespace hb {
 class GameSettings {
  public:
   // Keys of the game's settings.
-  static constexpr std::string_view kColourBlindCones = "colourBlindCones";
+  static constexpr std::string_view kColorBlindCones = "colorBlindCones";
   static constexpr std::string_view kHintMoveDone = "hintDone.move";
   static constexpr std::string_view kHintSneakDone = "hintDone.sneak";
   static constexpr std::string_view kHintGirlDone = "hintDone.girl";

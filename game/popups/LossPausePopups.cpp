@@ -168,14 +168,16 @@ PopupLoss& BuildPopupLoss(Entity& canvas) {
 PopupPause& BuildPopupPause(Entity& canvas) {
   Entity& root = AddPopupRoot(canvas, "PopupPause", kBackdrop);
   PopupPause& popup = root.AddComponent<PopupPause>();
-  Entity& panel = AddPanelWithTitle(root, {860, 1160}, kPausePanel, kPauseRibbon, "PAUSED");
+  Entity& panel = AddPanelWithTitle(root, {860, 1340}, kPausePanel, kPauseRibbon, "PAUSED");
 
-  popup.musicToggleUI = AddSettingRow(panel, "Music", "MUSIC", 330, popup, &PopupPause::ToggleMusic);
-  popup.soundToggleUI = AddSettingRow(panel, "Sound", "SOUND", 150, popup, &PopupPause::ToggleSound);
-  popup.vibrationToggleUI = AddSettingRow(panel, "Vibration", "VIBRATION", -30, popup, &PopupPause::ToggleVibration);
+  popup.musicToggleUI = AddSettingRow(panel, "Music", "MUSIC", 420, popup, &PopupPause::ToggleMusic);
+  popup.soundToggleUI = AddSettingRow(panel, "Sound", "SOUND", 250, popup, &PopupPause::ToggleSound);
+  popup.vibrationToggleUI = AddSettingRow(panel, "Vibration", "VIBRATION", 80, popup, &PopupPause::ToggleVibration);
+  popup.colorBlindToggleUI =
+      AddSettingRow(panel, "ColorBlind", "COLOUR-BLIND", -90, popup, &PopupPause::ToggleColorBlindCones);
 
-  Bind(AddButton(panel, "ResumeButton", {0, -245}, {600, 170}, kGreenButton, "RESUME", 88), popup, &PopupPause::Resume);
-  Bind(AddButton(panel, "MainMenuButton", {0, -440}, {600, 150}, kBlueButton, "MAIN MENU", 76), popup,
+  Bind(AddButton(panel, "ResumeButton", {0, -300}, {600, 170}, kGreenButton, "RESUME", 88), popup, &PopupPause::Resume);
+  Bind(AddButton(panel, "MainMenuButton", {0, -495}, {600, 150}, kBlueButton, "MAIN MENU", 76), popup,
        &PopupPause::MainMenu);
   root.SetActive(false);
   return popup;

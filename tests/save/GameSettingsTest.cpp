@@ -31,17 +31,17 @@ class GameSettingsTest : public ::testing::Test {
 TEST_F(GameSettingsTest, AChangeIsWrittenAtOnceAndReadBackByTheNextRun) {
   GameSettings& settings = GameSettings::Current();
   EXPECT_EQ(settings.File(), File());
-  EXPECT_FALSE(settings.GetBool(GameSettings::kColourBlindCones, false)) << "no file: the defaults";
+  EXPECT_FALSE(settings.GetBool(GameSettings::kColorBlindCones, false)) << "no file: the defaults";
   EXPECT_FALSE(std::filesystem::exists(File())) << "reading writes nothing";
 
-  ASSERT_TRUE(settings.SetBool(GameSettings::kColourBlindCones, true));
+  ASSERT_TRUE(settings.SetBool(GameSettings::kColorBlindCones, true));
   ASSERT_TRUE(settings.SetBool(GameSettings::kHintMoveDone, true));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "settings.json.tmp"));
   // Another program's key is kept as it was.
-  Write("{\"colourBlindCones\": true, \"hintDone.move\": true, \"window\": {\"width\": 540}}");
+  Write("{\"colorBlindCones\": true, \"hintDone.move\": true, \"window\": {\"width\": 540}}");
 
   const GameSettings again = GameSettings::Load(File());
-  EXPECT_TRUE(again.GetBool(GameSettings::kColourBlindCones, false));
+  EXPECT_TRUE(again.GetBool(GameSettings::kColorBlindCones, false));
   EXPECT_TRUE(again.GetBool(GameSettings::kHintMoveDone, false));
   EXPECT_FALSE(again.GetBool(GameSettings::kHintGirlDone, false));
   GameSettings reloaded = GameSettings::Load(File());
@@ -56,7 +56,7 @@ TEST_F(GameSettingsTest, ADamagedFileIsSetAsideAndTheDefaultsUsed) {
     std::string expected;  // in the logged reason
   };
   const Case cases[] = {
-      {"not JSON", "{\"colourBlindCones\": tru", "parse error"},
+      {"not JSON", "{\"colorBlindCones\": tru", "parse error"},
       {"not an object", "[true, false]", "expected a JSON object"},
   };
   for (const Case& c : cases) {
@@ -65,7 +65,7 @@ TEST_F(GameSettingsTest, ADamagedFileIsSetAsideAndTheDefaultsUsed) {
     Write(c.text);
     log.Clear();
     const GameSettings settings = GameSettings::Load(File());
-    EXPECT_FALSE(settings.GetBool(GameSettings::kColourBlindCones, false));
+    EXPECT_FALSE(settings.GetBool(GameSettings::kColorBlindCones, false));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_TRUE(log.Contains(File().string())) << log.Lines()[0].text;
@@ -76,11 +76,11 @@ TEST_F(GameSettingsTest, ADamagedFileIsSetAsideAndTheDefaultsUsed) {
 }
 
 TEST_F(GameSettingsTest, AValueOfTheWrongKindNamesItsKeyAndGivesTheDefault) {
-  Write("{\"colourBlindCones\": \"yes\"}");
+  Write("{\"colorBlindCones\": \"yes\"}");
   const GameSettings settings = GameSettings::Load(File());
-  EXPECT_TRUE(settings.GetBool(GameSettings::kColourBlindCones, true));
-  EXPECT_FALSE(settings.GetBool(GameSettings::kColourBlindCones, false));
-  EXPECT_TRUE(log.Contains("\"colourBlindCones\" should be true or false")) << log.Lines().back().text;
+  EXPECT_TRUE(settings.GetBool(GameSettings::kColorBlindCones, true));
+  EXPECT_FALSE(settings.GetBool(GameSettings::kColorBlindCones, false));
+  EXPECT_TRUE(log.Contains("\"colorBlindCones\" should be true or false")) << log.Lines().back().text;
   EXPECT_TRUE(log.Contains(File().string()));
   EXPECT_TRUE(std::filesystem::exists(File())) << "the file stays as it is";
 }
