@@ -1,5 +1,7 @@
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "flow/FlowFixture.h"
 #include "game/level/EnvironmentSetup.h"
@@ -101,6 +103,37 @@ TEST_F(FlowPhasesTest, SectionsRunInBridgeInStageThenGlideToTheNextStage) {
   const Vector3 hero = Hero().Transf().Position();
   EXPECT_NEAR(hero.z, first.endPoint.z + Bridge() * 0.5f, 0.02f);
   EXPECT_NEAR(hero.x, first.endPoint.x, 0.02f);
+}
+
+TEST_F(FlowPhasesTest, TheStageResultBannerStaysClearOfTheStageTheCameraGlidesTo) {
+  StartGameplay(1);
+  PlaySection();
+  RunSeconds(1.1);  // the glide is over: the next stage fills the screen
+  const Camera* camera = StageCam(0)->GetComponentInChildren<Camera>();
+  ASSERT_NE(camera, nullptr);
+  // The next stage's near edge, across its whole width: everything of the
+  // stage (and its watchers) lies above this line on the screen.
+  const SectionData& next = Level().SectionDatas[1];
+  float nearEdge = 1e9f;
+  for (const float x : {-8.0f, 0.0f, 8.0f})
+    nearEdge = std::min(nearEdge, camera->WorldToScreenPoint(next.startPoint + Vector3(x, 0, 0)).y);
+  ASSERT_GT(nearEdge, 0);
+  ASSERT_LT(nearEdge, Screen::Height());
+
+  StageResultUI& banner = *ActiveScene().Find(GameplayPaths::kStageResult)->GetComponent<StageResultUI>();
+  std::vector<RectTransform*> elements = {banner.casualtyText->GetComponent<RectTransform>(),
+                                          banner.alarmText->GetComponent<RectTransform>(),
+                                          banner.ghostCanvasGroup->GetComponent<RectTransform>(),
+                                          banner.assassinCanvasGroup->GetComponent<RectTransform>()};
+  for (RectTransform* element : elements) {
+    SCOPED_TRACE(element->GetEntity().Name());
+    for (const float height : {banner.y0, banner.y1, banner.y2}) {
+      element->anchoredPosition = {0, height};
+      const UiRect rect = element->WindowRect();
+      EXPECT_GE(rect.min.y, nearEdge) << "at height " << height << " it covers the stage";
+      EXPECT_LE(rect.max.y, Screen::Height()) << "at height " << height << " it leaves the screen";
+    }
+  }
 }
 
 TEST_F(FlowPhasesTest, TheRescueStageEndsTheMissionWithoutAdvancing) {
