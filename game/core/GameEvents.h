@@ -20,6 +20,9 @@ namespace hb {
 struct SectionEntered {};
 // The hero passed the current section's end (the flow puts him InBridge).
 struct SectionExited {};
+// The hero reached the end of the mission's last stage without the girl: the
+// way out stays shut and he stops there (told once per arrival at the end).
+struct ExitRefused {};
 // The bridge before the next stage asks for an interstitial, at this placement.
 struct InterstitialAsked {
   std::string location;
@@ -82,6 +85,11 @@ struct PauseClosed {};
 // The pause popup's main-menu button; the loading bar shows at least `minLoadTime` seconds.
 struct MainMenuChosen {
   float minLoadTime = 0;
+};
+// The pause popup's colour-blind switch changed the setting (GameSettings):
+// the cones take the pair it names.
+struct ConeColorsChosen {
+  bool colorBlind = false;
 };
 // A popup over play asks for the hero's phase: InStasis holds him still
 // while it shows, and on closing it hands back the phase it found.

@@ -2,13 +2,11 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "game/core/DataFiles.h"
 #include "game/core/PlayerNotices.h"
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -359,65 +357,9 @@ PlayerData Resolve(const Graph& graph) {
   return data;
 }
 
-// ---- Files ----
+// ---- What the player is told ----
 
-// Closes on every path out of the save and load code.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now and reports the result (a delayed write error shows up here).
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void ThrowErrno(std::string_view what, const std::filesystem::path& file) {
-  throw std::system_error(errno, std::generic_category(), fmt::format("{} {}", what, file.string()));
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-  std::filesystem::path result = file;
-  result += suffix;
-  return result;
-}
-
-void WriteAll(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.Get() < 0) ThrowErrno("cannot create", file);
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowErrno("cannot write", file);
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd.Get()) != 0) ThrowErrno("cannot flush", file);
-  if (!fd.Close()) ThrowErrno("cannot close", file);
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) ThrowErrno("cannot open", file);
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowErrno("cannot read", file);
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  return bytes;
-}
-
-// What the player is told of a file system error: short, without paths.
+// A file system error in a few words, without paths.
 std::string PlayerReason(const std::error_code& code) {
   switch (code.value()) {
     case ENOSPC:
@@ -438,39 +380,6 @@ void ReportSaveFailure(std::string& lastFailure, const std::string& reason, cons
     Log::Error("Could not save the player record to {}: {}", SaveSystem::SavePath().string(), reason);
   lastFailure = reason;
   PlayerNotices::Post(NoticeKind::SaveFailed, "Progress could not be saved: " + playerReason);
-}
-
-// "player.zorb.bad", or "player.zorb.bad.N" with the first N from 2 that is
-// free: a damaged file is kept, and never replaces one kept before. The rename
-// refuses to replace, so two runs cannot take the same name.
-void SetAsideDamaged(const std::filesystem::path& file, const std::string& reason) {
-  std::string failure;
-  for (int n = 1; n < 1000; ++n) {
-    const std::filesystem::path aside = WithSuffix(file, n == 1 ? ".bad" : fmt::format(".bad.{}", n));
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-      Log::Error("Save file {} cannot be loaded ({}); moved it to {} and started from a new record", file.string(),
-                 reason, aside.string());
-      PlayerNotices::Post(NoticeKind::SaveDamaged,
-                          fmt::format("Your saved game was damaged and has been kept as {}; a new game starts",
-                                      aside.filename().string()));
-      return;
-    }
-    if (errno != EEXIST) {
-      failure = std::error_code(errno, std::generic_category()).message();
-      break;
-    }
-    failure = "every name up to .bad.999 is taken";
-  }
-  Log::Error("Save file {} cannot be loaded ({}); moving it aside failed ({}); starting from a new record",
-             file.string(), reason, failure);
-  PlayerNotices::Post(NoticeKind::SaveDamaged, "Your saved game was damaged and a new game starts");
-}
-
-// Makes the rename itself durable; a folder that cannot be opened or synced
-// (some file systems) leaves the new file in place all the same.
-void SyncFolder(const std::filesystem::path& folder) {
-  FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() >= 0) ::fsync(fd.Get());
 }
 
 }  // namespace
@@ -544,19 +453,10 @@ std::vector<uint8_t> SaveSystem::EncodePlayer(const PlayerData& data) {
 
 PlayerData SaveSystem::DecodePlayer(std::span<const uint8_t> bytes) { return Resolve(GraphReader(bytes).Read()); }
 
-PlayerData SaveSystem::ReadPlayerFile(const std::filesystem::path& file) { return DecodePlayer(ReadFileBytes(file)); }
+PlayerData SaveSystem::ReadPlayerFile(const std::filesystem::path& file) { return DecodePlayer(ReadWholeFile(file)); }
 
 void SaveSystem::WritePlayerFile(const std::filesystem::path& file, const PlayerData& data) {
-  const std::vector<uint8_t> bytes = EncodePlayer(data);
-  const std::filesystem::path temporary = WithSuffix(file, ".tmp");
-  try {
-    WriteAll(temporary, bytes);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) ThrowErrno("cannot replace", file);
-  } catch (const std::system_error&) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  SyncFolder(file.parent_path());
+  WriteFileAtomically(file, EncodePlayer(data));
 }
 
 bool SaveSystem::SavePlayer(const PlayerData& data) {
@@ -593,7 +493,7 @@ PlayerData SaveSystem::LoadPlayer() {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadFileBytes(file);
+    bytes = ReadWholeFile(file);
   } catch (const std::system_error& e) {
     unreadableSave_ = e.code().message();
     Log::Error("Save file {} cannot be read ({}); it is left as it is and this run does not save over it",
@@ -607,7 +507,13 @@ PlayerData SaveSystem::LoadPlayer() {
   try {
     return DecodePlayer(bytes);
   } catch (const SaveFormatError& e) {
-    SetAsideDamaged(file, e.what());
+    // Kept aside rather than overwritten by the next save: it may still be mended by hand.
+    const std::optional<std::filesystem::path> aside =
+        SetAsideDamagedFile(file, "Save file", e.what(), "started from a new record");
+    PlayerNotices::Post(NoticeKind::SaveDamaged,
+                        aside ? fmt::format("Your saved game was damaged and has been kept as {}; a new game starts",
+                                            aside->filename().string())
+                              : std::string("Your saved game was damaged and a new game starts"));
     return PlayerData{};
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameEvents.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/LevelManager.h"
@@ -21,6 +22,7 @@
 #include "game/popups/PopupVictory.h"
 #include "game/popups/StageResultUI.h"
 #include "game/prefabs/Skin.h"
+#include "game/security/ConeColors.h"
 #include "game/security/SecurityManager.h"
 #include "game/security/StageStatistics.h"
 #include "game/services/AdManager.h"
@@ -112,6 +114,9 @@ void GameManager::Awake() {
   Subscribe<CashCounted>(*this, [this](const CashCounted& cash) { IncreaseCashUI(cash.amount, cash.hideAfter); });
   Subscribe<RetryChosen>(*this, [this](const RetryChosen&) { Retry(); });
   Subscribe<PauseClosed>(*this, [this](const PauseClosed&) { Resume(); });
+  Subscribe<ConeColorsChosen>(*this, [this](const ConeColorsChosen& chosen) {
+    ApplyConeColors(ConeColorsFor(groundColor, chosen.colorBlind));
+  });
   Subscribe<MainMenuChosen>(*this, [this](const MainMenuChosen& chosen) { LoadMainMenuAsync(0, chosen.minLoadTime); });
   Subscribe<MovementProtocolAsked>(*this,
                                    [this](const MovementProtocolAsked& asked) { movementProtocol = asked.protocol; });
@@ -473,6 +478,9 @@ void GameManager::BuildLevel() {
   if (level == nullptr) return;
   const BuiltLevel built = level->BuildLevel(Level());
   if (!built.built) return;
+  // The cones keep their contrast on this mission's ground, in the pair the player chose.
+  groundColor = built.groundColor;
+  ApplyConeColors(ConeColorsFor(groundColor, GameSettings::Current().GetBool(GameSettings::kColorBlindCones, false)));
   SetupEndGameDancePosition(built.endPoint + Vector3(0, 0, 4));
   EndGameVehicle = PlaceLevelVehicles(*level);
 }

@@ -147,6 +147,7 @@ class GameManager : public SceneSingleton<GameManager>, public MissionPhase {
   bool gliding = false;
   bool remoteParametersRead = false;
   RoutineHandle stageTextRoutine;
+  Vector3 groundColor{1, 1, 1};  // the built level's platforms, which the cones' colours suit
 };
 
 }  // namespace hb

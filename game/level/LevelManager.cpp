@@ -103,7 +103,7 @@ BuiltLevel LevelManager::LayOut(std::vector<const StageAsset*> stages, int level
   if (waterMR0) waterMR0->material = waterMat_;
   if (waterMR1) waterMR1->material = waterMat_;
   if (nms) nms->BuildNavMesh();
-  return {true, lastEndPoint()};
+  return {true, lastEndPoint(), Vector3(profile.platformMat.color)};
 }
 
 void LevelManager::BuildStage(int stage, const Vector3& startPoint, SectionType sectionType, bool swordPickups) {

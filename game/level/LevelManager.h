@@ -38,8 +38,9 @@ struct StageTemplate;
 // and bridge i + 1 out of it.
 // What a BuildLevel made, for the mission flow.
 struct BuiltLevel {
-  bool built = false;         // false: no stage library (logged), nothing was made
-  Vector3 endPoint{0, 0, 0};  // the last section's end; the origin for a level of no stages
+  bool built = false;            // false: no stage library (logged), nothing was made
+  Vector3 endPoint{0, 0, 0};     // the last section's end; the origin for a level of no stages
+  Vector3 groundColor{1, 1, 1};  // the platforms' colour of the mission's profile (display RGB)
 };
 
 class LevelManager : public SceneSingleton<LevelManager>, public LevelSections {

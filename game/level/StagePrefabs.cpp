@@ -21,7 +21,9 @@
 #include "game/level/StageSurfaces.h"
 #include "game/level/StageVisuals.h"
 #include "game/level/TreeSetup.h"
+#include "game/prefabs/GirlModel.h"
 #include "game/prefabs/MerchantModel.h"
+#include "game/prefabs/ModelKit.h"
 
 #include <fmt/format.h>
 
@@ -210,6 +212,11 @@ void BuildGirl(Entity& root, const GirlData& girl) {
   Entity& help = Child(root, "HelpMe", {0, 2.2f, 0});
   AddHintEffect(help);
   object.helpMeParticleObj = &help;
+  // Her figure: sitting tied where she waits, lying in the hero's arms while
+  // carried (the pickup controller plays "Tied" and "Carried" on it).
+  Entity& figure = Child(root, "Figure");
+  BuildGirlModel(figure);
+  object.girlAnim = &ModelKit::AnimatorOf(figure);
 }
 
 void BuildEnvironment(Entity& root, const StageTemplate& stage, const StageModels& models) {

@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Scene.h"
-#include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/player/Player.h"
@@ -55,8 +54,10 @@ void GameplayVehicle::ShowCloseupView() {
 void GameplayVehicle::HideAfterIntro() {
   StopAllRoutines();
   ToggleShowcase(false);
-  const LevelSections& level = LevelSections::Get();
-  if (!level.Sections().empty()) DockAtEndPoint(level.Sections().back().endPoint - Vector3(0, 0, level.BridgeLength()));
+  // Back to the showcase area, out of every stage: the level's own departure
+  // boat already waits at its end, and this one carries the seated hero, who
+  // would stand beside the girl as a second hero with a sword.
+  GetTransform().SetPosition(kShowcasePosition);
   GetTransform().SetRotation(Quaternion(1, 0, 0, 0));
   if (movingTransf) movingTransf->GetTransform().SetLocalPosition(movingTransfLocalStart);
 }

@@ -51,7 +51,8 @@ class GameplayVehicle : public Component {
   void ShowForIntro();
   // The showcase with the rescued girl and the hero in his current skin.
   void ShowCloseupView();
-  // Back from the showcase to one bridge before the end of the level's last section.
+  // The showcase hidden again, the vehicle parked at the showcase position,
+  // away from every stage, until the victory close-up.
   void HideAfterIntro();
   // After `delay` seconds the moving part rides travelDistance along -z in rideTime.
   void RideAway(float delay);

@@ -167,6 +167,18 @@ std::shared_ptr<Mesh> CoinMesh() {
   return b.Build();
 }
 
+Entity& AddInvisibleRing(Entity& root) {
+  // Wider than the bush ring and bright cyan, with a second thin ring inside:
+  // at phone size it is what shows that the faint figure is hidden.
+  auto mesh = MeshBuilder("InvisibleRing")
+                  .Add(Torus(0.78f, 0.64f, 0.03f), {0, 0.04f, 0}, Rgb(0x5DE2FF))
+                  .Add(Torus(0.5f, 0.44f, 0.03f), {0, 0.04f, 0}, Rgb(0xC8F6FF))
+                  .Build();
+  Entity& ring = AddMeshChild(root, "InvisibleRing", mesh, Vector3(0), Vector3(0), GlowMaterial());
+  ring.SetActive(false);
+  return ring;
+}
+
 Entity& AddStonks(Entity& root) {
   // Beside the head rather than over it, where the halo floats.
   Entity& stonks = AddChild(root, "Stonks", {0.55f, 1.5f, 0.1f}, {-15, 0, 0});
@@ -253,6 +265,7 @@ PlayerEffectStore& AddPlayerEffects(Entity& root) {
   store.leavesParticle = &AddLeaves(effects);
   store.changeSkinParticle = &AddSkinConfetti(effects);
   store.stonksObj = &AddStonks(root);
+  store.invisibleRingObj = &AddInvisibleRing(root);
   store.bulletBlockObj = &AddBulletBlock(root, store);
   store.undetectedPSTransf = &AddChild(root, "UndetectedPoint", {0, 1.7f, 0});
   store.undetectedParticle = &UndetectedEffectPrefab();

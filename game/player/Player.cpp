@@ -65,6 +65,7 @@ void Player::SetInvisible(bool value) {
   if (invisible == value) return;
   invisible = value;
   if (avatar) avatar->ToggleInvisibility(value);
+  if (effectStore) effectStore->ToggleInvisibleRing(value);
   if (value && effectStore) effectStore->PlayInvisibleParticle();
 }
 

@@ -1,11 +1,13 @@
 #include "game/player/PlayerAvatar.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/player/Player.h"
 #include "game/prefabs/HeroModel.h"
 #include "game/prefabs/ModelKit.h"
 
+#include <cmath>
 #include <string>
 
 namespace hb {
@@ -53,6 +55,8 @@ void PlayerAvatar::ChangeSkin(int32_t skinIndex) {
 void PlayerAvatar::ToggleInvisibility(bool invisible) {
   PlayerSkin* skin = CurrentSkin();
   if (skin == nullptr) return;
+  invisible_ = invisible;
+  shimmerTime_ = 0;
   if (invisible) {
     DressBody(inviMat);
     skin->MakeAccessoriesInvisible(inviMat);
@@ -63,6 +67,13 @@ void PlayerAvatar::ToggleInvisibility(bool invisible) {
   skin->ToggleSkinParticles(!invisible);
 }
 
+void PlayerAvatar::Update() {
+  if (!invisible_ || !inviMat) return;
+  shimmerTime_ += Time::DeltaTime();
+  const float swing = 0.5f - 0.5f * std::cos(2 * Math::kPi * kShimmerHz * shimmerTime_);
+  inviMat->color.w = kShimmerLow + (kShimmerHigh - kShimmerLow) * swing;
+}
+
 void PlayerAvatar::DressBody(const std::shared_ptr<Material>& material) {
   if (!smr) return;
   for (const Ref<Entity>* part : {&smr->body, &smr->head, &smr->armL, &smr->armR, &smr->legL, &smr->legR})
@@ -71,12 +82,12 @@ void PlayerAvatar::DressBody(const std::shared_ptr<Material>& material) {
 
 std::shared_ptr<Material> MakeInvisibleMaterial() {
   // Lit, so the faceted figure keeps its shape in the light, and see-through
-  // with a cold tint over its own colours: a glassy ghost that still reads at
-  // phone size against any ground.
+  // with a strong cold tint: a glassy cyan ghost, never the grey of a figure
+  // merely faded into sand or snow (the avatar's shimmer swings its opacity).
   auto material = std::make_shared<Material>();
   material->name = "Invisible";
   material->shading = Shading::Lit;
-  material->color = {0.75f, 1.0f, 1.3f, 0.32f};  // above 1: lifts the tint over the lit colours
+  material->color = {0.55f, 1.2f, 1.7f, PlayerAvatar::kShimmerLow};  // above 1: lifts the tint over the light
   material->transparent = true;
   return material;
 }

@@ -35,12 +35,26 @@ class PlayerAvatar : public Component {
   void ChangeSkin(int32_t skinIndex);
   // Swaps the body and the skin's pieces to the invisible material and back.
   void ToggleInvisibility(bool invisible);
+  bool Invisible() const { return invisible_; }
+
+  // While invisible the ghost shimmers: the material's opacity swings
+  // between these at kShimmerHz, so at phone size the hero reads as in a
+  // state of his own (hidden, or shielded after a revive) rather than only
+  // faded into the ground.
+  static constexpr float kShimmerLow = 0.35f;
+  static constexpr float kShimmerHigh = 0.75f;
+  static constexpr float kShimmerHz = 2;
+
+  void Update() override;
 
  private:
   void DressBody(const std::shared_ptr<Material>& material);
+
+  bool invisible_ = false;
+  float shimmerTime_ = 0;
 };
 
-// The see-through material of an invisible hero.
+// The see-through material of an invisible hero (at the shimmer's low opacity).
 std::shared_ptr<Material> MakeInvisibleMaterial();
 
 // Adds a PlayerAvatar to `entity` over a built hero figure: one PlayerSkin

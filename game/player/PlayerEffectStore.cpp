@@ -45,6 +45,10 @@ void PlayerEffectStore::ToggleStonksParticle(bool on) {
 
 void PlayerEffectStore::ToggleDoubleSpeedParticle(bool on) { Toggle(doubleSpeedParticle, on); }
 
+void PlayerEffectStore::ToggleInvisibleRing(bool on) {
+  if (invisibleRingObj) invisibleRingObj->SetActive(on);
+}
+
 void PlayerEffectStore::PlayInvisibleParticle() { PlayOnce(invisibleParticle); }
 
 void PlayerEffectStore::PlayReviveParticle() { PlayOnce(reviveParticle); }

@@ -32,6 +32,7 @@ class PlayerEffectStore : public Component {
   Ref<ParticleSystem> leavesParticle;                       // looping leaves while the bush effects are on
   Ref<ParticleSystem> changeSkinParticle;                   // confetti at a skin change
   Ref<Entity> stonksObj;                                    // shown while MoneyX3 is on
+  Ref<Entity> invisibleRingObj;                             // a cyan ring round his feet while invisible
   Ref<Entity> bulletBlockObj;                               // the armour's shield
   std::array<Ref<ParticleSystem>, 2> bulletBlockParticles;  // its two layers
   // The undetection reward's effect (a prefab whose root carries a
@@ -50,6 +51,9 @@ class PlayerEffectStore : public Component {
   void ToggleStonksParticle(bool on);
   void ToggleDoubleSpeedParticle(bool on);
   void PlayInvisibleParticle();
+  // The ring that tells at phone size that the see-through hero is hidden
+  // (the skill, or the grace after a revive).
+  void ToggleInvisibleRing(bool on);
   void PlayReviveParticle();
   void PlayChangeSkinParticle();
 

@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerPickupController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -38,13 +39,18 @@ void PlayerMovementController::TryMove(float angle, float speedPercentage) {
   const bool levelDesign = phase.IsInLevelDesignMode();
   if (!levelDesign && CurrentSectionData() == nullptr) return;
   if (phase.GetMovementProtocol() == MovementProtocol::InStasis) return;
+  bool wayOutRefused = false;
   if (!levelDesign) {
     CheckSectionStart(phase);
-    CheckSectionEnd(phase);
+    wayOutRefused = !CheckSectionEnd(phase);
     CheckInterstitial(phase);
   }
 
-  if (rb) rb->velocity = Vector3(std::cos(angle), 0, std::sin(angle)) * Speed() * speedPercentage;
+  Vector3 velocity = Vector3(std::cos(angle), 0, std::sin(angle)) * Speed() * speedPercentage;
+  // Refused at the stage's end, he stops there: he may turn back or walk
+  // along the edge, never on up the bridge and off the level.
+  if (wayOutRefused) velocity.z = std::min(velocity.z, 0.0f);
+  if (rb) rb->velocity = velocity;
   // Screen up (angle pi/2) faces world +z, the yaw 0.
   if (rotTransf) rotTransf->GetTransform().SetLocalEulerAngles({0, 90.0f - angle * Math::kRad2Deg, 0});
 
@@ -85,15 +91,24 @@ void PlayerMovementController::CheckSectionStart(const MissionPhase& phase) {
   if (GetTransform().Position().z > section->startPoint.z + sectionStartOffset) Publish(*this, SectionEntered{});
 }
 
-void PlayerMovementController::CheckSectionEnd(const MissionPhase& phase) {
-  if (phase.GetMovementProtocol() != MovementProtocol::InStage) return;
+bool PlayerMovementController::CheckSectionEnd(const MissionPhase& phase) {
+  if (phase.GetMovementProtocol() != MovementProtocol::InStage) return true;
   const SectionData* section = CurrentSectionData();
-  if (section == nullptr) return;
-  if (GetTransform().Position().z <= section->endPoint.z + sectionEndOffset) return;
+  if (section == nullptr) return true;
+  if (GetTransform().Position().z <= section->endPoint.z + sectionEndOffset) {
+    refusedAtExit_ = false;
+    return true;
+  }
   // The last stage of a mission is left only with the girl in the hero's arms.
   const bool lastStage = PlayerDataManager::PlayerData().stage == LevelSections::Get().StageSetupCount();
-  if (section->hasEnemies() && lastStage && !CarriesGirl()) return;
+  if (section->hasEnemies() && lastStage && !CarriesGirl()) {
+    if (!refusedAtExit_) Publish(*this, ExitRefused{});
+    refusedAtExit_ = true;
+    return false;
+  }
+  refusedAtExit_ = false;
   Publish(*this, SectionExited{});
+  return true;
 }
 
 void PlayerMovementController::CheckInterstitial(const MissionPhase& phase) {

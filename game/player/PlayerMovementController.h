@@ -61,13 +61,16 @@ class PlayerMovementController : public Component {
 
  private:
   void CheckSectionStart(const MissionPhase& phase);
-  void CheckSectionEnd(const MissionPhase& phase);
+  // False when the hero is past the end of the last stage without the girl:
+  // the way out is refused (ExitRefused, once per arrival there).
+  bool CheckSectionEnd(const MissionPhase& phase);
   void CheckInterstitial(const MissionPhase& phase);
   // Plays the state's animation on a change; true when it changed.
   bool SetState(PlayerMovementState state);
   bool CarriesGirl() const;
 
   Ref<Player> player_;
+  bool refusedAtExit_ = false;
 };
 
 }  // namespace hb

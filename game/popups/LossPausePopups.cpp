@@ -119,12 +119,13 @@ ToggleUI& AddSwitch(Entity& row, Button*& button) {
   return toggle;
 }
 
+// `fontSize` fits the label in the 420 units left of the switch.
 Ref<ToggleUI> AddSettingRow(Entity& panel, std::string name, std::string label, float y, PopupPause& popup,
-                            void (PopupPause::*operation)()) {
+                            void (PopupPause::*operation)(), float fontSize = 68) {
   Entity& row = AddRect(panel, std::move(name), {0.5f, 0.5f}, {0, y}, {740, 150}).GetEntity();
   AddPanel(row, {Rgba(255, 255, 255, 40), Rgba(255, 255, 255, 20), kWhite, 36}).raycastTarget = false;
-  AddLabel(AddRect(row, "Label", {0, 0.5f}, {50, 0}, {420, 110}, {0, 0.5f}).GetEntity(), std::move(label), 68, kWhite,
-           5, kInk, TextAnchor::MiddleLeft);
+  AddLabel(AddRect(row, "Label", {0, 0.5f}, {50, 0}, {420, 110}, {0, 0.5f}).GetEntity(), std::move(label), fontSize,
+           kWhite, 5, kInk, TextAnchor::MiddleLeft);
   Button* button = nullptr;
   ToggleUI& toggle = AddSwitch(row, button);
   Bind(*button, popup, operation);
@@ -168,14 +169,16 @@ PopupLoss& BuildPopupLoss(Entity& canvas) {
 PopupPause& BuildPopupPause(Entity& canvas) {
   Entity& root = AddPopupRoot(canvas, "PopupPause", kBackdrop);
   PopupPause& popup = root.AddComponent<PopupPause>();
-  Entity& panel = AddPanelWithTitle(root, {860, 1160}, kPausePanel, kPauseRibbon, "PAUSED");
+  Entity& panel = AddPanelWithTitle(root, {860, 1340}, kPausePanel, kPauseRibbon, "PAUSED");
 
-  popup.musicToggleUI = AddSettingRow(panel, "Music", "MUSIC", 330, popup, &PopupPause::ToggleMusic);
-  popup.soundToggleUI = AddSettingRow(panel, "Sound", "SOUND", 150, popup, &PopupPause::ToggleSound);
-  popup.vibrationToggleUI = AddSettingRow(panel, "Vibration", "VIBRATION", -30, popup, &PopupPause::ToggleVibration);
+  popup.musicToggleUI = AddSettingRow(panel, "Music", "MUSIC", 420, popup, &PopupPause::ToggleMusic);
+  popup.soundToggleUI = AddSettingRow(panel, "Sound", "SOUND", 250, popup, &PopupPause::ToggleSound);
+  popup.vibrationToggleUI = AddSettingRow(panel, "Vibration", "VIBRATION", 80, popup, &PopupPause::ToggleVibration);
+  popup.colorBlindToggleUI =
+      AddSettingRow(panel, "ColorBlind", "COLOUR-BLIND", -90, popup, &PopupPause::ToggleColorBlindCones, 54);
 
-  Bind(AddButton(panel, "ResumeButton", {0, -245}, {600, 170}, kGreenButton, "RESUME", 88), popup, &PopupPause::Resume);
-  Bind(AddButton(panel, "MainMenuButton", {0, -440}, {600, 150}, kBlueButton, "MAIN MENU", 76), popup,
+  Bind(AddButton(panel, "ResumeButton", {0, -300}, {600, 170}, kGreenButton, "RESUME", 88), popup, &PopupPause::Resume);
+  Bind(AddButton(panel, "MainMenuButton", {0, -495}, {600, 150}, kBlueButton, "MAIN MENU", 76), popup,
        &PopupPause::MainMenu);
   root.SetActive(false);
   return popup;

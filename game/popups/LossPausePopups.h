@@ -23,6 +23,7 @@ inline constexpr const char* kPopupPause = "Canvas/PopupPause";
 inline constexpr const char* kMusicToggle = "Canvas/PopupPause/Panel/Music/Toggle";
 inline constexpr const char* kSoundToggle = "Canvas/PopupPause/Panel/Sound/Toggle";
 inline constexpr const char* kVibrationToggle = "Canvas/PopupPause/Panel/Vibration/Toggle";
+inline constexpr const char* kColorBlindToggle = "Canvas/PopupPause/Panel/ColorBlind/Toggle";
 inline constexpr const char* kResumeButton = "Canvas/PopupPause/Panel/ResumeButton";
 inline constexpr const char* kMainMenuButton = "Canvas/PopupPause/Panel/MainMenuButton";
 }  // namespace LossPausePaths

@@ -1,6 +1,7 @@
 #include "game/popups/PopupPause.h"
 
 #include "game/core/GameEvents.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -32,6 +33,7 @@ void PopupPause::InitSettings() {
   Show(musicToggleUI, data.musicOn);
   Show(soundToggleUI, data.soundOn);
   Show(vibrationToggleUI, data.vibrationOn);
+  Show(colorBlindToggleUI, GameSettings::Current().GetBool(GameSettings::kColorBlindCones, false));
   SoundManager::ToggleMusicSettings(data.musicOn);
 }
 
@@ -59,6 +61,15 @@ void PopupPause::ToggleSound() {
 void PopupPause::ToggleVibration() {
   FlipSetting(&hb::PlayerData::vibrationOn, vibrationToggleUI);
   PlayerDataManager::SaveData();
+}
+
+void PopupPause::ToggleColorBlindCones() {
+  SoundManager::PlayButtonTapSound();
+  GameSettings& settings = GameSettings::Current();
+  const bool colorBlind = !settings.GetBool(GameSettings::kColorBlindCones, false);
+  settings.SetBool(GameSettings::kColorBlindCones, colorBlind);
+  Show(colorBlindToggleUI, colorBlind);
+  Publish(*this, ConeColorsChosen{colorBlind});
 }
 
 }  // namespace hb

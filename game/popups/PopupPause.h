@@ -8,9 +8,10 @@
 
 namespace hb {
 
-// The pause dialog: resume, back to the main menu, and the music, sound and
-// vibration switches. Each switch flips its setting in the player record and
-// saves it at once. Opened by the game flow's pause; Resume closes it.
+// The pause dialog: resume, back to the main menu, and the music, sound,
+// vibration and colour-blind switches. Each switch flips its setting and
+// saves it at once (the first three in the player record, the last in the
+// settings file). Opened by the game flow's pause; Resume closes it.
 class PopupPause : public Popup {
  public:
   static constexpr std::string_view kClassName = "PopupPause";
@@ -19,6 +20,7 @@ class PopupPause : public Popup {
   Ref<ToggleUI> musicToggleUI;
   Ref<ToggleUI> soundToggleUI;
   Ref<ToggleUI> vibrationToggleUI;
+  Ref<ToggleUI> colorBlindToggleUI;
 
   // Once, when the scene is created: the switches show the record, and the
   // music volume follows its music setting.
@@ -32,6 +34,9 @@ class PopupPause : public Popup {
   void ToggleSound();
   // Stored only; nothing in the game vibrates.
   void ToggleVibration();
+  // The cones' calm and alert colours become a pair told apart without red
+  // and green (or back); kept in the settings file, not the player record.
+  void ToggleColorBlindCones();
 };
 
 }  // namespace hb

@@ -47,6 +47,10 @@ constexpr float kCounterDigitWidth = kCounterFontSize * 0.62f;
 
 Entity& Child(RectTransform& rect) { return rect.GetEntity(); }
 
+// The stage result's line outline and badge size (the badges are drawn 700 x 560).
+constexpr float kResultOutline = 12;
+constexpr float kBadgeScale = 0.42f;
+
 // `colour` lighter (factor > 1) or darker, alpha kept.
 Vector4 Shade(const Vector4& colour, float factor) {
   return Vector4(glm::min(Vector3(colour) * factor, Vector3(1)), colour.w);
@@ -77,7 +81,8 @@ void AddShine(Entity& parent, const Vector2& position, float size, const Vector4
 
 Entity& AddLine(Entity& parent, const std::string& name, float y) {
   RectTransform& rect = AddRect(parent, name, {0.5f, 0.5f}, {0, y}, {1000, 130});
-  AddLabel(Child(rect), "", 96, kWhite, 8, kInk);
+  // A heavy dark outline: green " NO ALARM" must read over green grass too.
+  AddLabel(Child(rect), "", 96, kWhite, kResultOutline, kInk);
   Child(rect).AddComponent<CanvasGroup>().alpha = 0;
   return Child(rect);
 }
@@ -173,18 +178,28 @@ PopupVictory& BuildPopupVictory(Entity& canvas, CashUI* cashUI) {
 }
 
 StageResultUI& BuildStageResultUI(Entity& canvas) {
-  RectTransform& root = AddRect(canvas, "StageResultUI", {0.5f, 1}, {0, -660}, {1000, 320});
+  // Over the bridge at the bottom of the screen: while the banner plays the
+  // camera glides to the next stage, and after the glide that stage, with its
+  // watchers, fills the screen above the bridge the hero walks onto. The
+  // elements rise only a little, so they never reach up over its near edge.
+  RectTransform& root = AddRect(canvas, "StageResultUI", {0.5f, 0}, {0, 175}, {1000, 320});
   StageResultUI& result = Child(root).AddComponent<StageResultUI>();
   result.red = Rgba(255, 76, 76);
   result.green = Rgba(120, 236, 90);
   result.T0 = 0.25f;
   result.T1 = 1.4f;
+  result.y0 = -50;
+  result.y1 = -10;
+  result.y2 = 30;
   result.casualtyText = AddLine(Child(root), "CasualtyLine", result.y0).GetComponent<Text>();
   result.alarmText = AddLine(Child(root), "AlarmLine", result.y0).GetComponent<Text>();
   result.ghostCanvasGroup = &AddBadge(Child(root), "GhostBadge", result.y0, Rgba(124, 92, 236), Rgba(52, 30, 120),
                                       GhostPicture(), "GHOST", "No kills. Never seen.");
   result.assassinCanvasGroup = &AddBadge(Child(root), "AssassinBadge", result.y0, Rgba(226, 52, 64), Rgba(110, 14, 30),
                                          CrosshairPicture(), "ASSASSIN", "All down. Never seen.");
+  // The badges keep their look at a size that fits the band under the stage.
+  for (CanvasGroup* badge : {result.ghostCanvasGroup.Get(), result.assassinCanvasGroup.Get()})
+    badge->GetTransform().SetLocalScale(Vector3(kBadgeScale));
   return result;
 }
 

@@ -27,6 +27,7 @@
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerPickupController.h"
 #include "game/player/PurchaseDisplays.h"
+#include "game/popups/FirstStepHints.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupLoss.h"
 #include "game/popups/PopupPause.h"
@@ -169,6 +170,7 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
   }
   BuildPlayerSkillUIPanel(hud, *content.playerSkillUIPrefab);
 
+  BuildFirstStepHints(canvas);
   game.stageResultUI = &BuildStageResultUI(canvas);
   PopupManager& manager = scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
   manager.popups.emplace_back(&BuildPopupLoss(canvas));

@@ -21,6 +21,7 @@ inline constexpr const char* kHud = "Canvas/HUD";
 inline constexpr const char* kMissionLabel = "Canvas/HUD/MissionLabel";
 inline constexpr const char* kPauseButton = "Canvas/HUD/PauseButton";
 inline constexpr const char* kStageResult = "Canvas/StageResultUI";
+inline constexpr const char* kFirstStepHints = "Canvas/FirstStepHints";
 inline constexpr const char* kPopupVictory = "Canvas/PopupVictory";
 inline constexpr const char* kCashUI = "Canvas/CashUI";
 inline constexpr const char* kLoadingPanel = "Canvas/LoadingPanel";

@@ -55,6 +55,9 @@ const CpuTexture* CrosshairPicture() {
 const CpuTexture* DropPicture() {
   return Picture("PopupKit/Drop", [] { return UiPictures::DropArrow(160); });
 }
+const CpuTexture* HandPicture() {
+  return Picture("PopupKit/Hand", [] { return UiPictures::PointingHand(200); });
+}
 
 RectTransform& AddRect(Entity& parent, std::string name, const Vector2& anchor, const Vector2& position,
                        const Vector2& size, const Vector2& pivot) {

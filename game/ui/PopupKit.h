@@ -70,6 +70,7 @@ const CpuTexture* PlayPicture();
 const CpuTexture* GhostPicture();
 const CpuTexture* CrosshairPicture();
 const CpuTexture* DropPicture();
+const CpuTexture* HandPicture();
 
 // A child anchored at `anchor` of its parent, its pivot at `pivot`, placed at
 // `position` from the anchor with `size`.

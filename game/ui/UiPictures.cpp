@@ -152,4 +152,18 @@ CpuTexture DropArrow(int size) {
   return paint.Finish();
 }
 
+CpuTexture PointingHand(int size) {
+  Painter paint(size, size);
+  const auto hand = [](const Vector2& p) {
+    float shape = Box(p, {0.02f, -0.42f}, {0.3f, 0.3f}) - 0.14f;                   // palm
+    shape = std::min(shape, Segment(p, {-0.06f, -0.2f}, {-0.06f, 0.72f}, 0.13f));  // index finger
+    for (float x : {0.14f, 0.31f}) shape = std::min(shape, Segment(p, {x, -0.25f}, {x, 0.05f}, 0.11f));
+    shape = std::min(shape, Segment(p, {-0.3f, -0.45f}, {-0.52f, -0.12f}, 0.11f));  // thumb
+    return shape;
+  };
+  paint.Layer([&](const Vector2& p) { return With(Hex(0x1E1234), paint.Cover(hand(p) - 0.07f)); });
+  paint.Layer([&](const Vector2& p) { return With(Vector3(1), paint.Cover(hand(p))); });
+  return paint.Finish();
+}
+
 }  // namespace hb::UiPictures

@@ -22,6 +22,9 @@ CpuTexture Ghost(int size);
 CpuTexture Crosshair(int size);
 // A white arrow pointing down onto a ground line: setting something down.
 CpuTexture DropArrow(int size);
+// A white hand with a dark outline, its index finger pointing up and pressed
+// on the screen (the first-step hint drags it about).
+CpuTexture PointingHand(int size);
 
 }  // namespace UiPictures
 }  // namespace hb

@@ -1,10 +1,13 @@
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "flow/FlowFixture.h"
 #include "game/level/EnvironmentSetup.h"
 #include "game/level/MoveableObject.h"
 #include "game/player/GameplayVehicle.h"
+#include "game/player/PlayerAvatar.h"
 #include "game/player/PlayerPickupController.h"
 #include "game/popups/LossPausePopups.h"
 #include "game/popups/PopupLoss.h"
@@ -100,6 +103,37 @@ TEST_F(FlowPhasesTest, SectionsRunInBridgeInStageThenGlideToTheNextStage) {
   const Vector3 hero = Hero().Transf().Position();
   EXPECT_NEAR(hero.z, first.endPoint.z + Bridge() * 0.5f, 0.02f);
   EXPECT_NEAR(hero.x, first.endPoint.x, 0.02f);
+}
+
+TEST_F(FlowPhasesTest, TheStageResultBannerStaysClearOfTheStageTheCameraGlidesTo) {
+  StartGameplay(1);
+  PlaySection();
+  RunSeconds(1.1);  // the glide is over: the next stage fills the screen
+  const Camera* camera = StageCam(0)->GetComponentInChildren<Camera>();
+  ASSERT_NE(camera, nullptr);
+  // The next stage's near edge, across its whole width: everything of the
+  // stage (and its watchers) lies above this line on the screen.
+  const SectionData& next = Level().SectionDatas[1];
+  float nearEdge = 1e9f;
+  for (const float x : {-8.0f, 0.0f, 8.0f})
+    nearEdge = std::min(nearEdge, camera->WorldToScreenPoint(next.startPoint + Vector3(x, 0, 0)).y);
+  ASSERT_GT(nearEdge, 0);
+  ASSERT_LT(nearEdge, Screen::Height());
+
+  StageResultUI& banner = *ActiveScene().Find(GameplayPaths::kStageResult)->GetComponent<StageResultUI>();
+  std::vector<RectTransform*> elements = {banner.casualtyText->GetComponent<RectTransform>(),
+                                          banner.alarmText->GetComponent<RectTransform>(),
+                                          banner.ghostCanvasGroup->GetComponent<RectTransform>(),
+                                          banner.assassinCanvasGroup->GetComponent<RectTransform>()};
+  for (RectTransform* element : elements) {
+    SCOPED_TRACE(element->GetEntity().Name());
+    for (const float height : {banner.y0, banner.y1, banner.y2}) {
+      element->anchoredPosition = {0, height};
+      const UiRect rect = element->WindowRect();
+      EXPECT_GE(rect.min.y, nearEdge) << "at height " << height << " it covers the stage";
+      EXPECT_LE(rect.max.y, Screen::Height()) << "at height " << height << " it leaves the screen";
+    }
+  }
 }
 
 TEST_F(FlowPhasesTest, TheRescueStageEndsTheMissionWithoutAdvancing) {
@@ -328,8 +362,17 @@ TEST_F(FlowPhasesTest, TheFirstLaunchPlaysTheIntroWithoutTheMissionLabel) {
   EXPECT_TRUE(vehicle.camObj->ActiveSelf());
   RunSeconds(1);  // the screen is black: the showcase goes
   EXPECT_FALSE(vehicle.camObj->ActiveSelf());
-  const Vector3 docked = Level().lastEndPoint() - Vector3(0, 0, Bridge());
-  EXPECT_NEAR(vehicle.GetTransform().Position().z, docked.z - vehicle.offsetStart.z, 1e-4f);
+  EXPECT_EQ(vehicle.GetTransform().Position(), GameplayVehicle::kShowcasePosition);
+  // No second hero with a sword stands in the level: the only avatar on the
+  // stages is the hero's own (the showcase rider is parked far away).
+  std::vector<PlayerAvatar*> avatars;
+  for (const std::unique_ptr<Entity>& root : ActiveScene().Roots()) root->GetComponentsInChildren(avatars, false);
+  for (const PlayerAvatar* avatar : avatars) {
+    if (avatar == Hero().Avatar()) continue;
+    for (const SectionData& section : Level().SectionDatas)
+      EXPECT_GT(glm::distance(avatar->GetTransform().Position(), section.endPoint), 100.0f)
+          << avatar->GetEntity().Name() << " stands in the level";
+  }
   EXPECT_LT(glm::distance(Hero().Transf().Position(), BeforeSection(0)), 0.02f);
   EXPECT_FALSE(MissionLabel().ActiveSelf());
 }

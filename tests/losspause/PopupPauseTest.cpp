@@ -1,6 +1,11 @@
 #include "LossPauseFixture.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/core/DataFiles.h"
+#include "game/core/GameSettings.h"
+#include "game/core/SaveSystem.h"
+#include "game/security/ConeColors.h"
+#include "game/security/SecurityPrefabs.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,27 @@ TEST_F(PopupPauseTest, EachSwitchFlipsItsSettingAndSavesIt) {
   EXPECT_EQ(saved.level, 4) << "the rest of the record is saved as held";
   EXPECT_EQ(saved.stage, 3);
   EXPECT_TRUE(pause->IsShowing());
+}
+
+TEST_F(PopupPauseTest, TheColorBlindSwitchRecolorsTheConesAndIsKeptInTheSettingsFile) {
+  const Vector3 ground(1);  // no level built: the flow's ground is white
+  pause->InitSettings();
+  EXPECT_FALSE(ShowsOn(pause->colorBlindToggleUI));
+  OpenAndSettle<PopupPause>();
+  const std::vector<uint8_t> record = ReadWholeFile(SaveSystem::SavePath());
+
+  ASSERT_TRUE(Tap(kColorBlindToggle));
+  EXPECT_TRUE(ShowsOn(pause->colorBlindToggleUI));
+  EXPECT_EQ(ViewConeGreenMaterial()->color, ConeColorsFor(ground, true).calm) << "every cone, at once";
+  EXPECT_EQ(ViewConeRedMaterial()->color, ConeColorsFor(ground, true).alert);
+  EXPECT_TRUE(GameSettings::Load(GameSettings::SettingsPath()).GetBool(GameSettings::kColorBlindCones, false))
+      << "saved at once";
+  EXPECT_EQ(ReadWholeFile(SaveSystem::SavePath()), record) << "the player record's layout is fixed: not in it";
+
+  ASSERT_TRUE(Tap(kColorBlindToggle));
+  EXPECT_FALSE(ShowsOn(pause->colorBlindToggleUI));
+  EXPECT_EQ(ViewConeGreenMaterial()->color, ConeColorsFor(ground, false).calm);
+  EXPECT_FALSE(GameSettings::Load(GameSettings::SettingsPath()).GetBool(GameSettings::kColorBlindCones, true));
 }
 
 TEST_F(PopupPauseTest, TheMusicSwitchMutesTheMusicWithoutStoppingIt) {

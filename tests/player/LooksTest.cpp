@@ -131,8 +131,8 @@ TEST_F(VehicleTest, ShowcaseCloseupAndBackToTheLevel) {
   vehicle->RideAway(0);
   Frames(10);
   vehicle->HideAfterIntro();
-  const SectionData& last = world->sections.back();
-  EXPECT_EQ(vehicle->GetTransform().Position(), Vector3(1, 0.5f, last.endPoint.z - world->bridgeLength - 2));
+  EXPECT_EQ(vehicle->GetTransform().Position(), GameplayVehicle::kShowcasePosition)
+      << "parked away from the stages, not beside the girl";
   EXPECT_EQ(vehicle->GetTransform().Rotation(), Quaternion(1, 0, 0, 0));
   EXPECT_EQ(vehicle->movingTransf->GetTransform().LocalPosition(), Vector3(0)) << "the hull is back";
   EXPECT_FALSE(vehicle->endGamePackObj->ActiveSelf());

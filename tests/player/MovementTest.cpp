@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace hb {
 namespace {
 
@@ -88,6 +90,38 @@ TEST_F(MovementTest, LastStageIsLeftOnlyWithTheGirl) {
   pickup->ClearMoveableObject();
   StepAt(Section(1).endPoint.z + tuning.sectionEndOffset + 0.1f);
   EXPECT_EQ(world->exitCount, 2);
+}
+
+TEST_F(MovementTest, WithoutTheGirlTheHeroStopsAtTheLastStagesEndAndCanTurnBack) {
+  world->section = 2;
+  SetLevelAndStage(2, 3);  // the last of three stages, its gate open (no alert)
+  world->protocol = MovementProtocol::InStage;
+  const float refusedAt = Section(2).endPoint.z + tuning.sectionEndOffset;
+  PlaceHero({0, 0, refusedAt - 1});
+  // Holding up for three seconds, the real way: TryMove every frame while physics moves the body.
+  float furthest = HeroPosition().z;
+  for (int frame = 0; frame < 180; ++frame) {
+    mover->TryMove(kForwardAngle, 1);
+    Frames(1);
+    furthest = std::max(furthest, HeroPosition().z);
+  }
+  EXPECT_EQ(world->exitCount, 0);
+  EXPECT_EQ(world->exitRefusedCount, 1) << "told once while he stands at the end";
+  EXPECT_LT(furthest, refusedAt + 0.15f) << "he stops at the end instead of walking up the bridge";
+  EXPECT_EQ(world->protocol, MovementProtocol::InStage);
+
+  // Back and along the edge he may go; coming back to the end tells again.
+  for (int frame = 0; frame < 30; ++frame) {
+    mover->TryMove(-kForwardAngle, 1);
+    Frames(1);
+  }
+  EXPECT_LT(HeroPosition().z, refusedAt - 1);
+  for (int frame = 0; frame < 60; ++frame) {
+    mover->TryMove(kForwardAngle, 1);
+    Frames(1);
+  }
+  EXPECT_EQ(world->exitRefusedCount, 2);
+  EXPECT_LT(HeroPosition().z, refusedAt + 0.15f);
 }
 
 TEST_F(MovementTest, BridgeInterstitialOncePerLevelAndStageNeverInLevelOneOrStageOne) {

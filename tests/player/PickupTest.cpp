@@ -2,8 +2,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Layers.h"
 #include "game/level/MoveableObject.h"
+#include "game/level/StagePrefabs.h"
+#include "game/level/StageTemplate.h"
 #include "game/player/PlayerAttackController.h"
 #include "game/player/PlayerAvatar.h"
 
@@ -74,6 +77,31 @@ TEST_F(PickupTest, TheGirlIsPickedUpOnTouchAndNeverSetDownByTheDropControl) {
   pickup->DropMoveableObject();
   EXPECT_EQ(pickup->PickedUpObject.Get(), &girl);
   EXPECT_EQ(girl.GetEntity().Parent(), &CarryPoint());
+}
+
+TEST_F(PickupTest, TheStagesGirlIsSeenTiedCarriedAndTiedAgainWhereTheHeroFalls) {
+  // The girl as the stage builds her, not a stand-in.
+  Entity& girlRoot = ActiveScene().CreateEntity("Girl");
+  GirlData data;
+  data.position = {0, 0, 14.5f};
+  BuildGirl(girlRoot, data);
+  MoveableObject& girl = *girlRoot.GetComponent<MoveableObject>();
+  ASSERT_TRUE(girl.girlAnim) << "her figure carries the animation player";
+  Entity* figure = girlRoot.FindChild("Figure");
+  ASSERT_NE(figure, nullptr);
+  std::vector<MeshRenderer*> renderers;
+  figure->GetComponentsInChildren(renderers);
+  EXPECT_GE(renderers.size(), 6u) << "head, body, two arms, two legs are drawn";
+  EXPECT_EQ(girl.girlAnim->CurrentState(), "Tied") << "she waits tied";
+
+  WalkUntil(Math::kPi / 2, [&] { return static_cast<bool>(pickup->PickedUpObject); });
+  ASSERT_EQ(pickup->PickedUpObject.Get(), &girl);
+  EXPECT_EQ(girl.girlAnim->CurrentState(), "Carried");
+  EXPECT_EQ(girl.GetEntity().Parent(), &CarryPoint()) << "in the hero's arms";
+
+  pickup->DropMoveableObjectEndgame();  // what the hero's death does
+  EXPECT_EQ(girl.girlAnim->CurrentState(), "Tied") << "tied again where he fell";
+  EXPECT_LT(Math::HorizontalDistance(girl.Transf().Position(), HeroPosition()), 1.01f);
 }
 
 TEST_F(PickupTest, AWallDroppedFacingDiagonallyLandsOneUnitAlongTheDiagonalUpright) {

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -414,13 +416,26 @@ TEST_F(SkillsTest, AfterAReviveHeIsInvisibleForThreeSecondsWithoutTheSkill) {
   EXPECT_EQ(BodyMaterial(), Avatar().inviMat);
   EXPECT_FALSE(cone.playerInSight) << "the cone in front of him does not see him";
   EXPECT_FALSE(camera.IsPlayerInSight);
+  // The protection shows: a cyan ghost whose opacity swings, not a figure merely faded.
+  const Vector4 tint = Avatar().inviMat->color;
+  EXPECT_GT(tint.z, tint.x * 2) << "cold, not grey";
+  EXPECT_TRUE(Effects().invisibleRingObj->ActiveInHierarchy()) << "a ring round his feet says he is hidden";
+  float low = 1, high = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    Frames(1);
+    low = std::min(low, Avatar().inviMat->color.w);
+    high = std::max(high, Avatar().inviMat->color.w);
+  }
+  EXPECT_LE(low, PlayerAvatar::kShimmerLow + 0.02f);
+  EXPECT_GE(high, PlayerAvatar::kShimmerHigh - 0.02f);
 
-  Seconds(Player::kReviveGraceTime - 0.3f);
+  Seconds(Player::kReviveGraceTime - 1.3f);
   EXPECT_TRUE(hero->Invisible());
   EXPECT_FALSE(cone.playerInSight);
   Seconds(0.5f);
   EXPECT_FALSE(hero->justRevived);
   EXPECT_FALSE(hero->Invisible()) << "the grace is over";
+  EXPECT_FALSE(Effects().invisibleRingObj->ActiveInHierarchy());
   EXPECT_TRUE(cone.playerInSight);
   EXPECT_FALSE(hero->IsDead);
 }

@@ -42,6 +42,7 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
   // ---- recorded notices ----
   int enterCount = 0;
   int exitCount = 0;
+  int exitRefusedCount = 0;
   int playerDeadCount = 0;
   int merchantPopups = 0;
   bool reviveUsed = false;
@@ -65,6 +66,7 @@ class FakeMission : public Component, public MissionPhase, public LevelSections,
       ++exitCount;
       protocol = MovementProtocol::InBridge;
     });
+    Subscribe<ExitRefused>(*this, [this](const ExitRefused&) { ++exitRefusedCount; });
     Subscribe<HeroDied>(*this, [this](const HeroDied& death) {
       hitRegs.push_back(death.hitPosition);
       ++playerDeadCount;

@@ -1,0 +1,73 @@
+#include "game/core/GameSettings.h"
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "game/core/DataFiles.h"
+#include "game/core/JsonWriter.h"
+
+#include <optional>
+#include <system_error>
+
+namespace hb {
+
+namespace {
+constexpr const char* kFileName = "settings.json";
+}  // namespace
+
+std::filesystem::path GameSettings::SettingsPath() { return DataFolder::Path() / kFileName; }
+
+GameSettings& GameSettings::Current() {
+  static std::optional<GameSettings> current;
+  const std::filesystem::path file = SettingsPath();
+  if (!current || current->file_ != file) current = Load(file);
+  return *current;
+}
+
+GameSettings GameSettings::Load(const std::filesystem::path& file) {
+  GameSettings settings(file);
+  std::error_code error;
+  if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) return settings;
+  std::string reason;
+  try {
+    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+    nlohmann::ordered_json values = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+    if (values.is_object()) {
+      settings.values_ = std::move(values);
+      return settings;
+    }
+    reason = "expected a JSON object of named settings";
+  } catch (const std::system_error& e) {
+    reason = e.what();
+  } catch (const nlohmann::json::parse_error& e) {
+    reason = e.what();
+  }
+  SetAsideDamagedFile(file, "Settings file", reason, "using the default settings");
+  return settings;
+}
+
+bool GameSettings::GetBool(std::string_view key, bool fallback) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return fallback;
+  if (found->is_boolean()) return found->get<bool>();
+  Log::Error("Settings file {}: \"{}\" should be true or false, not {}; using {}", file_.string(), key, found->dump(),
+             fallback);
+  return fallback;
+}
+
+bool GameSettings::SetBool(std::string_view key, bool value) {
+  values_[std::string(key)] = value;
+  return Save();
+}
+
+bool GameSettings::Save() const {
+  const std::string text = WriteJsonText(values_);
+  try {
+    WriteFileAtomically(file_, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    return true;
+  } catch (const std::system_error& e) {
+    Log::Error("Could not save the settings to {}: {}", file_.string(), e.what());
+    return false;
+  }
+}
+
+}  // namespace hb
