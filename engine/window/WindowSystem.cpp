@@ -83,6 +83,7 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
   }
   SDL_GL_MakeCurrent(window_, context_);
   PinGraphicsDriver();
+  gamepads_.Start();
   SetVSync(options.vsync);
   RefreshSize();
   Log::Info("Window {} x {} points, {} x {} pixels, {} ({})", space_.windowWidth, space_.windowHeight, drawableWidth_,
@@ -90,6 +91,7 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
 }
 
 WindowSystem::~WindowSystem() {
+  gamepads_.Stop();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -107,13 +109,20 @@ void WindowSystem::BeginFrame() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          input_.ReleaseAll();
+          gamepads_.ReleaseAll();
+          Input::FeedFocusLost();
+        }
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!fullscreen_);
         input_.Handle(event, space_);
         break;
-      default: input_.Handle(event, space_); break;
+      default:
+        input_.Handle(event, space_);
+        gamepads_.Handle(event);
+        break;
     }
   }
   RefreshSize();

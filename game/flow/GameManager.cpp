@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/core/CaptureNames.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
@@ -460,8 +461,9 @@ void GameManager::DeveloperKeys() {
 }
 
 void GameManager::Capture() {
-  captureIndex += 1;
-  const std::string name = fmt::format("Capture{}{}.png", captureIndex < 10 ? "0" : "", captureIndex);
+  // On from the pictures already in the folder, so no earlier capture is replaced.
+  captureIndex = std::max(captureIndex, NextCaptureNumber(DataFolder::Path()) - 1) + 1;
+  const std::string name = CaptureName(captureIndex);
   Renderer* renderer = Renderer::Current();
   if (renderer == nullptr) {
     Log::Warning("Screenshot {} not captured: no renderer draws a picture", name);

@@ -160,7 +160,9 @@ PopupLoss& BuildPopupLoss(Entity& canvas) {
   timeout.SetActive(false);
   popup.timeoutObj = &timeout;
 
-  Bind(AddButton(panel, "RetryButton", {0, -440}, {520, 150}, kBlueButton, "RETRY", 80), popup, &PopupLoss::Retry);
+  Button& retry = AddButton(panel, "RetryButton", {0, -440}, {520, 150}, kBlueButton, "RETRY", 80);
+  Bind(retry, popup, &PopupLoss::Retry);
+  popup.mainButtons = {&revive, &retry};
   root.SetActive(false);
   return popup;
 }
@@ -174,7 +176,10 @@ PopupPause& BuildPopupPause(Entity& canvas) {
   popup.soundToggleUI = AddSettingRow(panel, "Sound", "SOUND", 150, popup, &PopupPause::ToggleSound);
   popup.vibrationToggleUI = AddSettingRow(panel, "Vibration", "VIBRATION", -30, popup, &PopupPause::ToggleVibration);
 
-  Bind(AddButton(panel, "ResumeButton", {0, -245}, {600, 170}, kGreenButton, "RESUME", 88), popup, &PopupPause::Resume);
+  Button& resume = AddButton(panel, "ResumeButton", {0, -245}, {600, 170}, kGreenButton, "RESUME", 88);
+  Bind(resume, popup, &PopupPause::Resume);
+  popup.backButton = &resume;
+  popup.mainButtons = {&resume};
   Bind(AddButton(panel, "MainMenuButton", {0, -440}, {600, 150}, kBlueButton, "MAIN MENU", 76), popup,
        &PopupPause::MainMenu);
   root.SetActive(false);
