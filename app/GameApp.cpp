@@ -3,6 +3,7 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "app/gallery/GalleryScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
@@ -109,6 +110,7 @@ void RunWindowed(Engine& engine, const LaunchOptions& options) {
 
 int RunGame(const LaunchOptions& options) {
   if (!options.dataDir.empty()) DataFolder::Override(options.dataDir);
+  Log::Info("Assets from {}; data in {}", AssetFolder().string(), DataFolder::Path().string());
   Random::Seed(options.seed);
   // The record is read from this run's data folder, never kept from an earlier run.
   PlayerDataManager::playerData.reset();
