@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHUSHBLADE_TESTS=OFF > /dev/null
-cmake --build build/release -j"$(nproc)" --target hushblade
+# The game and the tools the README names (hushblade-save, hushblade-stagegen).
+cmake --build build/release -j"$(nproc)" --target hushblade hushblade-save hushblade-stagegen
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $# -eq 0 ]]; then
   echo "run: no display found, the bot plays three missions headless"
   # A data folder of its own, so the demo starts at mission 1 and leaves the player's save alone.

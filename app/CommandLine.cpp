@@ -53,7 +53,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   std::string window;
   CLI::App app{"Hushblade, a one-thumb stealth-action game", "hushblade"};
   app.add_flag("--headless", options.headless, "Run without a window or sound, on a fixed time step");
-  app.add_option("--data-dir", options.dataDir, "Folder for the save file, settings and logs")->type_name("DIR");
+  app.add_option("--data-dir", options.dataDir,
+                 "Folder of the save (player.zorb), the settings, the analytics and attribution event files and "
+                 "the screenshots; default $XDG_DATA_HOME/hushblade, else ~/.local/share/hushblade")
+      ->type_name("DIR");
   app.add_option("--seconds", options.seconds, "Stop after this many game seconds")
       ->type_name("S")
       ->check(PositiveNumber());

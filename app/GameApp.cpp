@@ -4,6 +4,7 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "app/gallery/GalleryScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
 #include "engine/core/Engine.h"
@@ -161,6 +162,7 @@ int RunGame(const LaunchOptions& options) {
   // ending the game.
   std::signal(SIGXFSZ, SIG_IGN);
   if (!options.dataDir.empty()) DataFolder::Override(options.dataDir);
+  Log::Info("Assets from {}; data in {}", AssetFolder().string(), DataFolder::Path().string());
   PlayerNotices::Reset();
   Random::Seed(options.seed);
   // The record is read from this run's data folder, never kept from an earlier run.

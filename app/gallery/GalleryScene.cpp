@@ -1,5 +1,6 @@
 #include "app/gallery/GalleryScene.h"
 
+#include "engine/core/CaptureNames.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/DeveloperMode.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hb {
@@ -107,8 +109,8 @@ class GalleryCapture : public Component {
     if (!DeveloperMode::keysEnabled || !Input::GetKeyDown(Key::C)) return;
     Renderer* renderer = Renderer::Current();
     if (renderer == nullptr) return;
-    ++captureIndex_;
-    const std::string name = fmt::format("Capture{:02}.png", captureIndex_);
+    captureIndex_ = std::max(captureIndex_, NextCaptureNumber(DataFolder::Path()) - 1) + 1;
+    const std::string name = CaptureName(captureIndex_);
     if (renderer->CaptureScreenshot((DataFolder::Path() / name).string())) Log::Info("Screenshot captured");
   }
 

@@ -12,31 +12,27 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path() : executable.parent_path();
 }
 
-const std::filesystem::path& BesideExecutable() {
-  static const std::filesystem::path folder = ExecutableFolder();
-  return folder;
+// Where the assets of this executable are, looked for once: "assets" beside
+// it (a packaged folder), "../share/hushblade/assets" from it (cmake
+// --install), else the source tree it was built from (./run.sh, the tests).
+std::filesystem::path FindAssetFolder() {
+  const std::filesystem::path executable = ExecutableFolder();
+  std::error_code error;
+  if (!executable.empty()) {
+    for (const std::filesystem::path& candidate :
+         {executable / "assets", executable.parent_path() / "share" / "hushblade" / "assets"})
+      if (std::filesystem::is_directory(candidate, error)) return candidate;
+  }
+  return std::filesystem::path(HUSHBLADE_SOURCE_DIR) / "assets";
 }
-
-std::filesystem::path CheckoutAssets() { return std::filesystem::path(HUSHBLADE_SOURCE_DIR) / "assets"; }
 
 }  // namespace
 
 std::filesystem::path AssetFolder() {
-  const std::filesystem::path& besideExecutable = BesideExecutable();
-  std::error_code error;
-  if (!besideExecutable.empty() && std::filesystem::is_directory(besideExecutable / "assets", error))
-    return besideExecutable / "assets";
-  return CheckoutAssets();
+  static const std::filesystem::path folder = FindAssetFolder();
+  return folder;
 }
 
-std::filesystem::path AssetPath(std::string_view relative) {
-  const std::filesystem::path& besideExecutable = BesideExecutable();
-  if (!besideExecutable.empty()) {
-    std::filesystem::path packaged = besideExecutable / "assets" / relative;
-    std::error_code error;
-    if (std::filesystem::exists(packaged, error)) return packaged;
-  }
-  return CheckoutAssets() / relative;
-}
+std::filesystem::path AssetPath(std::string_view relative) { return AssetFolder() / relative; }
 
 }  // namespace hb

@@ -5,14 +5,14 @@
 
 namespace hb {
 
-// A file of the assets folder, `relative` to it ("sounds/pistol.wav"). The
-// folder next to the executable wins when it holds the file (a packaged game);
-// otherwise the checkout's (HUSHBLADE_SOURCE_DIR/assets, a build run from the
-// source tree). A file found in neither gives the checkout's path, so the
-// loader's error names where the file was expected.
+// A file of the assets folder, `relative` to it ("sounds/pistol.wav"); a
+// missing file still gives its path there, so the loader's error names where
+// the file was expected.
 std::filesystem::path AssetPath(std::string_view relative);
-// The assets folder itself, chosen the same way: next to the executable when
-// there is one there, else the checkout's.
+// The assets folder, chosen once: "assets" next to the executable (a packaged
+// game), else "../share/hushblade/assets" from it (an installed game, found
+// from any working folder), else the checkout's (HUSHBLADE_SOURCE_DIR/assets,
+// a build run from the source tree).
 std::filesystem::path AssetFolder();
 
 }  // namespace hb

@@ -8,6 +8,7 @@ void Input::BeginFrame() {
   state_.pointerDown = false;
   state_.pointerUp = false;
   state_.keyDown.fill(false);
+  state_.focusLost = false;
 }
 
 void Input::FeedPointer(bool held, const Vector2& position) {

@@ -14,6 +14,7 @@ enum class Key {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   Up, Down, Left, Right,
   Space, Enter, Escape, Backspace, Tab, F3, F11,
+  GamepadSouth, GamepadStart,  // a game controller's A (south face) and Start buttons
   Count
 };
 // clang-format on
@@ -26,6 +27,8 @@ struct InputState {
   Vector2 pointerPosition{0, 0};
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
+  Vector2 stick{0, 0};     // a game controller's left stick: x right, y up, length 0..1
+  bool focusLost = false;  // the window lost the focus or was minimised this frame
 };
 
 // Told of every input fed to Input, in the order fed (the recorder of a run's
@@ -56,6 +59,11 @@ class Input {
 
   static bool GetKeyDown(Key key) { return state_.keyDown[Index(key)]; }
   static bool GetKey(Key key) { return state_.keyHeld[Index(key)]; }
+  // The left stick of a game controller, past its dead zone: zero at rest.
+  static Vector2 Stick() { return state_.stick; }
+  // The player turned to another window or minimised this one (as a phone
+  // game is sent to the background): the game pauses.
+  static bool FocusLost() { return state_.focusLost; }
 
   // Backends (window, headless script) feed the state. BeginFrame clears the
   // edges of the previous frame; feeds then set this frame's.
@@ -63,6 +71,8 @@ class Input {
   static void FeedPointer(bool held, const Vector2& position);
   static void FeedPointerPosition(const Vector2& position);
   static void FeedKey(Key key, bool held);
+  static void FeedStick(const Vector2& direction) { state_.stick = direction; }
+  static void FeedFocusLost() { state_.focusLost = true; }
   static void Reset() { state_ = InputState(); }
   // One observer at a time; nullptr for none.
   static void SetObserver(InputObserver* observer) { observer_ = observer; }

@@ -53,4 +53,10 @@ void Button::OnDisable() {
 
 void Button::Click() { onClick.Invoke(GetEntity().Path()); }
 
+bool Button::PressFromKey() {
+  if (!IsInteractable()) return false;
+  Click();
+  return true;
+}
+
 }  // namespace hb

@@ -44,6 +44,9 @@ class Button : public Component {
   float pressedScale = 0.94f;
 
   bool IsPressed() const { return pressed_; }
+  // Clicks it as a key or a game controller's button does, when it is
+  // interactable; returns whether it clicked.
+  bool PressFromKey();
   // Own flag, active and enabled, and no CanvasGroup above forbids it.
   bool IsInteractable() const;
 

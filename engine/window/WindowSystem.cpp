@@ -83,6 +83,7 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
   }
   SDL_GL_MakeCurrent(window_, context_);
   PinGraphicsDriver();
+  gamepads_.Start();
   SetVSync(options.vsync);
   RefreshSize();
   RefreshDpi();
@@ -92,6 +93,7 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
 }
 
 WindowSystem::~WindowSystem() {
+  gamepads_.Stop();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -109,7 +111,11 @@ void WindowSystem::BeginFrame() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          input_.ReleaseAll();
+          gamepads_.ReleaseAll();
+          Input::FeedFocusLost();
+        }
         if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)
           RefreshDpi();
         break;
@@ -117,7 +123,10 @@ void WindowSystem::BeginFrame() {
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!fullscreen_);
         input_.Handle(event, space_);
         break;
-      default: input_.Handle(event, space_); break;
+      default:
+        input_.Handle(event, space_);
+        gamepads_.Handle(event);
+        break;
     }
   }
   RefreshSize();

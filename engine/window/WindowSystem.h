@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/window/SdlGamepads.h"
 #include "engine/window/SdlInput.h"
 #include "engine/window/WindowOptions.h"
 
@@ -11,8 +12,10 @@ namespace hb {
 
 // The game window (SDL2) with its OpenGL context, and the input it receives.
 // BeginFrame pumps the window's events: the mouse or first finger and the
-// keys go to Input, the drawable size and the display's density to Screen,
-// closing the window asks the engine to quit, and F11 toggles fullscreen.
+// keys and game controllers go to Input, the drawable size and the display's
+// density to Screen, closing the window asks the engine to quit, losing the
+// focus or being minimised is told to Input (the game pauses), and F11
+// toggles fullscreen.
 //
 // Add it to the engine before any other system, and the GlRenderer after it
 // (see engine/window/Platform.h), so the context outlives the renderer.
@@ -46,6 +49,7 @@ class WindowSystem : public EngineSystem, public RenderSurface {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   SdlInput input_;
+  SdlGamepads gamepads_;
   PointerSpace space_;
   int drawableWidth_ = 1;
   int drawableHeight_ = 1;

@@ -117,6 +117,7 @@ PopupMidLevelShop& BuildPopupMidLevelShop(Entity& canvas, CashUI* cash) {
   close.onClick.AddListener([target = Ref<PopupMidLevelShop>(&popup)] {
     if (target) target->Close();
   });
+  popup.backButton = &close;
   // Left showing: the popup's Awake hears the merchant, then hides it.
   return popup;
 }

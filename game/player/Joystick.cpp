@@ -30,7 +30,7 @@ void Joystick::Update() {
       Press(Canvas::WindowToCanvas(Input::PointerPosition()));
       return;
     }
-    DriveWithKeys();
+    DriveWithKeysOrStick();
     return;
   }
   if (!Input::GetPointer()) {
@@ -77,8 +77,15 @@ Vector2 Joystick::KeyDirection() const {
   return {x, y};
 }
 
-void Joystick::DriveWithKeys() {
-  const Vector2 direction = KeyDirection();
+void Joystick::DriveWithKeysOrStick() {
+  Vector2 direction = KeyDirection();
+  float speed = 1;
+  if (direction == Vector2(0)) {
+    // A game controller's stick, as a thumb on the screen: full speed from
+    // two thirds of its travel.
+    direction = Input::Stick();
+    speed = std::min(glm::length(direction) * 1.5f, 1.0f);
+  }
   if (direction == Vector2(0)) {
     if (!keysDriving_) return;
     keysDriving_ = false;
@@ -87,7 +94,7 @@ void Joystick::DriveWithKeys() {
   }
   keysDriving_ = true;
   angle = std::atan2(direction.y, direction.x);
-  speedPercentage = 1;
+  speedPercentage = speed;
   if (PlayerMovementController* mover = Mover()) mover->TryMove(angle, speedPercentage);
 }
 

@@ -12,7 +12,8 @@ namespace hb {
 // from the interface places it, and its drag becomes a direction angle and a
 // speed fraction handed to the hero's TryMove every frame. The arrow keys
 // (and W, A, S, D unless the developer keys own the letters) push it at full
-// deflection through the same path.
+// deflection through the same path, and a game controller's left stick by as
+// far as it is pushed.
 //
 // Positions are canvas units (origin bottom left, y up): the pixels of the
 // 1080 × 1920 reference, so the feel is the same on every window size.
@@ -41,9 +42,9 @@ class Joystick : public SceneSingleton<Joystick> {
   void Drag(const Vector2& position);
   // Direction of the held movement keys; zero when none (or opposite ones) are held.
   Vector2 KeyDirection() const;
-  void DriveWithKeys();
+  void DriveWithKeysOrStick();
 
-  bool keysDriving_ = false;  // the keyboard moved the hero in the last frame
+  bool keysDriving_ = false;  // the keyboard or the stick moved the hero in the last frame
 };
 
 }  // namespace hb

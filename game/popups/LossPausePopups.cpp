@@ -161,7 +161,9 @@ PopupLoss& BuildPopupLoss(Entity& canvas) {
   timeout.SetActive(false);
   popup.timeoutObj = &timeout;
 
-  Bind(AddButton(panel, "RetryButton", {0, -440}, {520, 150}, kBlueButton, "RETRY", 80), popup, &PopupLoss::Retry);
+  Button& retry = AddButton(panel, "RetryButton", {0, -440}, {520, 150}, kBlueButton, "RETRY", 80);
+  Bind(retry, popup, &PopupLoss::Retry);
+  popup.mainButtons = {&revive, &retry};
   root.SetActive(false);
   return popup;
 }
@@ -177,7 +179,10 @@ PopupPause& BuildPopupPause(Entity& canvas) {
   popup.colorBlindToggleUI =
       AddSettingRow(panel, "ColorBlind", "COLOUR-BLIND", -90, popup, &PopupPause::ToggleColorBlindCones, 54);
 
-  Bind(AddButton(panel, "ResumeButton", {0, -300}, {600, 170}, kGreenButton, "RESUME", 88), popup, &PopupPause::Resume);
+  Button& resume = AddButton(panel, "ResumeButton", {0, -300}, {600, 170}, kGreenButton, "RESUME", 88);
+  Bind(resume, popup, &PopupPause::Resume);
+  popup.backButton = &resume;
+  popup.mainButtons = {&resume};
   Bind(AddButton(panel, "MainMenuButton", {0, -495}, {600, 150}, kBlueButton, "MAIN MENU", 76), popup,
        &PopupPause::MainMenu);
   root.SetActive(false);

@@ -172,6 +172,9 @@ PopupVictory& BuildPopupVictory(Entity& canvas, CashUI* cashUI) {
   noThanks.onClick.AddListener([target = Ref<PopupVictory>(&popup)] {
     if (target) target->GetCash();
   });
+  // Declining the video is the popup's way back; its main action is the video.
+  popup.backButton = &noThanks;
+  popup.mainButtons = {&cashX5};
 
   popupEntity.SetActive(false);
   return popup;

@@ -159,8 +159,9 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
   GameManager* owner = &game;
   pause.onClick.AddListener([owner] { owner->PauseGame(); });
   game.hideInEndgameObjs.emplace_back(&hud);
+  Button* ranged = nullptr;
   if (PlayerAttackController* attack = hero.GetComponent<PlayerAttackController>()) {
-    BuildRangedAttackButton(hud, *attack);
+    ranged = BuildRangedAttackButton(hud, *attack).GetComponent<Button>();
     BuildWeaponAmmoUI(hud, *attack);
   }
   if (PlayerPickupController* pickup = hero.PickupController()) {
@@ -173,6 +174,10 @@ void AddInterface(Scene& scene, GameManager& game, Player& hero, const GameConte
   BuildFirstStepHints(canvas);
   game.stageResultUI = &BuildStageResultUI(canvas);
   PopupManager& manager = scene.CreateEntity("PopupManager").AddComponent<PopupManager>();
+  // With no popup up, Esc, Start and the window losing the focus pause the
+  // game; Enter and a game controller's south button throw.
+  manager.backButton = &pause;
+  manager.mainButton = ranged;
   manager.popups.emplace_back(&BuildPopupLoss(canvas));
   manager.popups.emplace_back(&BuildPopupPause(canvas));
   // The victory popup's counter is built after it, so it stays readable over the popups.

@@ -11,14 +11,31 @@
 
 namespace hb {
 
+class Button;
+
 // The scene's popups, found, opened and closed by class. There is no stack and
 // no exclusivity: several popups may show at once and each caller closes what
 // has to go. Lookups walk `popups` from the front and stop at the first popup
 // of the class (or of a class derived from it), so a second one is never reached.
+//
+// The keys of a desktop or a game controller act on the topmost showing popup
+// (the last in `popups`, drawn over the others): Esc or Start press its back
+// button, Enter or the south button its main button. With no popup showing
+// they press the screen's own buttons: `backButton` (the pause button in
+// play) and `mainButton` (the ranged attack); the window losing the focus
+// presses `backButton` too, so the game pauses as a phone game does when sent
+// to the background, and never resumes by itself.
 class PopupManager : public SceneSingleton<PopupManager> {
  public:
-  // Every popup of the scene; the order decides which answers a lookup.
+  // Every popup of the scene; the order decides which answers a lookup, and
+  // the last showing one is the topmost.
   std::vector<Ref<Popup>> popups;
+  Ref<Button> backButton;
+  Ref<Button> mainButton;
+
+  void Update() override;
+  // The showing popup drawn over the others, or nullptr.
+  Popup* TopmostPopup() const;
 
   // The first popup of class T, or nullptr after logging
   // "Cannot Find Popup<T's name>".

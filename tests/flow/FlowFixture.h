@@ -48,8 +48,11 @@ class HeldKeys : public EngineSystem {
   void BeginFrame() override {
     for (int k = 1; k < static_cast<int>(Key::Count); ++k)
       Input::FeedKey(static_cast<Key>(k), held.count(static_cast<Key>(k)) > 0);
+    if (loseFocus) Input::FeedFocusLost();
+    loseFocus = false;
   }
   std::set<Key> held;
+  bool loseFocus = false;  // the window loses the focus in the next frame
 };
 
 inline std::filesystem::path FlowFixtures() { return std::filesystem::path(HUSHBLADE_FIXTURES_DIR); }

@@ -293,6 +293,38 @@ TEST_F(FlowPhasesTest, ThePauseButtonOpensThePausePopupThatResumes) {
   EXPECT_FALSE(popup.ActiveSelf());
 }
 
+// A desktop's keys: Esc (or a pad's Start) pauses and closes the pause popup
+// again; the window losing the focus pauses, and the game stays paused when
+// it comes back until the player resumes.
+TEST_F(FlowPhasesTest, EscAndLosingTheFocusPauseTheGame) {
+  engine.AddSystem(std::make_unique<UiSystem>());
+  StartGameplay(1);
+  Game().EnterSection();
+  Entity& popup = *ActiveScene().Find(LossPausePaths::kPopupPause);
+  for (const Key key : {Key::Escape, Key::GamepadStart}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    Tap(key);
+    EXPECT_TRUE(Game().IsPaused());
+    EXPECT_TRUE(popup.ActiveSelf());
+    Tap(key);
+    EXPECT_FALSE(Game().IsPaused());
+    EXPECT_FALSE(popup.ActiveSelf());
+    EXPECT_EQ(Phase(), MovementProtocol::InStage);
+  }
+
+  keys->loseFocus = true;
+  Frames(1);
+  EXPECT_TRUE(Game().IsPaused());
+  EXPECT_TRUE(popup.ActiveSelf());
+  RunSeconds(2);
+  EXPECT_TRUE(Game().IsPaused()) << "never resumes by itself";
+  keys->loseFocus = true;
+  Frames(1);
+  EXPECT_TRUE(popup.ActiveSelf()) << "a second focus loss leaves the popup up";
+  Tap(Key::Enter);
+  EXPECT_FALSE(Game().IsPaused()) << "Enter presses the popup's main button, Resume";
+}
+
 TEST_F(FlowPhasesTest, TheFinalDeathOpensTheLossPopupWhoseRetryRestartsTheStage) {
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
   StartGameplay(1);

@@ -29,6 +29,7 @@ void HeldInput::BeginFrame() {
   Input::FeedPointer(pointerHeld, pointer);
   for (int k = static_cast<int>(Key::Unknown) + 1; k < static_cast<int>(Key::Count); ++k)
     Input::FeedKey(static_cast<Key>(k), keys.count(static_cast<Key>(k)) > 0);
+  Input::FeedStick(stick);
 }
 
 void BuildLevelGeometry(Scene& scene, FakeMission& world, const LevelLayout& layout) {

@@ -30,6 +30,7 @@ class HeldInput : public EngineSystem {
   bool pointerHeld = false;
   Vector2 pointer{0, 0};  // window pixels, origin top left
   std::set<Key> keys;
+  Vector2 stick{0, 0};  // a game controller's left stick
 
   void BeginFrame() override;
 };

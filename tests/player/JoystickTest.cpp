@@ -201,5 +201,29 @@ TEST_F(JoystickTest, KeysMoveTheHeroAlongTheBridge) {
   EXPECT_NEAR(HeroPosition().x, 0, 1e-3f);
 }
 
+// A game controller's stick steers like a thumb: its direction is the angle,
+// its deflection the speed (full from two thirds), and the keys win over it.
+TEST_F(JoystickTest, AGameControllersStickMovesTheHeroByHowFarItIsPushed) {
+  input->stick = {0, 1};
+  const float z0 = HeroPosition().z;
+  Frames(60);
+  EXPECT_NEAR(HeroPosition().z - z0, tuning.speed, 0.15f) << "one second at walking speed";
+  EXPECT_NEAR(joystick->angle, kPi / 2, 1e-5f);
+
+  input->stick = {0.3f, 0};
+  Frames(1);
+  EXPECT_NEAR(joystick->angle, 0, 1e-5f);
+  EXPECT_NEAR(joystick->speedPercentage, 0.45f, 1e-5f);
+  EXPECT_NEAR(Velocity().x, 0.45f * tuning.speed, 1e-3f);
+
+  input->keys = {Key::Left};
+  Frames(1);
+  EXPECT_NEAR(joystick->angle, kPi, 1e-5f);
+  input->keys.clear();
+  input->stick = {0, 0};
+  Frames(1);
+  EXPECT_TRUE(Standing()) << "the stick at rest stops the hero";
+}
+
 }  // namespace
 }  // namespace hb
