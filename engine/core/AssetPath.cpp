@@ -1,5 +1,6 @@
 #include "engine/core/AssetPath.h"
 
+#include <array>
 #include <system_error>
 
 namespace hb {
@@ -12,27 +13,38 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path() : executable.parent_path();
 }
 
-// Where the assets of this executable are, looked for once: "assets" beside
-// it (a packaged folder), "../share/hushblade/assets" from it (cmake
-// --install), else the source tree it was built from (./run.sh, the tests).
-std::filesystem::path FindAssetFolder() {
-  const std::filesystem::path executable = ExecutableFolder();
-  std::error_code error;
-  if (!executable.empty()) {
-    for (const std::filesystem::path& candidate :
-         {executable / "assets", executable.parent_path() / "share" / "hushblade" / "assets"})
-      if (std::filesystem::is_directory(candidate, error)) return candidate;
-  }
-  return std::filesystem::path(HUSHBLADE_SOURCE_DIR) / "assets";
+// The folders that may hold this executable's assets, in the order they win:
+// "assets" beside it (a packaged game), "../share/hushblade/assets" from it
+// (cmake --install); empty entries when the executable's folder is unknown.
+const std::array<std::filesystem::path, 2>& ExecutableAssetFolders() {
+  static const std::array<std::filesystem::path, 2> folders = [] {
+    const std::filesystem::path executable = ExecutableFolder();
+    if (executable.empty()) return std::array<std::filesystem::path, 2>{};
+    return std::array<std::filesystem::path, 2>{executable / "assets",
+                                                executable.parent_path() / "share" / "hushblade" / "assets"};
+  }();
+  return folders;
 }
+
+std::filesystem::path CheckoutAssets() { return std::filesystem::path(HUSHBLADE_SOURCE_DIR) / "assets"; }
 
 }  // namespace
 
 std::filesystem::path AssetFolder() {
-  static const std::filesystem::path folder = FindAssetFolder();
-  return folder;
+  std::error_code error;
+  for (const std::filesystem::path& folder : ExecutableAssetFolders())
+    if (!folder.empty() && std::filesystem::is_directory(folder, error)) return folder;
+  return CheckoutAssets();
 }
 
-std::filesystem::path AssetPath(std::string_view relative) { return AssetFolder() / relative; }
+std::filesystem::path AssetPath(std::string_view relative) {
+  std::error_code error;
+  for (const std::filesystem::path& folder : ExecutableAssetFolders()) {
+    if (folder.empty()) continue;
+    std::filesystem::path file = folder / relative;
+    if (std::filesystem::exists(file, error)) return file;
+  }
+  return CheckoutAssets() / relative;
+}
 
 }  // namespace hb

@@ -177,11 +177,13 @@ TEST(AssetPath, PrefersTheFolderBesideTheExecutableThenTheCheckout) {
 
   const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / "assets";
   const std::string name = fmt::format("asset-path-probe-{}.txt", getpid());
-  fs::create_directories(beside);
+  const bool made = fs::create_directories(beside);
   std::ofstream(beside / name) << "probe";
   EXPECT_EQ(AssetPath(name), beside / name);
   fs::remove(beside / name);
   EXPECT_EQ(AssetPath(name), fs::path(HUSHBLADE_SOURCE_DIR) / "assets" / name);
+  // A folder left beside the test programs would hold the assets of the next ones.
+  if (made) fs::remove(beside);
 }
 
 }  // namespace
