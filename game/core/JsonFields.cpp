@@ -16,10 +16,6 @@ JsonCodec<float> Between(float min, float max) {
   return {[min, max](const JsonReader& r) { return r.AsFloatInRange(min, max); }, Plain<float>().write};
 }
 
-JsonCodec<float> AboveUpTo(float min, float max) {
-  return {[min, max](const JsonReader& r) { return r.AsFloatAboveUpTo(min, max); }, Plain<float>().write};
-}
-
 JsonCodec<Vector3> Within(Vector3 limit) {
   return {[limit](const JsonReader& r) { return r.AsVector3Within(limit); }, Plain<Vector3>().write};
 }

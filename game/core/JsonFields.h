@@ -116,8 +116,7 @@ JsonCodec<T> Plain() {
 
 JsonCodec<float> AtLeast(float min);
 JsonCodec<float> Above(float min);
-JsonCodec<float> Between(float min, float max);    // min <= value <= max
-JsonCodec<float> AboveUpTo(float min, float max);  // min < value <= max
+JsonCodec<float> Between(float min, float max);  // min <= value <= max
 // [x, y, z] with each |component| at most that of `limit`.
 JsonCodec<Vector3> Within(Vector3 limit);
 JsonCodec<int> InRange(int min, int max);

@@ -18,6 +18,7 @@ using ojson = nlohmann::ordered_json;
 
 constexpr float kReach = 500;          // |x| and |z| of any place, template coordinates
 constexpr float kHeightReach = 100;    // |y| of any place, and the tallest wall
+constexpr float kMinSize = 0.001f;     // the smallest: files keep three decimals
 constexpr float kMaxSize = 500;        // the largest width, length or box size
 constexpr float kMaxAngle = 720;       // |yaw|, |Euler angle|, |watch-range end|, degrees
 constexpr float kMaxTurnSpeed = 3600;  // degrees per second
@@ -30,10 +31,14 @@ constexpr float kMaxPlatformBorder = 50;
 
 // The most elements of each list.
 constexpr size_t kMaxPlatforms = 16;
-constexpr size_t kMaxPieces = 256;      // floors, walls, bushes
-constexpr size_t kMaxProps = 64;        // moveable walls, doors, rotating objects, sword pickups
-constexpr size_t kMaxBoxes = 64;        // a platform's border walls, a bridge's rails
-constexpr size_t kMaxTrees = 4096;      // trees and tree walls
+constexpr size_t kMaxPieces = 256;  // floors, walls, bushes
+constexpr size_t kMaxProps = 64;    // moveable walls, doors, rotating objects, sword pickups
+// A platform's border walls (four edges, each cut by its neighbours and a
+// bridge gap), a bridge's rails.
+constexpr size_t kMaxBoxes = 128;
+// Trees and tree walls: as many as the generator plants around kMaxPlatforms
+// platforms of kMaxSize x kMaxSize at kMinTreeSpacing (about 64,000).
+constexpr size_t kMaxTrees = 1 << 16;
 constexpr size_t kMaxWatcherSets = 32;  // of each kind
 constexpr size_t kMaxPatrolPoints = 64;
 
@@ -41,7 +46,7 @@ JsonCodec<Vector3> Place() { return Within({kReach, kHeightReach, kReach}); }
 JsonCodec<Vector3> Eulers() { return Within({kMaxAngle, kMaxAngle, kMaxAngle}); }
 JsonCodec<float> Coordinate() { return Between(-kReach, kReach); }
 JsonCodec<float> Angle() { return Between(-kMaxAngle, kMaxAngle); }
-JsonCodec<float> Length() { return AboveUpTo(0, kMaxSize); }
+JsonCodec<float> Length() { return Between(kMinSize, kMaxSize); }
 
 // ---- the opening members --------------------------------------------------
 
@@ -67,10 +72,10 @@ std::string CheckName(const JsonReader& root, const std::string& expectedName) {
 JsonCodec<Vector3> PositiveSize() {
   return {[](const JsonReader& r) {
             const Vector3 size = r.AsVector3();
-            const auto fits = [](float length) { return length > 0 && length <= kMaxSize; };
+            const auto fits = [](float length) { return length >= kMinSize && length <= kMaxSize; };
             if (!(fits(size.x) && fits(size.y) && fits(size.z)))
-              r.Fail(fmt::format("expected three sizes greater than 0 and at most {}, found [{}, {}, {}]", kMaxSize,
-                                 size.x, size.y, size.z));
+              r.Fail(fmt::format("expected three sizes from {} to {}, found [{}, {}, {}]", kMinSize, kMaxSize, size.x,
+                                 size.y, size.z));
             return size;
           },
           Plain<Vector3>().write};
@@ -201,7 +206,7 @@ const JsonFields<FloorData>& FloorFields() {
 const JsonFields<WallData>& WallFields() {
   static const JsonFields<WallData> fields = {
       Inline(&WallData::rect, RectFields()),
-      Optional("height", &WallData::height, AboveUpTo(0, kHeightReach)),
+      Optional("height", &WallData::height, Between(kMinSize, kHeightReach)),
   };
   return fields;
 }
@@ -232,7 +237,7 @@ const JsonFields<DoorData>& DoorFields() {
       Optional("hingeAxis", &DoorData::hingeAxis, Direction()),
       Limits("limits", &DoorData::limitMin, &DoorData::limitMax),
       Optional("centerOfMass", &DoorData::centerOfMass, Place()),
-      Optional("mass", &DoorData::mass, AboveUpTo(0, kMaxMass)),
+      Optional("mass", &DoorData::mass, Between(kMinSize, kMaxMass)),
   };
   return fields;
 }
@@ -346,8 +351,8 @@ const JsonFields<SecurityCameraData>& SecurityCameraFields() {
       Required("angle1", &SecurityCameraData::angle1, Angle()),
       Required("angle2", &SecurityCameraData::angle2, Angle()),
       Optional("clockwiseFirst", &SecurityCameraData::clockwiseFirst),
-      Optional("rotationSpeed", &SecurityCameraData::rotationSpeed, AboveUpTo(0, kMaxTurnSpeed)),
-      Optional("rotationSpeedAlert", &SecurityCameraData::rotationSpeedAlert, AboveUpTo(0, kMaxTurnSpeed)),
+      Optional("rotationSpeed", &SecurityCameraData::rotationSpeed, Between(kMinSize, kMaxTurnSpeed)),
+      Optional("rotationSpeedAlert", &SecurityCameraData::rotationSpeedAlert, Between(kMinSize, kMaxTurnSpeed)),
   };
   return fields;
 }

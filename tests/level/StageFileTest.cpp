@@ -37,13 +37,12 @@ TEST(StageFile, MalformedTemplatesNameTheFileTheFieldAndTheExpectation) {
       {"unknown_member.json", "guardSets[0].patrolPoints[1].isStopPiont", "unknown member; expected one of: position"},
       {"bad_version.json", "version", "expected version 1"},
       {"platform_index.json", "endPlatformIndex", "expected an integer from 0 to 1, found 3"},
-      {"negative_width.json", "environment.walls[1].width",
-       "expected a number greater than 0 and at most 500, found -1"},
+      {"negative_width.json", "environment.walls[1].width", "expected a number from 0.001 to 500, found -1"},
       {"short_vector.json", "securityCameras[0].position", "expected an array of three numbers"},
       {"syntax_error.json", "", "syntax error at line 7"},
       {"number_overflow.json", "guardSets[0].patrolPoints[1].interval",
        "expected a number a double can hold (at most about 1.8e308 in size), found 1e999 at line 25"},
-      {"wide_platform.json", "environment.platforms[0].width", "at most 500, found 1e+38"},
+      {"wide_platform.json", "environment.platforms[0].width", "from 0.001 to 500, found 1e+38"},
       {"missing.json", "", "cannot be opened"},
   };
   for (const LoadFailure& c : cases) {
@@ -137,15 +136,14 @@ TEST(StageFile, EveryCheckOfAMemberNamesItsPathAndTheExpectation) {
     const char* expected;
   };
   const Patch cases[] = {
-      {"/environment/doors/0/mass", 0, "environment.doors[0].mass",
-       "expected a number greater than 0 and at most 10000, found 0"},
-      {"/securityCameras/0/rotationSpeedAlert", -2, "securityCameras[0].rotationSpeedAlert", "greater than 0"},
+      {"/environment/doors/0/mass", 0, "environment.doors[0].mass", "expected a number from 0.001 to 10000, found 0"},
+      {"/securityCameras/0/rotationSpeedAlert", -2, "securityCameras[0].rotationSpeedAlert", "from 0.001 to 3600"},
       {"/environment/rotatingObjects/0/rotationSpeed", -1, "environment.rotatingObjects[0].rotationSpeed",
        "expected a number from 0 to 3600, found -1"},
       {"/environment/treeMeshIndex", -1, "environment.treeMeshIndex",
        "expected an integer from 0 to 1048576, found -1"},
       {"/guardSets/0/patrolPoints/1/turns", 1001, "guardSets[0].patrolPoints[1].turns", "from 0 to 1000, found 1001"},
-      {"/environment/moveableWalls/0/size", {1, 0, 1}, "environment.moveableWalls[0].size", "sizes greater than 0"},
+      {"/environment/moveableWalls/0/size", {1, 0, 1}, "environment.moveableWalls[0].size", "sizes from 0.001 to 500"},
       {"/environment/treeSetup/colliders/0/size", {1, 1, -1}, "environment.treeSetup.colliders[0].size", "[1, 1, -1]"},
       {"/environment/doors/0/hingeAxis", {0, 0, 0}, "environment.doors[0].hingeAxis", "expected a direction"},
       {"/environment/doors/0/limits", {10}, "environment.doors[0].limits", "expected [min, max] in degrees"},
@@ -161,7 +159,7 @@ TEST(StageFile, EveryCheckOfAMemberNamesItsPathAndTheExpectation) {
       {"/environment/girl/yaw", "left", "environment.girl.yaw", "expected a number, found a string"},
       {"/format", "hushblade-bridge", "format", "expected \"hushblade-stage\", found \"hushblade-bridge\""},
       // Every number has a range, so no value asks the builders for unbounded work.
-      {"/environment/platforms/0/width", 1e38, "environment.platforms[0].width", "at most 500, found 1e+38"},
+      {"/environment/platforms/0/width", 1e38, "environment.platforms[0].width", "from 0.001 to 500, found 1e+38"},
       {"/environment/treeSetup/minD", 0.01, "environment.treeSetup.minD", "from 0.5 to 100, found 0.01"},
       {"/guardSets/0/patrolPoints/1/interval", 1e9, "guardSets[0].patrolPoints[1].interval", "from 0 to 600"},
       {"/securityCameras/0/position", {5, 2.5, -1e6}, "securityCameras[0].position", "z from -500 to 500"},
