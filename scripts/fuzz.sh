@@ -49,7 +49,7 @@ log="build/fuzz/$target.log"
 status=0
 "build/fuzz/tests/fuzz/${target}_fuzzer" "${options[@]}" "$work" "tests/fuzz/corpus/$target" > "$log" 2>&1 || status=$?
 # Progress lines and the recommended dictionary are left in the log only.
-grep -Ev '^#[0-9]+[[:space:]]|^"|ecommended dictionary' "$log" || true
+grep -Ev '^#[0-9]+[[:space:]]|^"|ecommended dictionary|NEW_FUNC|^INFO: Loaded' "$log" || true
 if [[ $status -ne 0 ]]; then
   echo "scripts/fuzz.sh: $target failed (exit $status); the whole output is in $log" >&2
 fi
