@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <regex>
@@ -7,30 +8,38 @@
 namespace hb {
 namespace {
 
-// A check that the whole text is a number the option takes; CLI11's own range
-// check prints the type's whole range, this one says what is wanted.
-CLI::Validator NumberCheck(const char* name, const char* expected, bool wholeNumber, bool (*accept)(double)) {
+// A check that the whole text is a number in the option's range; CLI11's own
+// range check prints the type's whole range, this one says what is wanted.
+// `above` makes the lower end open ("greater than 0"), so "inf", "nan" and
+// 1e300 are refused along with every other value out of range.
+CLI::Validator NumberCheck(const char* name, bool wholeNumber, bool above, double min, double max) {
+  const std::string expected =
+      wholeNumber ? fmt::format("a whole number from {} to {}", min, max)
+                  : fmt::format("a number {} {} and at most {}", above ? "greater than" : "of at least", min, max);
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         try {
           size_t used = 0;
-          const double value = wholeNumber ? static_cast<double>(std::stol(text, &used)) : std::stod(text, &used);
-          if (used == text.size() && accept(value)) return {};
+          const double value = wholeNumber ? static_cast<double>(std::stoll(text, &used)) : std::stod(text, &used);
+          const bool low = above ? value > min : value >= min;
+          if (used == text.size() && low && value <= max) return {};
         } catch (const std::exception&) {
         }
-        return std::string("expected ") + expected + ", got '" + text + "'";
+        return "expected " + expected + ", got '" + text + "'";
       },
       name);
 }
 
-CLI::Validator PositiveNumber() {
-  return NumberCheck("POSITIVE", "a positive number", false, [](double value) { return value > 0; });
-}
+// Run lengths in game seconds: at most about eleven days of play.
+CLI::Validator Seconds() { return NumberCheck("0<S<=1000000", false, true, 0, 1e6); }
+
+// Frame counts: the same eleven days at 100 frames a second.
+CLI::Validator FrameCount() { return NumberCheck("1<=N<=100000000", true, false, 1, 1e8); }
 
 // Mission numbers and counts.
-CLI::Validator WholeNumberFromOne() {
-  return NumberCheck("N>=1", "a whole number from 1", true, [](double value) { return value >= 1 && value <= 1e6; });
-}
+CLI::Validator WholeNumberFromOne() { return NumberCheck("1<=N<=1000000", true, false, 1, 1e6); }
+
+CLI::Validator Seed() { return NumberCheck("0<=N<=4294967295", true, false, 0, 4294967295.0); }
 
 CLI::Validator GraphicsLevel() {
   return NumberCheck("0..4", "a whole number from 0 to 4", true, [](double value) { return value >= 0 && value <= 4; });
@@ -57,11 +66,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "Folder of the save (player.zorb), the settings, the analytics and attribution event files and "
                  "the screenshots; default $XDG_DATA_HOME/hushblade, else ~/.local/share/hushblade")
       ->type_name("DIR");
-  app.add_option("--seconds", options.seconds, "Stop after this many game seconds")
-      ->type_name("S")
-      ->check(PositiveNumber());
-  app.add_option("--frames", options.frames, "Stop after this many frames")->type_name("N")->check(PositiveNumber());
-  app.add_option("--seed", options.seed, "Seed of the random source")->type_name("N");
+  app.add_option("--seconds", options.seconds, "Stop after this many game seconds")->type_name("S")->check(Seconds());
+  app.add_option("--frames", options.frames, "Stop after this many frames")->type_name("N")->check(FrameCount());
+  app.add_option("--seed", options.seed, "Seed of the random source")->type_name("N")->check(Seed());
   app.add_flag("--dev", options.dev, "Enable the developer keys");
   app.add_option("--window", window, "Window size in screen points, e.g. 540x960")->type_name("WxH");
   app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
@@ -94,7 +101,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--stall-seconds", options.stallSeconds,
                  "With --autoplay: game seconds without progress after which the bot gives up")
       ->type_name("S")
-      ->check(PositiveNumber())
+      ->check(Seconds())
       ->needs(autoplay);
   CLI::Option* stageFile =
       app.add_option("--stage-file", options.stageFile, "Play this stage template alone, for its author")

@@ -20,6 +20,10 @@ if(HUSHBLADE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "HUSHBLADE_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
   endif()
-  target_compile_options(hb_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Clang 14 cannot assemble a coroutine instrumented both for coverage and for
+  # -fsanitize=function ("Cannot represent a difference across sections"), so
+  # that one check of the undefined-behaviour set is left out here.
+  target_compile_options(hb_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                              -fno-omit-frame-pointer)
   target_link_options(hb_options INTERFACE -fsanitize=address,undefined)
 endif()

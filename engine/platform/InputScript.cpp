@@ -1,15 +1,22 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace hb {
 namespace {
+
+// Beyond any window (the largest is 16384 pixels across), and a float holds it.
+constexpr double kMaxPointerPixels = 100000;
 
 struct NamedKey {
   const char* name;
@@ -57,8 +64,14 @@ std::string InputScript::KeyName(Key key) {
 
 std::optional<std::vector<ScriptedInput>> InputScript::Parse(const std::string& json, const std::string& sourceName,
                                                              std::string& error) {
-  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_array()) {
+  JsonTextError parseError;
+  const std::optional<nlohmann::json> parsed = ParseJsonText(json, parseError);
+  if (!parsed) {
+    error = sourceName + ": expected a JSON list of timed inputs: " + parseError.Text();
+    return std::nullopt;
+  }
+  const nlohmann::json& root = *parsed;
+  if (!root.is_array()) {
     error = sourceName + ": expected a JSON list of timed inputs";
     return std::nullopt;
   }
@@ -98,8 +111,12 @@ bool InputScript::ReadEntry(const nlohmann::json& entry, const std::string& wher
   for (const auto& [name, kind] : kPointers) {
     if (!entry.contains(name)) continue;
     const nlohmann::json& p = entry[name];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-      error = where + "." + name + ": expected [x, y] in window pixels";
+    const auto inWindow = [](const nlohmann::json& c) {
+      return c.is_number() && std::abs(c.get<double>()) <= kMaxPointerPixels;
+    };
+    if (!p.is_array() || p.size() != 2 || !inWindow(p[0]) || !inWindow(p[1])) {
+      error = where + "." + name +
+              fmt::format(": expected [x, y] in window pixels, each from -{0} to {0}", kMaxPointerPixels);
       return false;
     }
     input.kind = kind;

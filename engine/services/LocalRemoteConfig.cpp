@@ -2,10 +2,14 @@
 
 #include "engine/services/ServiceLog.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 namespace hb {
@@ -40,19 +44,21 @@ FetchTask LocalRemoteConfig::Fetch(std::chrono::seconds) {
 
 bool LocalRemoteConfig::Read(RemoteConfigTable& values) const {
   const std::string name = file_.string();
-  std::ifstream in(file_);
+  std::ifstream in(file_, std::ios::binary);
   if (!in) {
     if (!required_ && !std::filesystem::exists(file_)) return true;  // no remote values: the defaults stay
     ServiceLog::Error("{}: cannot read the remote configuration file", name);
     return false;
   }
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    ServiceLog::Error("{}: not valid JSON ({})", name, e.what());
+  std::stringstream text;
+  text << in.rdbuf();
+  JsonTextError error;
+  const std::optional<nlohmann::json> parsed = ParseJsonText(text.str(), error);
+  if (!parsed) {
+    ServiceLog::Error("{}: not valid JSON ({})", name, error.Text());
     return false;
   }
+  const nlohmann::json& root = *parsed;
   if (!root.is_object()) {
     ServiceLog::Error("{}: expected an object of parameter names and values", name);
     return false;

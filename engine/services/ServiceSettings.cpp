@@ -1,5 +1,6 @@
 #include "engine/services/ServiceSettings.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,19 +147,21 @@ class SectionReader {
 };
 
 void ReadFile(const std::filesystem::path& file, ServiceSettings& settings) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (std::filesystem::exists(file)) Log::Error("{}: cannot be read; the service defaults are used", file.string());
     return;
   }
-  json root;
-  try {
-    root = json::parse(in);
-  } catch (const json::parse_error& e) {
-    Log::Error("{}: not valid JSON ({}); the service defaults are used", file.string(), e.what());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string name = file.string();
+  JsonTextError error;
+  const std::optional<json> parsed = ParseJsonText(text.str(), error);
+  if (!parsed) {
+    Log::Error("{}: not valid JSON ({}); the service defaults are used", name, error.Text());
     return;
   }
-  const std::string name = file.string();
+  const json& root = *parsed;
   if (!root.is_object()) {
     Log::Error(
         "{}: expected an object with the sections account, ads, network and remoteConfig; the service "

@@ -12,6 +12,14 @@ JsonCodec<float> Above(float min) {
   return {[min](const JsonReader& r) { return r.AsFloatAbove(min); }, Plain<float>().write};
 }
 
+JsonCodec<float> Between(float min, float max) {
+  return {[min, max](const JsonReader& r) { return r.AsFloatInRange(min, max); }, Plain<float>().write};
+}
+
+JsonCodec<Vector3> Within(Vector3 limit) {
+  return {[limit](const JsonReader& r) { return r.AsVector3Within(limit); }, Plain<Vector3>().write};
+}
+
 JsonCodec<int> InRange(int min, int max) {
   return {[min, max](const JsonReader& r) { return r.AsIntInRange(min, max); }, Plain<int>().write};
 }

@@ -116,6 +116,9 @@ JsonCodec<T> Plain() {
 
 JsonCodec<float> AtLeast(float min);
 JsonCodec<float> Above(float min);
+JsonCodec<float> Between(float min, float max);  // min <= value <= max
+// [x, y, z] with each |component| at most that of `limit`.
+JsonCodec<Vector3> Within(Vector3 limit);
 JsonCodec<int> InRange(int min, int max);
 // A string that must be one of `names`.
 JsonCodec<std::string> OneOf(std::vector<std::string> names);
@@ -150,12 +153,12 @@ JsonCodec<T> Object(JsonFields<T> fields, T prototype = {}) {
           [fields](const T& value) { return WriteObject(value, fields); }};
 }
 
-// An array of elements.
+// An array of at most `maxCount` elements.
 template <typename Element>
-JsonCodec<std::vector<Element>> ListOf(JsonCodec<Element> element) {
-  return {[element](const JsonReader& r) {
+JsonCodec<std::vector<Element>> ListOf(JsonCodec<Element> element, size_t maxCount) {
+  return {[element, maxCount](const JsonReader& r) {
             std::vector<Element> list;
-            const size_t count = r.Size();
+            const size_t count = r.SizeAtMost(maxCount);
             list.reserve(count);
             for (size_t i = 0; i < count; ++i) list.push_back(element.read(r[i]));
             return list;

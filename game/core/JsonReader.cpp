@@ -1,5 +1,7 @@
 #include "game/core/JsonReader.h"
 
+#include "engine/core/JsonText.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -10,11 +12,6 @@
 namespace hb {
 
 namespace {
-
-std::string JoinMessage(const std::string& file, const std::string& path, const std::string& problem) {
-  if (path.empty()) return fmt::format("{}: {}", file, problem);
-  return fmt::format("{}: {}: {}", file, path, problem);
-}
 
 const char* KindName(const nlohmann::json& value) {
   switch (value.type()) {
@@ -33,7 +30,7 @@ const char* KindName(const nlohmann::json& value) {
 }  // namespace
 
 JsonError::JsonError(std::string file, std::string path, std::string problem)
-    : std::runtime_error(JoinMessage(file, path, problem)),
+    : std::runtime_error(FormatJsonProblem(file, path, problem)),
       file_(std::move(file)),
       path_(std::move(path)),
       problem_(std::move(problem)) {}
@@ -62,23 +59,10 @@ nlohmann::json JsonReader::ParseFile(const std::filesystem::path& file) {
 }
 
 nlohmann::json JsonReader::ParseText(std::string_view text, const std::string& fileName) {
-  try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& error) {
-    // Turn the byte offset into a line and column a text editor can go to.
-    size_t line = 1, column = 1;
-    const size_t end = std::min<size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw JsonError(fileName, "",
-                    fmt::format("expected valid JSON, found a syntax error at line {} column {}", line, column));
-  }
+  JsonTextError error;
+  std::optional<nlohmann::json> document = ParseJsonText(text, error);
+  if (!document) throw JsonError(fileName, error.path, error.problem);
+  return std::move(*document);
 }
 
 std::string JsonReader::MemberPath(std::string_view key) const {
@@ -136,6 +120,12 @@ void JsonReader::ExpectOnly(std::span<const std::string_view> known) const {
 size_t JsonReader::Size() const {
   if (!value_->is_array()) Expected("an array");
   return value_->size();
+}
+
+size_t JsonReader::SizeAtMost(size_t max) const {
+  const size_t size = Size();
+  if (size > max) Fail(fmt::format("expected at most {} elements, found {}", max, size));
+  return size;
 }
 
 JsonReader JsonReader::operator[](size_t index) const {
@@ -200,6 +190,29 @@ float JsonReader::AsFloatAbove(float min) const {
   const float value = AsFloat();
   if (!(value > min)) Fail(fmt::format("expected a number greater than {}, found {}", min, value));
   return value;
+}
+
+float JsonReader::AsFloatInRange(float min, float max) const {
+  const float value = AsFloat();
+  if (value < min || value > max) Fail(fmt::format("expected a number from {} to {}, found {}", min, max, value));
+  return value;
+}
+
+float JsonReader::AsFloatAboveUpTo(float min, float max) const {
+  const float value = AsFloat();
+  if (!(value > min) || value > max)
+    Fail(fmt::format("expected a number greater than {} and at most {}, found {}", min, max, value));
+  return value;
+}
+
+Vector3 JsonReader::AsVector3Within(const Vector3& limit) const {
+  const Vector3 v = AsVector3();
+  if (std::abs(v.x) > limit.x || std::abs(v.y) > limit.y || std::abs(v.z) > limit.z)
+    Fail(
+        fmt::format("expected [x, y, z] with x from -{0} to {0}, y from -{1} to {1} and z from -{2} to {2}, found "
+                    "[{3}, {4}, {5}]",
+                    limit.x, limit.y, limit.z, v.x, v.y, v.z));
+  return v;
 }
 
 int JsonReader::AsIntInRange(int min, int max) const {

@@ -44,7 +44,9 @@ class JsonReader {
  public:
   JsonReader(const nlohmann::json& value, std::string file, std::string path = {});
 
-  // Parses a file or a text; a syntax error names the line and the column.
+  // Parses a file or a text (through ParseJsonText: a syntax error names the
+  // line and the column; a number beyond a double's range and nesting deeper
+  // than kMaxJsonDepth are refused too).
   static nlohmann::json ParseFile(const std::filesystem::path& file);
   static nlohmann::json ParseText(std::string_view text, const std::string& fileName);
 
@@ -66,8 +68,10 @@ class JsonReader {
   void ExpectOnly(std::initializer_list<std::string_view> known) const;
   void ExpectOnly(std::span<const std::string_view> known) const;
 
-  // Array elements. Size() requires an array.
+  // Array elements. Size() requires an array; SizeAtMost also refuses more
+  // than `max` elements, so a file cannot ask for unbounded work.
   size_t Size() const;
+  size_t SizeAtMost(size_t max) const;
   JsonReader operator[](size_t index) const;
 
   // This value, typed. Numbers must be finite; integers must fit in 32 bits.
@@ -80,6 +84,10 @@ class JsonReader {
   // Range-checked numbers: the error states the range.
   float AsFloatAtLeast(float min) const;
   float AsFloatAbove(float min) const;
+  float AsFloatInRange(float min, float max) const;    // min <= value <= max
+  float AsFloatAboveUpTo(float min, float max) const;  // min < value <= max
+  // [x, y, z] with |x| <= limit.x, |y| <= limit.y and |z| <= limit.z.
+  Vector3 AsVector3Within(const Vector3& limit) const;
   int AsIntInRange(int min, int max) const;
 
   // Required members, typed.
@@ -99,6 +107,11 @@ class JsonReader {
   // Range-checked members.
   float FloatAtLeast(std::string_view key, float min) const { return (*this)[key].AsFloatAtLeast(min); }
   float FloatAbove(std::string_view key, float min) const { return (*this)[key].AsFloatAbove(min); }
+  float FloatInRange(std::string_view key, float min, float max) const { return (*this)[key].AsFloatInRange(min, max); }
+  float FloatAboveUpTo(std::string_view key, float min, float max) const {
+    return (*this)[key].AsFloatAboveUpTo(min, max);
+  }
+  Vector3 VectorWithin(std::string_view key, const Vector3& limit) const { return (*this)[key].AsVector3Within(limit); }
   int IntInRange(std::string_view key, int min, int max) const { return (*this)[key].AsIntInRange(min, max); }
 
   // Fails at this value or at one of its members.

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace hb {
 
 namespace {
@@ -18,13 +20,25 @@ Vector3 ReadRgb(const JsonReader& r) {
   return {color.x, color.y, color.z};
 }
 
-float Positive(const JsonReader& r, std::string_view key) { return r.FloatAbove(key, 0); }
+// Every number is read within a range (docs/flow.md) far wider than any tuning
+// the game plays well with, yet narrow enough that no value makes the hero
+// cross a stage in one frame or a builder ask for unbounded work.
+constexpr float kMaxSpeed = 100;     // units per second
+constexpr float kMaxDistance = 100;  // units: ranges, offsets, drop heights
+constexpr float kMaxTime = 60;       // seconds
+constexpr float kMaxAngle = 360;     // degrees
+constexpr float kMaxSpin = 7200;     // degrees per second
+constexpr float kMaxCanvas = 4096;   // canvas units of the joystick
+constexpr Vector3 kOffsetLimit{kMaxDistance, kMaxDistance, kMaxDistance};
+
+// A positive number up to `max`.
+float Positive(const JsonReader& r, std::string_view key, float max) { return r.FloatAboveUpTo(key, 0, max); }
 
 GameFlowTuning ReadFlow(const JsonReader& r) {
   r.ExpectOnly({"labelShowTime", "labelFadeTime", "saveInterval"});
   GameFlowTuning flow;
-  flow.labelShowTime = r.FloatAtLeast("labelShowTime", 0);
-  flow.labelFadeTime = r.FloatAtLeast("labelFadeTime", 0);
+  flow.labelShowTime = r.FloatInRange("labelShowTime", 0, kMaxTime);
+  flow.labelFadeTime = r.FloatInRange("labelFadeTime", 0, kMaxTime);
   flow.saveInterval = r.IntInRange("saveInterval", 1, 3600);
   return flow;
 }
@@ -33,16 +47,16 @@ HeroTuning ReadHero(const JsonReader& r) {
   r.ExpectOnly({"speed", "speedRunning", "sectionStartOffset", "sectionEndOffset", "lives", "invincible", "bodyRadius",
                 "bodyHeight", "bodyMass", "triggerMargin"});
   HeroTuning hero;
-  hero.speed = Positive(r, "speed");
-  hero.speedRunning = Positive(r, "speedRunning");
-  hero.sectionStartOffset = r.FloatAtLeast("sectionStartOffset", 0);
-  hero.sectionEndOffset = r.FloatAtLeast("sectionEndOffset", 0);
+  hero.speed = Positive(r, "speed", kMaxSpeed);
+  hero.speedRunning = Positive(r, "speedRunning", kMaxSpeed);
+  hero.sectionStartOffset = r.FloatInRange("sectionStartOffset", 0, kMaxDistance);
+  hero.sectionEndOffset = r.FloatInRange("sectionEndOffset", 0, kMaxDistance);
   hero.lives = r.IntInRange("lives", 1, 2);
   hero.invincible = r.Bool("invincible");
-  hero.bodyRadius = Positive(r, "bodyRadius");
-  hero.bodyHeight = Positive(r, "bodyHeight");
-  hero.bodyMass = Positive(r, "bodyMass");
-  hero.triggerMargin = r.FloatAtLeast("triggerMargin", 0);
+  hero.bodyRadius = Positive(r, "bodyRadius", 5);
+  hero.bodyHeight = Positive(r, "bodyHeight", 10);
+  hero.bodyMass = Positive(r, "bodyMass", 1000);
+  hero.triggerMargin = r.FloatInRange("triggerMargin", 0, 5);
   return hero;
 }
 
@@ -50,42 +64,40 @@ AttackTuning ReadAttack(const JsonReader& r) {
   r.ExpectOnly({"slashRange", "throwRange", "attackAngle", "attackSpeed", "slashHeight", "hasSword", "usingGun",
                 "swordTrailLifeTime"});
   AttackTuning attack;
-  attack.slashRange = Positive(r, "slashRange");
-  attack.throwRange = Positive(r, "throwRange");
-  attack.attackAngle = r.FloatAbove("attackAngle", 0);
-  if (attack.attackAngle > 360)
-    r["attackAngle"].Fail(fmt::format("expected at most 360 degrees, found {}", attack.attackAngle));
-  attack.attackSpeed = Positive(r, "attackSpeed");
-  attack.slashHeight = r.FloatAtLeast("slashHeight", 0);
+  attack.slashRange = Positive(r, "slashRange", kMaxDistance);
+  attack.throwRange = Positive(r, "throwRange", kMaxDistance);
+  attack.attackAngle = Positive(r, "attackAngle", kMaxAngle);
+  attack.attackSpeed = Positive(r, "attackSpeed", 100);
+  attack.slashHeight = r.FloatInRange("slashHeight", 0, kMaxDistance);
   attack.hasSword = r.Bool("hasSword");
   attack.usingGun = r.Bool("usingGun");
-  attack.swordTrailLifeTime = Positive(r, "swordTrailLifeTime");
+  attack.swordTrailLifeTime = Positive(r, "swordTrailLifeTime", kMaxTime);
   return attack;
 }
 
 ThrowingProjectileTuning ReadThrowingProjectile(const JsonReader& r) {
   r.ExpectOnly({"speed", "spinSpeed"});
   ThrowingProjectileTuning projectile;
-  projectile.speed = Positive(r, "speed");
-  projectile.spinSpeed = r.Float("spinSpeed");
+  projectile.speed = Positive(r, "speed", 1000);
+  projectile.spinSpeed = r.FloatInRange("spinSpeed", -kMaxSpin, kMaxSpin);
   return projectile;
 }
 
 JoystickTuning ReadJoystick(const JsonReader& r) {
   r.ExpectOnly({"radius", "baseDiameter", "knobDiameter"});
   JoystickTuning joystick;
-  joystick.radius = Positive(r, "radius");
-  joystick.baseDiameter = Positive(r, "baseDiameter");
-  joystick.knobDiameter = Positive(r, "knobDiameter");
+  joystick.radius = Positive(r, "radius", kMaxCanvas);
+  joystick.baseDiameter = Positive(r, "baseDiameter", kMaxCanvas);
+  joystick.knobDiameter = Positive(r, "knobDiameter", kMaxCanvas);
   return joystick;
 }
 
 VehicleTuning ReadVehicle(const JsonReader& r) {
   r.ExpectOnly({"travelDistance", "offsetStart", "showcaseCameraOffset"});
   VehicleTuning vehicle;
-  vehicle.travelDistance = Positive(r, "travelDistance");
-  vehicle.offsetStart = r.Vector("offsetStart");
-  vehicle.showcaseCameraOffset = r.Vector("showcaseCameraOffset");
+  vehicle.travelDistance = Positive(r, "travelDistance", kMaxDistance);
+  vehicle.offsetStart = r.VectorWithin("offsetStart", kOffsetLimit);
+  vehicle.showcaseCameraOffset = r.VectorWithin("showcaseCameraOffset", kOffsetLimit);
   return vehicle;
 }
 
@@ -93,18 +105,19 @@ MoneyDropTuning ReadMoneyDrop(const JsonReader& r) {
   r.ExpectOnly({"initialVelocity", "gravitationalPull", "waitTime", "playerPull", "moneyParticleCount",
                 "intervalBetweenParticles", "dropAngles", "dropY", "textY"});
   MoneyDropTuning drop;
-  drop.initialVelocity = r.Vector("initialVelocity");
-  drop.gravitationalPull = Positive(r, "gravitationalPull");
-  drop.waitTime = r.FloatAtLeast("waitTime", 0);
-  drop.playerPull = Positive(r, "playerPull");
+  drop.initialVelocity = r.VectorWithin("initialVelocity", {kMaxSpeed, kMaxSpeed, kMaxSpeed});
+  drop.gravitationalPull = Positive(r, "gravitationalPull", 1000);
+  drop.waitTime = r.FloatInRange("waitTime", 0, kMaxTime);
+  drop.playerPull = Positive(r, "playerPull", 1000);
   drop.moneyParticleCount = r.IntInRange("moneyParticleCount", 1, 100);
-  drop.intervalBetweenParticles = r.FloatAtLeast("intervalBetweenParticles", 0);
+  drop.intervalBetweenParticles = r.FloatInRange("intervalBetweenParticles", 0, kMaxTime);
   const JsonReader angles = r["dropAngles"];
-  if (angles.Size() == 0) angles.Fail("expected at least one launch angle");
+  const size_t angleCount = angles.SizeAtMost(100);
+  if (angleCount == 0) angles.Fail("expected at least one launch angle");
   drop.dropAngles.clear();
-  for (size_t i = 0; i < angles.Size(); ++i) drop.dropAngles.push_back(angles[i].AsFloat());
-  drop.dropY = r.FloatAtLeast("dropY", 0);
-  drop.textY = r.FloatAtLeast("textY", 0);
+  for (size_t i = 0; i < angleCount; ++i) drop.dropAngles.push_back(angles[i].AsFloatInRange(-kMaxAngle, kMaxAngle));
+  drop.dropY = r.FloatInRange("dropY", 0, kMaxDistance);
+  drop.textY = r.FloatInRange("textY", 0, kMaxDistance);
   return drop;
 }
 
@@ -112,13 +125,28 @@ NavBuildSettings ReadNavigation(const JsonReader& r) {
   r.ExpectOnly({"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope", "partition",
                 "regionMinArea", "regionMergeArea", "edgeMaxLength", "edgeMaxError", "detailSampleDistance",
                 "detailSampleMaxError"});
+  // The range of each number; a cell finer than 0.05 makes a stage's grid too large to build.
+  struct Range {
+    const char* key;
+    float NavBuildSettings::*member;
+    float min, max;
+  };
+  static constexpr Range kRanges[] = {
+      {"cellSize", &NavBuildSettings::cellSize, 0.05f, 10},
+      {"cellHeight", &NavBuildSettings::cellHeight, 0.01f, 10},
+      {"agentRadius", &NavBuildSettings::agentRadius, 0, 10},
+      {"agentHeight", &NavBuildSettings::agentHeight, 0.1f, 20},
+      {"agentMaxClimb", &NavBuildSettings::agentMaxClimb, 0, 10},
+      {"agentMaxSlope", &NavBuildSettings::agentMaxSlope, 0, 90},
+      {"regionMinArea", &NavBuildSettings::regionMinArea, 0, 10000},
+      {"regionMergeArea", &NavBuildSettings::regionMergeArea, 0, 10000},
+      {"edgeMaxLength", &NavBuildSettings::edgeMaxLength, 0, 1000},
+      {"edgeMaxError", &NavBuildSettings::edgeMaxError, 0, 100},
+      {"detailSampleDistance", &NavBuildSettings::detailSampleDistance, 0, 100},
+      {"detailSampleMaxError", &NavBuildSettings::detailSampleMaxError, 0, 100},
+  };
   NavBuildSettings nav;
-  nav.cellSize = r.Float("cellSize");
-  nav.cellHeight = r.Float("cellHeight");
-  nav.agentRadius = r.Float("agentRadius");
-  nav.agentHeight = r.Float("agentHeight");
-  nav.agentMaxClimb = r.Float("agentMaxClimb");
-  nav.agentMaxSlope = r.Float("agentMaxSlope");
+  for (const Range& range : kRanges) nav.*range.member = r.FloatInRange(range.key, range.min, range.max);
   const std::string partition = r.String("partition");
   if (partition == "watershed")
     nav.partition = NavPartition::Watershed;
@@ -126,12 +154,6 @@ NavBuildSettings ReadNavigation(const JsonReader& r) {
     nav.partition = NavPartition::Monotone;
   else
     r["partition"].Fail(fmt::format("expected \"watershed\" or \"monotone\", found \"{}\"", partition));
-  nav.regionMinArea = r.Float("regionMinArea");
-  nav.regionMergeArea = r.Float("regionMergeArea");
-  nav.edgeMaxLength = r.Float("edgeMaxLength");
-  nav.edgeMaxError = r.Float("edgeMaxError");
-  nav.detailSampleDistance = r.Float("detailSampleDistance");
-  nav.detailSampleMaxError = r.Float("detailSampleMaxError");
   // The navigation module names the first bad field itself.
   if (const std::string problem = ValidateNavBuildSettings(nav); !problem.empty()) r.Fail(problem);
   return nav;
@@ -140,8 +162,8 @@ NavBuildSettings ReadNavigation(const JsonReader& r) {
 StageCameraTuning ReadStageCamera(const JsonReader& r) {
   r.ExpectOnly({"nearClip", "farClip", "clearColor"});
   StageCameraTuning camera;
-  camera.nearClip = Positive(r, "nearClip");
-  camera.farClip = Positive(r, "farClip");
+  camera.nearClip = Positive(r, "nearClip", 100);
+  camera.farClip = Positive(r, "farClip", 100000);
   if (camera.farClip <= camera.nearClip)
     r["farClip"].Fail(
         fmt::format("expected a distance beyond nearClip ({}), found {}", camera.nearClip, camera.farClip));
@@ -152,19 +174,25 @@ StageCameraTuning ReadStageCamera(const JsonReader& r) {
 WaterTuning ReadWater(const JsonReader& r) {
   r.ExpectOnly({"center", "width", "length", "cellSize"});
   WaterTuning water;
-  water.center = r.Vector("center");
-  water.width = Positive(r, "width");
-  water.length = Positive(r, "length");
-  water.cellSize = Positive(r, "cellSize");
+  water.center = r.VectorWithin("center", {10000, 100, 10000});
+  water.width = Positive(r, "width", 100000);
+  water.length = Positive(r, "length", 100000);
+  water.cellSize = r.FloatInRange("cellSize", 0.1f, 10000);
+  // The wave grid is built as one mesh: bound its cells, not only its sides.
+  constexpr float kMaxWaveCells = 1 << 20;
+  const float cells = std::ceil(water.width / water.cellSize) * std::ceil(water.length / water.cellSize);
+  if (cells > kMaxWaveCells)
+    r["cellSize"].Fail(fmt::format("expected at most {} wave cells (width / cellSize x length / cellSize), found {}",
+                                   kMaxWaveCells, cells));
   return water;
 }
 
 LightTuning ReadLight(const JsonReader& r) {
   r.ExpectOnly({"eulers", "color", "intensity", "ambientColor"});
   LightTuning light;
-  light.eulers = r.Vector("eulers");
+  light.eulers = r.VectorWithin("eulers", {kMaxAngle, kMaxAngle, kMaxAngle});
   light.color = ReadRgb(r["color"]);
-  light.intensity = r.FloatAtLeast("intensity", 0);
+  light.intensity = r.FloatInRange("intensity", 0, 100);
   light.ambientColor = ReadRgb(r["ambientColor"]);
   return light;
 }

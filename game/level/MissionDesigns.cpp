@@ -11,6 +11,13 @@ namespace hb {
 
 namespace {
 
+// The most elements of each list (docs/stage-format.md): far beyond any
+// campaign, and a level of more stages than kMaxStagesPerMission would take
+// long to build and longer to play.
+constexpr size_t kMaxMissionDesigns = 1000;
+constexpr size_t kMaxStagesPerMission = 16;
+constexpr size_t kMaxColorProfiles = 64;
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -66,8 +73,9 @@ LevelSetup ReadLevelSetup(const JsonReader& r) {
   LevelSetup setup;
   setup.name = r.String("name", "");
   const JsonReader stages = r["stageSetups"];
-  if (stages.Size() == 0) stages.Fail("expected at least one stage template name");
-  for (size_t i = 0; i < stages.Size(); ++i) {
+  const size_t count = stages.SizeAtMost(kMaxStagesPerMission);
+  if (count == 0) stages.Fail("expected at least one stage template name");
+  for (size_t i = 0; i < count; ++i) {
     std::string name = stages[i].AsString();
     if (name.empty()) stages[i].Fail("expected a stage template name, found an empty string");
     setup.stageSetups.push_back(std::move(name));
@@ -107,13 +115,15 @@ MissionDesigns ReadMissionDesigns(const JsonReader& root) {
 
   MissionDesigns designs;
   const JsonReader missions = root["missions"];
-  for (size_t i = 0; i < missions.Size(); ++i) designs.levelSetups.push_back(ReadLevelSetup(missions[i]));
+  const size_t missionCount = missions.SizeAtMost(kMaxMissionDesigns);
+  for (size_t i = 0; i < missionCount; ++i) designs.levelSetups.push_back(ReadLevelSetup(missions[i]));
   if (designs.levelSetups.size() < static_cast<size_t>(MissionDesigns::kMinDesigns))
     missions.Fail(
         fmt::format("expected at least {} mission designs (later missions cycle through designs 6 and up), found {}",
                     MissionDesigns::kMinDesigns, designs.levelSetups.size()));
   const JsonReader profiles = root["colorProfiles"];
-  for (size_t i = 0; i < profiles.Size(); ++i) designs.levelColorProfiles.push_back(ReadProfile(profiles[i]));
+  const size_t profileCount = profiles.SizeAtMost(kMaxColorProfiles);
+  for (size_t i = 0; i < profileCount; ++i) designs.levelColorProfiles.push_back(ReadProfile(profiles[i]));
   if (designs.levelColorProfiles.empty()) profiles.Fail("expected at least one colour profile");
   return designs;
 }

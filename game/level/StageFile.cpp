@@ -11,6 +11,43 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
+// ---- the ranges members are read in (docs/stage-format.md) -----------------
+// Wide enough for any stage an author lays out (a shipped stage spans about
+// 40 units), narrow enough that no value asks the level builder, the
+// navigation-mesh builder or the tree generator for unbounded work.
+
+constexpr float kReach = 500;          // |x| and |z| of any place, template coordinates
+constexpr float kHeightReach = 100;    // |y| of any place, and the tallest wall
+constexpr float kMinSize = 0.001f;     // the smallest: files keep three decimals
+constexpr float kMaxSize = 500;        // the largest width, length or box size
+constexpr float kMaxAngle = 720;       // |yaw|, |Euler angle|, |watch-range end|, degrees
+constexpr float kMaxTurnSpeed = 3600;  // degrees per second
+constexpr float kMaxInterval = 600;    // seconds a guard pauses between sweeps
+constexpr float kMaxMass = 10000;      // kilograms, a door panel
+// Tree spacing: a closer spacing plants thousands of trees per platform.
+constexpr float kMinTreeSpacing = 0.5f;
+constexpr float kMaxTreeSpacing = 100;
+constexpr float kMaxPlatformBorder = 50;
+
+// The most elements of each list.
+constexpr size_t kMaxPlatforms = 16;
+constexpr size_t kMaxPieces = 256;  // floors, walls, bushes
+constexpr size_t kMaxProps = 64;    // moveable walls, doors, rotating objects, sword pickups
+// A platform's border walls (four edges, each cut by its neighbours and a
+// bridge gap), a bridge's rails.
+constexpr size_t kMaxBoxes = 128;
+// Trees and tree walls: as many as the generator plants around kMaxPlatforms
+// platforms of kMaxSize x kMaxSize at kMinTreeSpacing (about 64,000).
+constexpr size_t kMaxTrees = 1 << 16;
+constexpr size_t kMaxWatcherSets = 32;  // of each kind
+constexpr size_t kMaxPatrolPoints = 64;
+
+JsonCodec<Vector3> Place() { return Within({kReach, kHeightReach, kReach}); }
+JsonCodec<Vector3> Eulers() { return Within({kMaxAngle, kMaxAngle, kMaxAngle}); }
+JsonCodec<float> Coordinate() { return Between(-kReach, kReach); }
+JsonCodec<float> Angle() { return Between(-kMaxAngle, kMaxAngle); }
+JsonCodec<float> Length() { return Between(kMinSize, kMaxSize); }
+
 // ---- the opening members --------------------------------------------------
 
 void CheckFormat(const JsonReader& root, const char* format, int version) {
@@ -35,8 +72,10 @@ std::string CheckName(const JsonReader& root, const std::string& expectedName) {
 JsonCodec<Vector3> PositiveSize() {
   return {[](const JsonReader& r) {
             const Vector3 size = r.AsVector3();
-            if (!(size.x > 0 && size.y > 0 && size.z > 0))
-              r.Fail(fmt::format("expected three sizes greater than 0, found [{}, {}, {}]", size.x, size.y, size.z));
+            const auto fits = [](float length) { return length >= kMinSize && length <= kMaxSize; };
+            if (!(fits(size.x) && fits(size.y) && fits(size.z)))
+              r.Fail(fmt::format("expected three sizes from {} to {}, found [{}, {}, {}]", kMinSize, kMaxSize, size.x,
+                                 size.y, size.z));
             return size;
           },
           Plain<Vector3>().write};
@@ -44,7 +83,7 @@ JsonCodec<Vector3> PositiveSize() {
 
 JsonCodec<Vector3> Direction() {
   return {[](const JsonReader& r) {
-            const Vector3 direction = r.AsVector3();
+            const Vector3 direction = r.AsVector3Within({kMaxSize, kMaxSize, kMaxSize});
             if (glm::length(direction) < 1e-4f) r.Fail("expected a direction (not all zeros)");
             return direction;
           },
@@ -54,8 +93,8 @@ JsonCodec<Vector3> Direction() {
 // A list that must hold at least one element; a missing list holds none.
 template <typename Owner, typename Element>
 JsonField<Owner> AtLeastOne(std::string_view key, std::vector<Element> Owner::*member, JsonCodec<Element> element,
-                            std::string_view what) {
-  JsonField<Owner> field = Optional(key, member, ListOf(element));
+                            size_t maxCount, std::string_view what) {
+  JsonField<Owner> field = Optional(key, member, ListOf(element, maxCount));
   field.read = [key, member, what, read = field.read](const JsonReader& r, Owner& owner) {
     read(r, owner);
     if ((owner.*member).empty()) r.Fail(key, fmt::format("expected at least one {}", what));
@@ -70,8 +109,8 @@ JsonField<DoorData> Limits(std::string_view key, float DoorData::*min, float Doo
             const std::optional<JsonReader> limits = r.Optional(key);
             if (!limits) return;
             if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
-            door.*min = (*limits)[size_t{0}].AsFloat();
-            door.*max = (*limits)[size_t{1}].AsFloat();
+            door.*min = (*limits)[size_t{0}].AsFloatInRange(-kMaxAngle, kMaxAngle);
+            door.*max = (*limits)[size_t{1}].AsFloatInRange(-kMaxAngle, kMaxAngle);
             if (door.*min > door.*max)
               limits->Fail(fmt::format("expected min <= max, found [{}, {}]", door.*min, door.*max));
           },
@@ -96,7 +135,7 @@ JsonField<StageTemplate> PlatformIndex(std::string_view key, int StageTemplate::
 template <typename Set>
 JsonField<StageTemplate> WatcherSets(JsonFields<Set> fields) {
   const std::string_view key = Set::kFileKey;
-  const JsonCodec<std::vector<Set>> list = ListOf(Object(std::move(fields)));
+  const JsonCodec<std::vector<Set>> list = ListOf(Object(std::move(fields)), kMaxWatcherSets);
   return {{key},
           [key, list](const JsonReader& r, StageTemplate& stage) {
             if (!r.Has(key)) return;
@@ -114,10 +153,10 @@ JsonField<StageTemplate> WatcherSets(JsonFields<Set> fields) {
 // x, z, width and length, on the object of the platform, floor, wall or bush itself.
 const JsonFields<GroundRect>& RectFields() {
   static const JsonFields<GroundRect> fields = {
-      Required("x", &GroundRect::x),
-      Required("z", &GroundRect::z),
-      Required("width", &GroundRect::width, Above(0)),
-      Required("length", &GroundRect::length, Above(0)),
+      Required("x", &GroundRect::x, Coordinate()),
+      Required("z", &GroundRect::z, Coordinate()),
+      Required("width", &GroundRect::width, Length()),
+      Required("length", &GroundRect::length, Length()),
   };
   return fields;
 }
@@ -126,7 +165,7 @@ const JsonFields<GroundRect>& RectFields() {
 const JsonFields<BoxData>& BoxFields() {
   static const JsonFields<BoxData> fields = {
       OptionalAlwaysWritten("name", &BoxData::name),
-      Required("center", &BoxData::center),
+      Required("center", &BoxData::center, Place()),
       OptionalAlwaysWritten("size", &BoxData::size, PositiveSize()),
   };
   return fields;
@@ -136,16 +175,16 @@ JsonCodec<BoxData> Box(std::string defaultName) { return Object(BoxFields(), Box
 
 const JsonFields<MarkerData>& MarkerFields() {
   static const JsonFields<MarkerData> fields = {
-      Required("position", &MarkerData::position),
-      Optional("yaw", &MarkerData::yaw),
+      Required("position", &MarkerData::position, Place()),
+      Optional("yaw", &MarkerData::yaw, Angle()),
   };
   return fields;
 }
 
 const JsonFields<StageCamData>& StageCamFields() {
   static const JsonFields<StageCamData> fields = {
-      Required("position", &StageCamData::position),
-      Required("eulers", &StageCamData::eulers),
+      Required("position", &StageCamData::position, Within({kReach, kReach, kReach})),
+      Required("eulers", &StageCamData::eulers, Eulers()),
   };
   return fields;
 }
@@ -153,7 +192,8 @@ const JsonFields<StageCamData>& StageCamFields() {
 const JsonFields<PlatformData>& PlatformFields() {
   static const JsonFields<PlatformData> fields = {
       Inline(&PlatformData::rect, RectFields()),
-      OptionalAlwaysWritten("borderColliders", &PlatformData::borderColliders, ListOf(Box("BorderCollider"))),
+      OptionalAlwaysWritten("borderColliders", &PlatformData::borderColliders,
+                            ListOf(Box("BorderCollider"), kMaxBoxes)),
   };
   return fields;
 }
@@ -166,7 +206,7 @@ const JsonFields<FloorData>& FloorFields() {
 const JsonFields<WallData>& WallFields() {
   static const JsonFields<WallData> fields = {
       Inline(&WallData::rect, RectFields()),
-      Optional("height", &WallData::height, Above(0)),
+      Optional("height", &WallData::height, Between(kMinSize, kHeightReach)),
   };
   return fields;
 }
@@ -178,51 +218,51 @@ const JsonFields<BushData>& BushFields() {
 
 const JsonFields<MoveableWallData>& MoveableWallFields() {
   static const JsonFields<MoveableWallData> fields = {
-      Required("position", &MoveableWallData::position),
-      Optional("yaw", &MoveableWallData::yaw),
+      Required("position", &MoveableWallData::position, Place()),
+      Optional("yaw", &MoveableWallData::yaw, Angle()),
       Optional("size", &MoveableWallData::size, PositiveSize()),
-      Optional("holdingPosition", &MoveableWallData::holdingPosition),
-      Optional("holdingEulers", &MoveableWallData::holdingEulers),
-      Optional("posY", &MoveableWallData::posY),
+      Optional("holdingPosition", &MoveableWallData::holdingPosition, Place()),
+      Optional("holdingEulers", &MoveableWallData::holdingEulers, Eulers()),
+      Optional("posY", &MoveableWallData::posY, Between(-kHeightReach, kHeightReach)),
   };
   return fields;
 }
 
 const JsonFields<DoorData>& DoorFields() {
   static const JsonFields<DoorData> fields = {
-      Required("position", &DoorData::position),
-      Optional("yaw", &DoorData::yaw),
+      Required("position", &DoorData::position, Place()),
+      Optional("yaw", &DoorData::yaw, Angle()),
       Optional("size", &DoorData::size, PositiveSize()),
-      Required("hingeAnchor", &DoorData::hingeAnchor),
+      Required("hingeAnchor", &DoorData::hingeAnchor, Place()),
       Optional("hingeAxis", &DoorData::hingeAxis, Direction()),
       Limits("limits", &DoorData::limitMin, &DoorData::limitMax),
-      Optional("centerOfMass", &DoorData::centerOfMass),
-      Optional("mass", &DoorData::mass, Above(0)),
+      Optional("centerOfMass", &DoorData::centerOfMass, Place()),
+      Optional("mass", &DoorData::mass, Between(kMinSize, kMaxMass)),
   };
   return fields;
 }
 
 const JsonFields<RotatingObjectData>& RotatingObjectFields() {
   static const JsonFields<RotatingObjectData> fields = {
-      Required("position", &RotatingObjectData::position),
-      Optional("eulers", &RotatingObjectData::eulers),
+      Required("position", &RotatingObjectData::position, Place()),
+      Optional("eulers", &RotatingObjectData::eulers, Eulers()),
       Optional("size", &RotatingObjectData::size, PositiveSize()),
       Optional("shape", &RotatingObjectData::shape, OneOf({"box", "cylinder"})),
       Optional("axis", &RotatingObjectData::axis,
                Named<RotatingAxis>({{"X", RotatingAxis::X}, {"Y", RotatingAxis::Y}, {"Z", RotatingAxis::Z}})),
       Optional("clockwise", &RotatingObjectData::clockwise),
-      Optional("rotationSpeed", &RotatingObjectData::rotationSpeed, AtLeast(0)),
+      Optional("rotationSpeed", &RotatingObjectData::rotationSpeed, Between(0, kMaxTurnSpeed)),
   };
   return fields;
 }
 
 const JsonFields<GirlData>& GirlFields() {
   static const JsonFields<GirlData> fields = {
-      Required("position", &GirlData::position),
-      Optional("yaw", &GirlData::yaw),
-      Optional("holdingPosition", &GirlData::holdingPosition),
-      Optional("holdingEulers", &GirlData::holdingEulers),
-      Optional("posY", &GirlData::posY),
+      Required("position", &GirlData::position, Place()),
+      Optional("yaw", &GirlData::yaw, Angle()),
+      Optional("holdingPosition", &GirlData::holdingPosition, Place()),
+      Optional("holdingEulers", &GirlData::holdingEulers, Eulers()),
+      Optional("posY", &GirlData::posY, Between(-kHeightReach, kHeightReach)),
   };
   return fields;
 }
@@ -230,8 +270,8 @@ const JsonFields<GirlData>& GirlFields() {
 const JsonFields<TreeData>& TreeFields() {
   static const JsonFields<TreeData> fields = {
       Required("name", &TreeData::name),
-      Required("x", &TreeData::x),
-      Required("z", &TreeData::z),
+      Required("x", &TreeData::x, Coordinate()),
+      Required("z", &TreeData::z, Coordinate()),
       Required("mesh", &TreeData::mesh, InRange(0, 1 << 20)),
   };
   return fields;
@@ -239,10 +279,10 @@ const JsonFields<TreeData>& TreeFields() {
 
 const JsonFields<TreeSetupData>& TreeSetupFields() {
   static const JsonFields<TreeSetupData> fields = {
-      Required("minD", &TreeSetupData::minD, Above(0)),
-      Required("platformBorder", &TreeSetupData::platformBorder, AtLeast(0)),
-      OptionalAlwaysWritten("trees", &TreeSetupData::trees, ListOf(Object(TreeFields()))),
-      OptionalAlwaysWritten("colliders", &TreeSetupData::colliders, ListOf(Box("TreeCollider"))),
+      Required("minD", &TreeSetupData::minD, Between(kMinTreeSpacing, kMaxTreeSpacing)),
+      Required("platformBorder", &TreeSetupData::platformBorder, Between(0, kMaxPlatformBorder)),
+      OptionalAlwaysWritten("trees", &TreeSetupData::trees, ListOf(Object(TreeFields()), kMaxTrees)),
+      OptionalAlwaysWritten("colliders", &TreeSetupData::colliders, ListOf(Box("TreeCollider"), kMaxTrees)),
   };
   return fields;
 }
@@ -252,18 +292,18 @@ const JsonFields<EnvironmentData>& EnvironmentFields() {
   static const JsonFields<Env> fields = {
       Required("treeMeshIndex", &Env::treeMeshIndex, InRange(0, 1 << 20)),
       Required("stageCam", &Env::stageCam, Object(StageCamFields())),
-      AtLeastOne("platforms", &Env::platforms, Object(PlatformFields()), "platform"),
-      Optional("floors", &Env::floors, ListOf(Object(FloorFields()))),
-      Optional("walls", &Env::walls, ListOf(Object(WallFields()))),
-      Optional("bushes", &Env::bushes, ListOf(Object(BushFields()))),
-      Optional("moveableWalls", &Env::moveableWalls, ListOf(Object(MoveableWallFields()))),
-      Optional("doors", &Env::doors, ListOf(Object(DoorFields()))),
-      Optional("rotatingObjects", &Env::rotatingObjects, ListOf(Object(RotatingObjectFields()))),
+      AtLeastOne("platforms", &Env::platforms, Object(PlatformFields()), kMaxPlatforms, "platform"),
+      Optional("floors", &Env::floors, ListOf(Object(FloorFields()), kMaxPieces)),
+      Optional("walls", &Env::walls, ListOf(Object(WallFields()), kMaxPieces)),
+      Optional("bushes", &Env::bushes, ListOf(Object(BushFields()), kMaxPieces)),
+      Optional("moveableWalls", &Env::moveableWalls, ListOf(Object(MoveableWallFields()), kMaxProps)),
+      Optional("doors", &Env::doors, ListOf(Object(DoorFields()), kMaxProps)),
+      Optional("rotatingObjects", &Env::rotatingObjects, ListOf(Object(RotatingObjectFields()), kMaxProps)),
       Required("end", &Env::end, Object(MarkerFields())),
       Optional("girl", &Env::girl, Object(GirlFields())),
       Optional("merchant", &Env::merchant, Object(MarkerFields())),
       Optional("skinModel", &Env::skinModel, Object(MarkerFields())),
-      Optional("weaponPlacements", &Env::weaponPlacements, ListOf(Plain<Vector3>())),
+      Optional("weaponPlacements", &Env::weaponPlacements, ListOf(Place(), kMaxProps)),
       Required("treeSetup", &Env::treeSetup, Object(TreeSetupFields())),
   };
   return fields;
@@ -271,32 +311,33 @@ const JsonFields<EnvironmentData>& EnvironmentFields() {
 
 const JsonFields<PatrolPointData>& PatrolPointFields() {
   static const JsonFields<PatrolPointData> fields = {
-      Required("position", &PatrolPointData::localPosition),
+      Required("position", &PatrolPointData::localPosition, Place()),
       Optional("isSpawnPoint", &PatrolPointData::isSpawnPoint),
       Optional("isStopPoint", &PatrolPointData::isStopPoint),
       Optional("isClockwiseFirst", &PatrolPointData::isClockwiseFirst),
-      Optional("interval", &PatrolPointData::interval, AtLeast(0)),
+      Optional("interval", &PatrolPointData::interval, Between(0, kMaxInterval)),
       Optional("turns", &PatrolPointData::turns, InRange(0, 1000)),
-      Optional("angle1", &PatrolPointData::angle1),
-      Optional("angle2", &PatrolPointData::angle2),
+      Optional("angle1", &PatrolPointData::angle1, Angle()),
+      Optional("angle2", &PatrolPointData::angle2, Angle()),
   };
   return fields;
 }
 
 const JsonFields<GuardSetData>& GuardSetFields() {
   static const JsonFields<GuardSetData> fields = {
-      Required("position", &GuardSetData::position),
-      Optional("guardYaw", &GuardSetData::guardYaw),
-      OptionalAlwaysWritten("patrolPoints", &GuardSetData::patrolPoints, ListOf(Object(PatrolPointFields()))),
+      Required("position", &GuardSetData::position, Place()),
+      Optional("guardYaw", &GuardSetData::guardYaw, Angle()),
+      OptionalAlwaysWritten("patrolPoints", &GuardSetData::patrolPoints,
+                            ListOf(Object(PatrolPointFields()), kMaxPatrolPoints)),
   };
   return fields;
 }
 
 const JsonFields<MachineGunSetData>& MachineGunSetFields() {
   static const JsonFields<MachineGunSetData> fields = {
-      Required("position", &MachineGunSetData::position),
-      Required("angle1", &MachineGunSetData::angle1),
-      Required("angle2", &MachineGunSetData::angle2),
+      Required("position", &MachineGunSetData::position, Place()),
+      Required("angle1", &MachineGunSetData::angle1, Angle()),
+      Required("angle2", &MachineGunSetData::angle2, Angle()),
       Optional("clockwiseFirst", &MachineGunSetData::clockwiseFirst),
   };
   return fields;
@@ -304,14 +345,14 @@ const JsonFields<MachineGunSetData>& MachineGunSetFields() {
 
 const JsonFields<SecurityCameraData>& SecurityCameraFields() {
   static const JsonFields<SecurityCameraData> fields = {
-      Required("position", &SecurityCameraData::position),
+      Required("position", &SecurityCameraData::position, Place()),
       Optional("scale", &SecurityCameraData::localScale, PositiveSize()),
-      Optional("heading", &SecurityCameraData::heading),
-      Required("angle1", &SecurityCameraData::angle1),
-      Required("angle2", &SecurityCameraData::angle2),
+      Optional("heading", &SecurityCameraData::heading, Angle()),
+      Required("angle1", &SecurityCameraData::angle1, Angle()),
+      Required("angle2", &SecurityCameraData::angle2, Angle()),
       Optional("clockwiseFirst", &SecurityCameraData::clockwiseFirst),
-      Optional("rotationSpeed", &SecurityCameraData::rotationSpeed, Above(0)),
-      Optional("rotationSpeedAlert", &SecurityCameraData::rotationSpeedAlert, Above(0)),
+      Optional("rotationSpeed", &SecurityCameraData::rotationSpeed, Between(kMinSize, kMaxTurnSpeed)),
+      Optional("rotationSpeedAlert", &SecurityCameraData::rotationSpeedAlert, Between(kMinSize, kMaxTurnSpeed)),
   };
   return fields;
 }
@@ -332,11 +373,11 @@ const JsonFields<StageTemplate>& StageFields() {
 // After the opening format, version and name.
 const JsonFields<BridgeTemplate>& BridgeFields() {
   static const JsonFields<BridgeTemplate> fields = {
-      Required("length", &BridgeTemplate::length, Above(0)),
-      Required("width", &BridgeTemplate::width, Above(0)),
-      Required("expandAmount", &BridgeTemplate::expandAmount, AtLeast(0)),
-      Required("wallThickness", &BridgeTemplate::wallThickness, Above(0)),
-      OptionalAlwaysWritten("sideColliders", &BridgeTemplate::sideColliders, ListOf(Box("SideCollider"))),
+      Required("length", &BridgeTemplate::length, Length()),
+      Required("width", &BridgeTemplate::width, Length()),
+      Required("expandAmount", &BridgeTemplate::expandAmount, Between(0, kMaxSize)),
+      Required("wallThickness", &BridgeTemplate::wallThickness, Length()),
+      OptionalAlwaysWritten("sideColliders", &BridgeTemplate::sideColliders, ListOf(Box("SideCollider"), kMaxBoxes)),
       Required("trigger", &BridgeTemplate::trigger, Box("Trigger")),
       Optional("colliderS", &BridgeTemplate::colliderS, Box("ColliderS")),
       Optional("colliderN", &BridgeTemplate::colliderN, Box("ColliderN")),
@@ -412,12 +453,12 @@ std::string StageTemplateText(const StageTemplate& stage) { return WriteJsonText
 std::string BridgeTemplateText(const BridgeTemplate& bridge) { return WriteJsonText(BridgeTemplateToJson(bridge)); }
 
 nlohmann::ordered_json GeneratedPartsToJson(const StageTemplate& stage) {
-  const JsonCodec<std::vector<BoxData>> boxes = ListOf(Object(BoxFields()));
+  const JsonCodec<std::vector<BoxData>> boxes = ListOf(Object(BoxFields()), kMaxTrees);
   ojson j;
   ojson borders = ojson::array();
   for (const PlatformData& p : stage.environment.platforms) borders.push_back(boxes.write(p.borderColliders));
   j["borderColliders"] = std::move(borders);
-  j["trees"] = ListOf(Object(TreeFields())).write(stage.environment.treeSetup.trees);
+  j["trees"] = ListOf(Object(TreeFields()), kMaxTrees).write(stage.environment.treeSetup.trees);
   j["treeColliders"] = boxes.write(stage.environment.treeSetup.colliders);
   return nlohmann::ordered_json::parse(WriteJsonText(j));  // compare at file precision
 }

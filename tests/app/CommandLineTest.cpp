@@ -20,7 +20,7 @@ const std::string& SomeFile() {
   return file;
 }
 
-ParseResult Parse(std::vector<std::string> args) {
+ParseResult Parse(std::vector<std::string> args, std::string* errors = nullptr) {
   args.insert(args.begin(), "hushblade");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -28,7 +28,8 @@ ParseResult Parse(std::vector<std::string> args) {
   testing::internal::CaptureStderr();
   ParseResult result = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
   testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  if (errors != nullptr) *errors = printed;
   return result;
 }
 
@@ -128,6 +129,41 @@ TEST(CommandLineTest, TheGraphicsLevelIsAWholeNumberFromZeroToFour) {
 TEST(CommandLineTest, StatisticsAreAskedForByAFlag) {
   EXPECT_FALSE(Parse({}).options->stats);
   EXPECT_TRUE(Parse({"--stats"}).options->stats);
+}
+
+TEST(CommandLineTest, EveryNumberOutsideItsRangeIsRefusedWithTheRange) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"--seconds", "inf"}, "expected a number greater than 0 and at most 1000000, got 'inf'"},
+      {{"--seconds", "1e300"}, "expected a number greater than 0 and at most 1000000, got '1e300'"},
+      {{"--seconds", "nan"}, "got 'nan'"},
+      {{"--frames", "0"}, "expected a whole number from 1 to 100000000, got '0'"},
+      {{"--frames", "99999999999999999999"}, "from 1 to 100000000"},
+      {{"--level", "2147483647"}, "expected a whole number from 1 to 1000000, got '2147483647'"},
+      {{"--level", "0"}, "from 1 to 1000000"},
+      {{"--autoplay", "--missions", "1000001"}, "from 1 to 1000000"},
+      {{"--autoplay", "--stall-seconds", "1e999"}, "greater than 0 and at most 1000000"},
+      {{"--seed", "4294967296"}, "expected a whole number from 0 to 4294967295, got '4294967296'"},
+      {{"--seed", "-1"}, "from 0 to 4294967295"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    const ParseResult r = Parse(c.args, &errors);
+    EXPECT_FALSE(r.options) << c.args[1];
+    EXPECT_NE(r.exitCode, 0) << c.args[1];
+    EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
+  }
+  const ParseResult edges = Parse({"--seconds", "1000000", "--frames", "100000000", "--level", "1000000", "--seed",
+                                   "4294967295", "--autoplay", "--missions", "1", "--stall-seconds", "0.5"});
+  ASSERT_TRUE(edges.options);
+  EXPECT_DOUBLE_EQ(*edges.options->seconds, 1e6);
+  EXPECT_EQ(*edges.options->frames, 100000000);
+  EXPECT_EQ(*edges.options->level, 1000000);
+  EXPECT_EQ(edges.options->seed, 4294967295u);
+  EXPECT_DOUBLE_EQ(edges.options->stallSeconds, 0.5);
 }
 
 }  // namespace

@@ -45,13 +45,20 @@ TEST_F(InputScriptTest, FeedsTimedInputsOnTheirFrames) {
 }
 
 TEST(InputScriptParseTest, BadScriptsNameTheEntryAndTheField) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, const char*> cases[] = {
       {R"({"at": 1})", "s.json: expected a JSON list"},
       {R"([{"pointerDown": [1, 2]}])", "s.json: [0].at: expected a time"},
       {R"([{"at": 2, "key": "C"}, {"at": 1, "key": "C"}])", "s.json: [1].at: expected times in order"},
       {R"([{"at": 0, "pointerDown": [1]}])", "s.json: [0].pointerDown: expected [x, y]"},
       {R"([{"at": 0, "key": "Shift"}])", "s.json: [0].key: expected a key name"},
       {R"([{"at": 0, "jump": true}])", "s.json: [0]: expected one of"},
+      {R"([{"at": 1e999, "key": "C"}])",
+       "s.json: expected a JSON list of timed inputs: [0].at: expected a number a "
+       "double can hold"},
+      {R"([{"at": 0, "pointerDown": [1e300, 2]}])",
+       "s.json: [0].pointerDown: expected [x, y] in window pixels, "
+       "each from -100000 to 100000"},
+      {std::string(200000, '[') + std::string(200000, ']'), "s.json: expected a JSON list of timed inputs: "},
   };
   for (const auto& [json, message] : cases) {
     std::string error;

@@ -34,11 +34,19 @@ TEST(Tuning, ADamagedFileNamesTheFieldAndWhatWasExpected) {
            {R"("speed":4)", R"("speed":"fast")", "hero.speed", "number"},
            {R"("speed":4)", R"("sped":4)", "hero.sped", "unknown member"},
            {R"("partition":"watershed")", R"("partition":"voxels")", "navigation.partition", "monotone"},
-           {R"("cellSize":0.2)", R"("cellSize":-1)", "navigation", "cellSize"},
+           {R"("cellSize":0.2)", R"("cellSize":-1)", "navigation.cellSize", "from 0.05 to 10"},
            {R"("clearColor":"#8CC8E6")", R"("clearColor":"blue")", "stageCamera.clearColor", "#RRGGBB"},
            {R"("farClip":300)", R"("farClip":0.5)", "stageCamera.farClip", "nearClip"},
            {R"("dropAngles":[0,60,120,180,240,300])", R"("dropAngles":[])", "moneyDrop.dropAngles", "at least one"},
            {R"("version":1)", R"("version":2)", "version", "version 1"},
+           // Each number has its range: no hero crosses a stage in one frame.
+           {R"("speed":4)", R"("speed":1e30)", "hero.speed", "greater than 0 and at most 100, found 1e+30"},
+           {R"("radius":120)", R"("radius":1e9)", "joystick.radius", "at most 4096"},
+           {R"("offsetStart":[2.5,-0.6,-2])", R"("offsetStart":[2.5,-0.6,-1e20])", "vehicle.offsetStart",
+            "z from -100 to 100"},
+           {R"("dropAngles":[0,60,120,180,240,300])", R"("dropAngles":[0,1e10])", "moneyDrop.dropAngles[1]",
+            "from -360 to 360"},
+           {R"("cellSize":2.5)", R"("cellSize":0.2)", "water[0].cellSize", "at most 1048576 wave cells"},
        }) {
     const nlohmann::json document = JsonReader::ParseText(Edited(c.from, c.to), "tuning.json");
     try {
@@ -49,6 +57,17 @@ TEST(Tuning, ADamagedFileNamesTheFieldAndWhatWasExpected) {
       EXPECT_EQ(error.Path(), c.path) << c.to << ": " << error.what();
       EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
     }
+  }
+}
+
+TEST(Tuning, ANumberBeyondADoubleIsRefusedAtItsField) {
+  try {
+    JsonReader::ParseText(Edited(R"("bodyMass":60)", R"("bodyMass":1e999)"), "tuning.json");
+    ADD_FAILURE() << "1e999 accepted";
+  } catch (const JsonError& error) {
+    EXPECT_EQ(error.File(), "tuning.json");
+    EXPECT_EQ(error.Path(), "hero.bodyMass");
+    EXPECT_NE(error.Problem().find("expected a number a double can hold"), std::string::npos) << error.what();
   }
 }
 

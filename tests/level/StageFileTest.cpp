@@ -37,9 +37,12 @@ TEST(StageFile, MalformedTemplatesNameTheFileTheFieldAndTheExpectation) {
       {"unknown_member.json", "guardSets[0].patrolPoints[1].isStopPiont", "unknown member; expected one of: position"},
       {"bad_version.json", "version", "expected version 1"},
       {"platform_index.json", "endPlatformIndex", "expected an integer from 0 to 1, found 3"},
-      {"negative_width.json", "environment.walls[1].width", "expected a number greater than 0, found -1"},
+      {"negative_width.json", "environment.walls[1].width", "expected a number from 0.001 to 500, found -1"},
       {"short_vector.json", "securityCameras[0].position", "expected an array of three numbers"},
       {"syntax_error.json", "", "syntax error at line 7"},
+      {"number_overflow.json", "guardSets[0].patrolPoints[1].interval",
+       "expected a number a double can hold (at most about 1.8e308 in size), found 1e999 at line 25"},
+      {"wide_platform.json", "environment.platforms[0].width", "from 0.001 to 500, found 1e+38"},
       {"missing.json", "", "cannot be opened"},
   };
   for (const LoadFailure& c : cases) {
@@ -133,14 +136,14 @@ TEST(StageFile, EveryCheckOfAMemberNamesItsPathAndTheExpectation) {
     const char* expected;
   };
   const Patch cases[] = {
-      {"/environment/doors/0/mass", 0, "environment.doors[0].mass", "expected a number greater than 0, found 0"},
-      {"/securityCameras/0/rotationSpeedAlert", -2, "securityCameras[0].rotationSpeedAlert", "greater than 0"},
+      {"/environment/doors/0/mass", 0, "environment.doors[0].mass", "expected a number from 0.001 to 10000, found 0"},
+      {"/securityCameras/0/rotationSpeedAlert", -2, "securityCameras[0].rotationSpeedAlert", "from 0.001 to 3600"},
       {"/environment/rotatingObjects/0/rotationSpeed", -1, "environment.rotatingObjects[0].rotationSpeed",
-       "expected a number of at least 0, found -1"},
+       "expected a number from 0 to 3600, found -1"},
       {"/environment/treeMeshIndex", -1, "environment.treeMeshIndex",
        "expected an integer from 0 to 1048576, found -1"},
       {"/guardSets/0/patrolPoints/1/turns", 1001, "guardSets[0].patrolPoints[1].turns", "from 0 to 1000, found 1001"},
-      {"/environment/moveableWalls/0/size", {1, 0, 1}, "environment.moveableWalls[0].size", "sizes greater than 0"},
+      {"/environment/moveableWalls/0/size", {1, 0, 1}, "environment.moveableWalls[0].size", "sizes from 0.001 to 500"},
       {"/environment/treeSetup/colliders/0/size", {1, 1, -1}, "environment.treeSetup.colliders[0].size", "[1, 1, -1]"},
       {"/environment/doors/0/hingeAxis", {0, 0, 0}, "environment.doors[0].hingeAxis", "expected a direction"},
       {"/environment/doors/0/limits", {10}, "environment.doors[0].limits", "expected [min, max] in degrees"},
@@ -155,6 +158,13 @@ TEST(StageFile, EveryCheckOfAMemberNamesItsPathAndTheExpectation) {
        "unknown member; expected one of: x, z, width, length"},
       {"/environment/girl/yaw", "left", "environment.girl.yaw", "expected a number, found a string"},
       {"/format", "hushblade-bridge", "format", "expected \"hushblade-stage\", found \"hushblade-bridge\""},
+      // Every number has a range, so no value asks the builders for unbounded work.
+      {"/environment/platforms/0/width", 1e38, "environment.platforms[0].width", "from 0.001 to 500, found 1e+38"},
+      {"/environment/treeSetup/minD", 0.01, "environment.treeSetup.minD", "from 0.5 to 100, found 0.01"},
+      {"/guardSets/0/patrolPoints/1/interval", 1e9, "guardSets[0].patrolPoints[1].interval", "from 0 to 600"},
+      {"/securityCameras/0/position", {5, 2.5, -1e6}, "securityCameras[0].position", "z from -500 to 500"},
+      {"/environment/stageCam/eulers", {60, 0, 1e30}, "environment.stageCam.eulers", "from -720 to 720"},
+      {"/environment/doors/0/limits", {-1e30, 10}, "environment.doors[0].limits[0]", "from -720 to 720"},
   };
   const nlohmann::json original = JsonReader::ParseFile(Fixture(kEveryMember));
   for (const Patch& c : cases) {
@@ -259,6 +269,27 @@ TEST(JsonWriter, PrintsNumbersShortAndStable) {
   EXPECT_EQ(WriteJsonText(short_array), "[1.5, 2, 3.25]\n");
 }
 
+TEST(StageFile, ListsHoldAtMostTheirDocumentedCount) {
+  nlohmann::json document = JsonReader::ParseFile(Fixture(kEveryMember));
+  document["guardSets"] = std::vector<nlohmann::json>(2000, document["guardSets"][0]);
+  const JsonError error = FailureOf([&] { ReadStageTemplate(JsonReader(document, kEveryMember), "every_member"); });
+  EXPECT_EQ(error.Path(), "guardSets");
+  EXPECT_NE(error.Problem().find("expected at most 32 elements, found 2000"), std::string::npos) << error.what();
+}
+
+TEST(StageFile, NestingBeyondTheLimitIsRefusedWithoutRecursingIntoIt) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "hushblade_deep_stage.json";
+  {
+    std::ofstream out(file);
+    out << std::string(200000, '[') << std::string(200000, ']');
+  }
+  const JsonError error = FailureOf([&] { LoadStageTemplate(file); });
+  std::filesystem::remove(file);
+  EXPECT_EQ(error.File(), file.string());
+  EXPECT_NE(error.Problem().find("expected arrays and objects nested at most 64 deep"), std::string::npos)
+      << error.what();
+}
+
 TEST(MissionDesigns, ReadsDesignsAndProfiles) {
   const MissionDesigns designs = LoadMissionDesigns(Fixture("missions_ok.json"));
   ASSERT_EQ(designs.levelSetups.size(), 6u);
@@ -282,12 +313,21 @@ TEST(MissionDesigns, MalformedFilesNameTheFileTheFieldAndTheExpectation) {
       {"missions_bad_texture.json", "colorProfiles[0].floorMat.texture",
        "expected a texture name (tiles, speckle), found \"marble\""},
       {"missions_empty_design.json", "missions[3].stageSetups", "expected at least one stage template name"},
+      {"missions_overflow.json", "colorProfiles[0].treeMesh", "expected a number a double can hold"},
   };
   for (const LoadFailure& c : cases) {
     const JsonError error = FailureOf([&] { LoadMissionDesigns(Fixture(c.file)); });
     EXPECT_EQ(error.Path(), c.path) << c.file;
     EXPECT_NE(error.Problem().find(c.expected), std::string::npos) << c.file << ": " << error.what();
   }
+}
+
+TEST(MissionDesigns, ADesignHoldsAtMostSixteenStages) {
+  nlohmann::json document = JsonReader::ParseFile(Fixture("missions_ok.json"));
+  document["missions"][0]["stageSetups"] = std::vector<std::string>(17, "tiny_stage");
+  const JsonError error = FailureOf([&] { ReadMissionDesigns(JsonReader(document, "missions_ok.json")); });
+  EXPECT_EQ(error.Path(), "missions[0].stageSetups");
+  EXPECT_NE(error.Problem().find("expected at most 16 elements, found 17"), std::string::npos) << error.what();
 }
 
 }  // namespace

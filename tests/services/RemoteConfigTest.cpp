@@ -154,6 +154,15 @@ TEST_F(RemoteConfigTest, WithoutAFileInTheDataFolderTheFetchSucceedsWithTheDefau
   EXPECT_TRUE(log.Contains("Fetch completed successfully!"));
 }
 
+TEST_F(RemoteConfigTest, ANumberBeyondADoubleOnTheWorkerFailsTheFetchAndTheDefaultsArePublished) {
+  WriteFile(dataFolder / "remote_config.json", R"({"fov_angle": 95, "fov_radius": 1e999})");
+  InstallLocalServices(engine, {});
+  BuildServices();
+  EXPECT_EQ(WaitForPublication(), kDefaults);
+  EXPECT_TRUE(log.Contains("fov_radius: expected a number a double can hold"));
+  EXPECT_TRUE(log.Contains("Fetch encountered an error."));
+}
+
 TEST_F(RemoteConfigTest, AMissingNamedFileFailsTheFetch) {
   ServiceSettings settings;
   settings.remoteConfigFile = dataFolder / "absent.json";
@@ -168,7 +177,10 @@ TEST_F(RemoteConfigTest, AFileThatIsNotAnObjectOfValuesFailsTheFetch) {
   const std::filesystem::path file = dataFolder / "remote_config.json";
   for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
            {R"({"fov_radius": 9,)", "remote_config.json: not valid JSON"},
-           {"[1, 2]", "remote_config.json: expected an object of parameter names and values"}}) {
+           {"[1, 2]", "remote_config.json: expected an object of parameter names and values"},
+           {R"({"fov_angle": 95, "fov_radius": 1e999})",
+            "remote_config.json: not valid JSON (fov_radius: expected a number a double can hold"},
+           {std::string(200000, '[') + std::string(200000, ']'), "nested at most 64 deep"}}) {
     SCOPED_TRACE(text);
     WriteFile(file, text);
     LocalRemoteConfig source(file, false, false);

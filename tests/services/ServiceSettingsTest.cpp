@@ -153,6 +153,13 @@ TEST_F(ServiceSettingsTest, AFileThatIsNotJsonGivesTheDefaults) {
   EXPECT_TRUE(log.Contains(file.string() + ": not valid JSON"));
 }
 
+TEST_F(ServiceSettingsTest, ANumberBeyondADoubleGivesTheDefaultsAndNamesTheField) {
+  const auto file = Write(R"({"ads": {"mode": "never", "fillRate": 1e999}})");
+  EXPECT_EQ(LoadServiceSettings(file).ads.mode, AdMode::Ready);
+  EXPECT_TRUE(log.Contains(file.string() + ": not valid JSON (ads.fillRate: expected a number a double can hold"));
+  EXPECT_TRUE(log.Contains("the service defaults are used"));
+}
+
 TEST_F(ServiceSettingsTest, AdModesReadFromTheirNames) {
   for (const AdMode mode : {AdMode::Ready, AdMode::Never, AdMode::Flaky})
     EXPECT_EQ(ParseAdMode(AdModeName(mode)), mode);
