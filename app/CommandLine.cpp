@@ -41,9 +41,7 @@ CLI::Validator WholeNumberFromOne() { return NumberCheck("1<=N<=1000000", true, 
 
 CLI::Validator Seed() { return NumberCheck("0<=N<=4294967295", true, false, 0, 4294967295.0); }
 
-CLI::Validator GraphicsLevel() {
-  return NumberCheck("0..4", "a whole number from 0 to 4", true, [](double value) { return value >= 0 && value <= 4; });
-}
+CLI::Validator GraphicsLevel() { return NumberCheck("0..4", true, false, 0, 4); }
 
 // Reads "WxH" (for example 540x960) into the two sizes.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
