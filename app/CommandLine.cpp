@@ -124,6 +124,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.parse(argc, argv);
     if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight))
       throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT between 100 and 16384, got '" + window + "'");
+    options.windowSizeGiven = !window.empty();
   } catch (const CLI::ParseError& error) {
     return {std::nullopt, app.exit(error)};
   }

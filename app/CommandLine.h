@@ -16,6 +16,7 @@ struct LaunchOptions {
   bool dev = false;
   int windowWidth = 540;  // --window WxH
   int windowHeight = 960;
+  bool windowSizeGiven = false;  // --window was given: the size the last run left is not used
   bool fullscreen = false;
   std::string scene;          // --scene: start in this scene instead of the entry scene
   std::string script;         // --script: timed inputs to play

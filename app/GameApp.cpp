@@ -25,6 +25,7 @@
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Platform.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/core/PlayerNotices.h"
 #include "game/core/SaveSystem.h"
@@ -52,22 +53,43 @@ constexpr double kDefaultHeadlessSeconds = 30;
 // A long stall (a window drag, a breakpoint) is not caught up in one frame.
 constexpr float kMaxFrameSeconds = 0.1f;
 
-bool InstallPlatform(Engine& engine, const LaunchOptions& options) {
+// The window opens where and as big as the last run left it (settings.json),
+// unless --window gives its size. Null headless, and when no window opens.
+WindowSystem* InstallPlatform(Engine& engine, const LaunchOptions& options, bool& failed) {
+  failed = false;
   if (options.headless) {
     AddHeadlessWindow(engine, options.windowWidth, options.windowHeight);
-    return true;
+    return nullptr;
   }
   WindowOptions window;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   window.fullscreen = options.fullscreen;
+  const GameSettings& settings = GameSettings::Current();
+  const std::optional<int> width = settings.GetInt(GameSettings::kWindowWidth, 100, 16384);
+  const std::optional<int> height = settings.GetInt(GameSettings::kWindowHeight, 100, 16384);
+  if (!options.windowSizeGiven && width && height) {
+    window.width = *width;
+    window.height = *height;
+  }
+  window.x = settings.GetInt(GameSettings::kWindowX, -32768, 32767);
+  window.y = settings.GetInt(GameSettings::kWindowY, -32768, 32767);
   try {
-    AddWindowSystem(engine, window);
+    return &AddWindowSystem(engine, window);
   } catch (const std::runtime_error& error) {
     Log::Error("Cannot open the game window: {} (use --headless to run without one)", error.what());
-    return false;
+    failed = true;
+    return nullptr;
   }
-  return true;
+}
+
+// Kept for the next run's window (out of fullscreen).
+void RememberWindow(const WindowSystem& window) {
+  const WindowPlacement placement = window.WindowedPlacement();
+  GameSettings::Current().SetInts({{GameSettings::kWindowX, placement.x},
+                                   {GameSettings::kWindowY, placement.y},
+                                   {GameSettings::kWindowWidth, placement.width},
+                                   {GameSettings::kWindowHeight, placement.height}});
 }
 
 void InstallServices(Engine& engine, const LaunchOptions& options) {
@@ -185,7 +207,9 @@ int RunGame(const LaunchOptions& options) {
   Engine engine;
   // System order is the order of their frame work: the frame clock, input, ..., the renderer last.
   FrameStatistics& frameStatistics = engine.AddSystem(std::make_unique<FrameStatistics>(options.stats));
-  if (!InstallPlatform(engine, options)) return 1;
+  bool noWindow = false;
+  WindowSystem* window = InstallPlatform(engine, options, noWindow);
+  if (noWindow) return 1;
   InputRecorder* recorder = nullptr;
   if (!options.recordInput.empty()) {
     recorder = &engine.AddSystem(
@@ -250,6 +274,7 @@ int RunGame(const LaunchOptions& options) {
     RunHeadless(engine, options, replay);
   } else {
     RunWindowed(engine, options);
+    if (window != nullptr) RememberWindow(*window);
   }
   Log::Info("Ran {} frames ({:.2f} game seconds)", Time::FrameCount(), Time::GameTime());
   if (recorder != nullptr && !recorder->Finish(Time::FrameCount())) return 1;

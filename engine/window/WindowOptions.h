@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace hb {
@@ -15,6 +16,10 @@ struct WindowOptions {
   std::string title = "Hushblade";
   int width = 540;  // screen points (the drawable can be larger on high-DPI screens)
   int height = 960;
+  // Top-left corner in screen points; centred when absent, or when it would
+  // put the window off every display (a monitor unplugged since).
+  std::optional<int> x;
+  std::optional<int> y;
   bool fullscreen = false;  // desktop fullscreen; F11 toggles it
   bool resizable = true;
   bool hidden = false;  // offscreen: nothing shown, frames kept for capture (tests, benchmarks)

@@ -32,6 +32,17 @@ void PinGraphicsDriver() {
   for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// Whether a window at (x, y) of `width` points would show its title bar on a
+// display: a corner kept from a monitor since unplugged would not.
+bool OnSomeDisplay(int x, int y, int width) {
+  const SDL_Point middleOfTop{x + width / 2, y + 8};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&middleOfTop, &bounds)) return true;
+  }
+  return false;
+}
+
 void RequestContext(GraphicsApi api) {
   const bool gles = api == GraphicsApi::OpenGLES;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -58,14 +69,23 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(options.width, 1), std::max(options.height, 1), flags);
+  const int width = std::max(options.width, 1);
+  const int height = std::max(options.height, 1);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (options.x && options.y && OnSomeDisplay(*options.x, *options.y, width)) {
+    x = *options.x;
+    y = *options.y;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (window_ == nullptr) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("Cannot open the window: " + reason);
   }
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, width, height};
+  RememberWindowedPlacement();
 
   gles_ = options.api == GraphicsApi::OpenGLES;
   context_ = SDL_GL_CreateContext(window_);
@@ -111,6 +131,8 @@ void WindowSystem::BeginFrame() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)
+          RememberWindowedPlacement();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           input_.ReleaseAll();
           gamepads_.ReleaseAll();
@@ -130,6 +152,12 @@ void WindowSystem::BeginFrame() {
     }
   }
   RefreshSize();
+}
+
+void WindowSystem::RememberWindowedPlacement() {
+  if (fullscreen_ || !visible_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
 }
 
 void WindowSystem::RefreshSize() {
@@ -154,6 +182,7 @@ void WindowSystem::RefreshDpi() {
 
 void WindowSystem::SetFullscreen(bool fullscreen) {
   if (fullscreen == fullscreen_ || !visible_) return;
+  RememberWindowedPlacement();
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning("Fullscreen {} failed: {}", fullscreen ? "on" : "off", SDL_GetError());
     return;

@@ -10,6 +10,14 @@ struct SDL_Window;
 
 namespace hb {
 
+// Where a window stands on the desktop and how big it is, in screen points.
+struct WindowPlacement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // The game window (SDL2) with its OpenGL context, and the input it receives.
 // BeginFrame pumps the window's events: the mouse or first finger and the
 // keys and game controllers go to Input, the drawable size and the display's
@@ -32,6 +40,9 @@ class WindowSystem : public EngineSystem, public RenderSurface {
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }
+  // The window's place and size out of fullscreen: the current ones, or those
+  // it had before it went fullscreen (what the next run should open with).
+  WindowPlacement WindowedPlacement() const { return windowed_; }
   // Asks for swaps to wait for the display; false when the driver refuses.
   bool SetVSync(bool enabled);
 
@@ -44,6 +55,7 @@ class WindowSystem : public EngineSystem, public RenderSurface {
 
  private:
   void RefreshSize();
+  void RememberWindowedPlacement();
   void RefreshDpi();
 
   SDL_Window* window_ = nullptr;
@@ -57,6 +69,7 @@ class WindowSystem : public EngineSystem, public RenderSurface {
   bool visible_ = true;
   bool vsync_ = false;
   bool fullscreen_ = false;
+  WindowPlacement windowed_;
 };
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 #include "game/core/GameSettings.h"
 
 #include "engine/core/DataFolder.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/core/DataFiles.h"
 #include "game/core/JsonWriter.h"
@@ -30,15 +31,15 @@ GameSettings GameSettings::Load(const std::filesystem::path& file) {
   std::string reason;
   try {
     const std::vector<uint8_t> bytes = ReadWholeFile(file);
-    nlohmann::ordered_json values = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
-    if (values.is_object()) {
-      settings.values_ = std::move(values);
+    JsonTextError parseError;
+    const std::optional<nlohmann::json> values =
+        ParseJsonText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, parseError);
+    if (values && values->is_object()) {
+      for (const auto& [key, value] : values->items()) settings.values_[key] = value;
       return settings;
     }
-    reason = "expected a JSON object of named settings";
+    reason = values ? "expected a JSON object of named settings" : parseError.Text();
   } catch (const std::system_error& e) {
-    reason = e.what();
-  } catch (const nlohmann::json::parse_error& e) {
     reason = e.what();
   }
   SetAsideDamagedFile(file, "Settings file", reason, "using the default settings");
@@ -56,6 +57,21 @@ bool GameSettings::GetBool(std::string_view key, bool fallback) const {
 
 bool GameSettings::SetBool(std::string_view key, bool value) {
   values_[std::string(key)] = value;
+  return Save();
+}
+
+std::optional<int> GameSettings::GetInt(std::string_view key, int min, int max) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  if (found->is_number_integer() && found->get<int64_t>() >= min && found->get<int64_t>() <= max)
+    return static_cast<int>(found->get<int64_t>());
+  Log::Error("Settings file {}: \"{}\" should be a whole number from {} to {}, not {}; it is not used", file_.string(),
+             key, min, max, found->dump());
+  return std::nullopt;
+}
+
+bool GameSettings::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  for (const auto& [key, value] : values) values_[std::string(key)] = value;
   return Save();
 }
 

@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace hb {
 
@@ -30,6 +33,11 @@ class GameSettings {
   static constexpr std::string_view kHintMoveDone = "hintDone.move";
   static constexpr std::string_view kHintSneakDone = "hintDone.sneak";
   static constexpr std::string_view kHintGirlDone = "hintDone.girl";
+  // The window's place and size when the last run ended (screen points).
+  static constexpr std::string_view kWindowX = "window.x";
+  static constexpr std::string_view kWindowY = "window.y";
+  static constexpr std::string_view kWindowWidth = "window.width";
+  static constexpr std::string_view kWindowHeight = "window.height";
 
   // The settings of the current data folder, read from its file on first use
   // (and again when the data folder changes).
@@ -44,6 +52,12 @@ class GameSettings {
   // Sets the value and writes the file; false (after logging why) when the
   // file system refuses, the value still holding for this run.
   bool SetBool(std::string_view key, bool value);
+
+  // The whole number under `key` when it is one from `min` to `max`;
+  // nothing when absent, and nothing (logged with the key) when it is not.
+  std::optional<int> GetInt(std::string_view key, int min, int max) const;
+  // Sets the values and writes the file once; false as SetBool.
+  bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
   const std::filesystem::path& File() const { return file_; }
 

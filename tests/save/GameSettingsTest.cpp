@@ -56,8 +56,10 @@ TEST_F(GameSettingsTest, ADamagedFileIsSetAsideAndTheDefaultsUsed) {
     std::string expected;  // in the logged reason
   };
   const Case cases[] = {
-      {"not JSON", "{\"colorBlindCones\": tru", "parse error"},
+      {"not JSON", "{\"colorBlindCones\": tru", "line 1"},
       {"not an object", "[true, false]", "expected a JSON object"},
+      {"a number beyond a double", "{\"window.width\": 1e999}", "window.width"},
+      {"nested too deep", std::string(100, '[') + std::string(100, ']'), "nested at most 64 deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
