@@ -7,7 +7,7 @@
 # build/fuzz/findings/ and the script fails. The last lines give the number of
 # executions.
 #   scripts/fuzz.sh stage 5
-# Targets: save stage missions tuning services_settings remote_config input_script
+# Targets: save stage missions tuning services_settings remote_config input_script wav ogg font
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [[ $# -ne 2 ]]; then
@@ -39,9 +39,11 @@ findings="build/fuzz/findings"
 mkdir -p "$work" "$findings"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
   -artifact_prefix="$findings/$target-")
-if [[ "$target" != save ]]; then
-  options+=(-dict=tests/fuzz/json.dict)
-fi
+# The JSON readers share a dictionary of the game's keys; the binary readers have none.
+case "$target" in
+  save | wav | ogg | font) ;;
+  *) options+=(-dict=tests/fuzz/json.dict) ;;
+esac
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"

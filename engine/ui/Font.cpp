@@ -254,6 +254,8 @@ void Font::Reader::Bake(Font& font) const {
     if (bitmaps[i].width > 0)
       rects.push_back(
           {static_cast<int>(i), bitmaps[i].width + kAtlasPadding, bitmaps[i].rows + kAtlasPadding, 0, 0, 0});
+  // A font whose every character is blank draws no text at all.
+  if (rects.empty()) Damaged("none of its characters has an outline to draw");
 
   // The smallest atlas that holds every glyph at every size.
   constexpr std::array<std::pair<int, int>, 5> kAtlasSizes{

@@ -65,7 +65,7 @@ TEST(FontTest, UnreadableFontFilesAreRefusedWithTheirPath) {
 }
 
 // Damaged copies of the bundled font found by fuzzing the loader: each made the
-// old TrueType parser read out of bounds or crash.
+// old TrueType parser read out of bounds or crash, the last the packer sort nothing.
 TEST(FontTest, FontsDamagedInsideAreRefusedWithTheFileAndTheFault) {
   struct Case {
     const char* file;
@@ -76,6 +76,8 @@ TEST(FontTest, FontsDamagedInsideAreRefusedWithTheFileAndTheFault) {
       {"damaged_table_overflow.ttf", "heap overflow reading the tables", "is damaged: broken table"},
       {"damaged_outline_packer_null.ttf", "null pointer in the atlas packer", "is damaged: U+0047 cannot be drawn"},
       {"damaged_glyph_index_segv.ttf", "segfault", "is damaged: the advance of U+0020 cannot be read"},
+      {"damaged_no_outlines.ttf", "no rectangle to pack (undefined behaviour in the packer's sort)",
+       "is damaged: none of its characters has an outline to draw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
