@@ -34,4 +34,14 @@ void Input::FeedKey(Key key, bool held) {
   state_.keyHeld[Index(key)] = held;
 }
 
+void Input::FeedStick(const Vector2& direction) {
+  state_.stick = direction;
+  if (observer_ != nullptr) observer_->OnStick(direction);
+}
+
+void Input::FeedFocusLost() {
+  state_.focusLost = true;
+  if (observer_ != nullptr) observer_->OnFocusLost();
+}
+
 }  // namespace hb

@@ -40,6 +40,8 @@ class InputObserver {
   virtual void OnPointer(bool held, const Vector2& position) = 0;
   virtual void OnPointerPosition(const Vector2& position) = 0;
   virtual void OnKey(Key key, bool held) = 0;
+  virtual void OnStick(const Vector2& direction) = 0;
+  virtual void OnFocusLost() = 0;
 };
 
 // The primary pointer (mouse or first finger) and the keyboard, as read at the
@@ -71,8 +73,8 @@ class Input {
   static void FeedPointer(bool held, const Vector2& position);
   static void FeedPointerPosition(const Vector2& position);
   static void FeedKey(Key key, bool held);
-  static void FeedStick(const Vector2& direction) { state_.stick = direction; }
-  static void FeedFocusLost() { state_.focusLost = true; }
+  static void FeedStick(const Vector2& direction);
+  static void FeedFocusLost();
   static void Reset() { state_ = InputState(); }
   // One observer at a time; nullptr for none.
   static void SetObserver(InputObserver* observer) { observer_ = observer; }

@@ -41,6 +41,19 @@ void InputRecorder::OnKey(Key key, bool held) {
   Record(input);
 }
 
+void InputRecorder::OnStick(const Vector2& direction) {
+  ScriptedInput input;
+  input.kind = ScriptedInput::Kind::Stick;
+  input.position = direction;
+  Record(input);
+}
+
+void InputRecorder::OnFocusLost() {
+  ScriptedInput input;
+  input.kind = ScriptedInput::Kind::FocusLost;
+  Record(input);
+}
+
 void InputRecorder::RecordTap(const std::string& path) {
   ScriptedInput input;
   input.kind = ScriptedInput::Kind::Tap;

@@ -37,6 +37,8 @@ class InputRecorder final : public EngineSystem, public InputObserver {
   void OnPointer(bool held, const Vector2& position) override;
   void OnPointerPosition(const Vector2& position) override;
   void OnKey(Key key, bool held) override;
+  void OnStick(const Vector2& direction) override;
+  void OnFocusLost() override;
   // Records the frame's time step when it is not the fixed one.
   void BeginFrame() override;
   void EndFrame() override;

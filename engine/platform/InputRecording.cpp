@@ -84,10 +84,12 @@ bool ReadLine(const json& line, const std::string& where, long previousFrame, In
     recording.lastFrame = frame;
     return true;
   }
-  static constexpr const char* kInputs[] = {"pointerDown", "pointerMove", "pointerUp", "keyDown",
-                                            "keyUp",       "key",         "tap"};
+  static constexpr const char* kInputs[] = {"pointerDown", "pointerMove", "pointerUp", "keyDown",  "keyUp",
+                                            "key",         "tap",         "stick",     "focusLost"};
   if (std::none_of(std::begin(kInputs), std::end(kInputs), [&](const char* name) { return line.contains(name); })) {
-    error = where + ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap, step, end";
+    error = where +
+            ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap, stick, focusLost, step, "
+            "end";
     return false;
   }
   RecordedInput recorded;

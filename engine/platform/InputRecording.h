@@ -34,6 +34,8 @@ struct FrameStep {
 //   {"frame": 52, "keyDown": "Space"}
 //   {"frame": 60, "tap": "Canvas/Pause/Button"}
 //   {"frame": 61, "step": 0.0172}
+//   {"frame": 70, "stick": [0.25, -1]}
+//   {"frame": 90, "focusLost": true}
 //   {"frame": 3393, "end": true}
 //
 // Inputs take the members of an input script's entries (InputScript), with

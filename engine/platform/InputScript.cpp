@@ -24,9 +24,19 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeyNames[] = {
-    {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},     {"Right", Key::Right},
-    {"Space", Key::Space}, {"Enter", Key::Enter}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},     {"F3", Key::F3},       {"F11", Key::F11},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Space", Key::Space},
+    {"Enter", Key::Enter},
+    {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"F3", Key::F3},
+    {"F11", Key::F11},
+    {"GamepadSouth", Key::GamepadSouth},
+    {"GamepadStart", Key::GamepadStart},
 };
 
 }  // namespace
@@ -129,7 +139,8 @@ bool InputScript::ReadEntry(const nlohmann::json& entry, const std::string& wher
     const std::optional<Key> key = k.is_string() ? KeyFromName(k.get<std::string>()) : std::nullopt;
     if (!key) {
       error = where + "." + name +
-              ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F3, F11)";
+              ": expected a key name (A-Z, 0-9, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, F3, F11, "
+              "GamepadSouth, GamepadStart)";
       return false;
     }
     input.kind = kind;
@@ -145,8 +156,27 @@ bool InputScript::ReadEntry(const nlohmann::json& entry, const std::string& wher
     input.path = entry["tap"].get<std::string>();
     found = true;
   }
+  if (!found && entry.contains("stick")) {
+    const nlohmann::json& p = entry["stick"];
+    const auto deflection = [](const nlohmann::json& c) { return c.is_number() && std::abs(c.get<double>()) <= 1; };
+    if (!p.is_array() || p.size() != 2 || !deflection(p[0]) || !deflection(p[1])) {
+      error = where + ".stick: expected [x, y], each from -1 to 1";
+      return false;
+    }
+    input.kind = ScriptedInput::Kind::Stick;
+    input.position = {p[0].get<float>(), p[1].get<float>()};
+    found = true;
+  }
+  if (!found && entry.contains("focusLost")) {
+    if (entry["focusLost"] != true) {
+      error = where + ".focusLost: expected true";
+      return false;
+    }
+    input.kind = ScriptedInput::Kind::FocusLost;
+    found = true;
+  }
   if (!found) {
-    error = where + ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap";
+    error = where + ": expected one of pointerDown, pointerMove, pointerUp, keyDown, keyUp, key, tap, stick, focusLost";
     return false;
   }
   return true;
@@ -162,6 +192,8 @@ void InputScript::WriteEntry(const ScriptedInput& input, nlohmann::ordered_json&
     case ScriptedInput::Kind::KeyUp: entry["keyUp"] = KeyName(input.key); break;
     case ScriptedInput::Kind::KeyPress: entry["key"] = KeyName(input.key); break;
     case ScriptedInput::Kind::Tap: entry["tap"] = input.path; break;
+    case ScriptedInput::Kind::Stick: entry["stick"] = position(); break;
+    case ScriptedInput::Kind::FocusLost: entry["focusLost"] = true; break;
   }
 }
 
@@ -179,6 +211,8 @@ void InputScript::Feed(const ScriptedInput& input, const TapHandler& tapHandler,
     case ScriptedInput::Kind::Tap:
       if (!tapHandler || !tapHandler(input.path)) Log::Error("Tap: no button at '{}'", input.path);
       break;
+    case ScriptedInput::Kind::Stick: Input::FeedStick(input.position); break;
+    case ScriptedInput::Kind::FocusLost: Input::FeedFocusLost(); break;
   }
 }
 

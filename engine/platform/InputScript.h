@@ -17,10 +17,10 @@ namespace hb {
 // One timed input of a script. Times are seconds of the frame clock since the
 // script began: in a headless run, 1/60 s a frame, the game's own seconds.
 struct ScriptedInput {
-  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, KeyPress, Tap };
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, KeyPress, Tap, Stick, FocusLost };
   double at = 0;
   Kind kind = Kind::PointerMove;
-  Vector2 position{0, 0};  // pointer kinds: window pixels
+  Vector2 position{0, 0};  // pointer kinds: window pixels; Stick: the stick's direction
   Key key = Key::Unknown;  // key kinds
   std::string path;        // Tap: entity path of the button
 };
@@ -31,7 +31,9 @@ struct ScriptedInput {
 //
 // Script file: a JSON list of objects, each with "at" (seconds) and one of
 //   "pointerDown": [x, y], "pointerMove": [x, y], "pointerUp": [x, y],
-//   "keyDown": "Up", "keyUp": "Up", "key": "C", "tap": "Canvas/Pause/Button".
+//   "keyDown": "Up", "keyUp": "Up", "key": "C", "tap": "Canvas/Pause/Button",
+//   "stick": [x, y] (a game controller's left stick, each -1 to 1),
+//   "focusLost": true (the window loses the focus).
 class InputScript : public EngineSystem {
  public:
   using TapHandler = std::function<bool(const std::string& path)>;

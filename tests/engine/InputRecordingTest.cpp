@@ -22,9 +22,11 @@ struct InputProbe : Component {
   std::vector<std::string>* trace = nullptr;
   void Update() override {
     const Vector2 p = Input::PointerPosition();
-    trace->push_back(fmt::format("{} down {} held {} up {} at ({}, {}) C {}{} Space {}", Time::FrameCount(),
-                                 Input::GetPointerDown(), Input::GetPointer(), Input::GetPointerUp(), p.x, p.y,
-                                 Input::GetKeyDown(Key::C), Input::GetKey(Key::C), Input::GetKey(Key::Space)));
+    trace->push_back(fmt::format("{} down {} held {} up {} at ({}, {}) C {}{} Space {} stick ({}, {}) A {} focus {}",
+                                 Time::FrameCount(), Input::GetPointerDown(), Input::GetPointer(),
+                                 Input::GetPointerUp(), p.x, p.y, Input::GetKeyDown(Key::C), Input::GetKey(Key::C),
+                                 Input::GetKey(Key::Space), Input::Stick().x, Input::Stick().y,
+                                 Input::GetKey(Key::GamepadSouth), Input::FocusLost()));
   }
 };
 
@@ -58,7 +60,7 @@ class InputRecordingTest : public ::testing::Test {
   std::vector<std::string> taps;
 };
 
-// A script's pointer, keys and taps, recorded, then fed back in a fresh
+// A script's pointer, keys, taps, game controller and focus, recorded, then fed back in a fresh
 // engine: the game sees the same input at every frame, edges included (a
 // key press lasts one frame; a down and an up may share one).
 TEST_F(InputRecordingTest, AReplayFeedsTheGameWhatTheRecordedRunGot) {
@@ -72,7 +74,11 @@ TEST_F(InputRecordingTest, AReplayFeedsTheGameWhatTheRecordedRunGot) {
     {"at": 0.4, "tap": "Canvas/Pause"},
     {"at": 0.45, "keyUp": "Space"},
     {"at": 0.45, "pointerDown": [5, 6]},
-    {"at": 0.45, "pointerUp": [7, 8]}
+    {"at": 0.45, "pointerUp": [7, 8]},
+    {"at": 0.5, "stick": [0.25, -1]},
+    {"at": 0.5, "keyDown": "GamepadSouth"},
+    {"at": 0.55, "focusLost": true},
+    {"at": 0.6, "stick": [0, 0]}
   ])",
                                          "script.json", error);
   ASSERT_TRUE(script) << error;
@@ -153,6 +159,8 @@ TEST(InputRecordingParseTest, BadRecordingsNameTheLineTheFieldAndWhatWasExpected
       {header + "\n{\"frame\": 1, \"pointerDown\": [1]}", "r.jsonl: line 2.pointerDown: expected [x, y]"},
       {header + "\n{\"frame\": 1, \"keyDown\": \"Shift\"}", "r.jsonl: line 2.keyDown: expected a key name"},
       {header + "\n{\"frame\": 1, \"jump\": 1}", "r.jsonl: line 2: expected one of pointerDown"},
+      {header + "\n{\"frame\": 1, \"stick\": [2, 0]}", "r.jsonl: line 2.stick: expected [x, y], each from -1 to 1"},
+      {header + "\n{\"frame\": 1, \"focusLost\": 1}", "r.jsonl: line 2.focusLost: expected true"},
       {header + "\n{\"frame\": 1, \"step\": 0.5}", "r.jsonl: line 2.step: expected seconds from 0 to 0.1"},
       {header + "\n{\"frame\": 1, \"step\": 0.02}\n{\"frame\": 1, \"step\": 0.02}",
        "r.jsonl: line 3.step: expected one step a frame"},
