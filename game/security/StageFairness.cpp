@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace hb {
@@ -117,10 +118,11 @@ class FairnessGrid {
     return DistanceToFan(pose.eye, pose.yaw, ArcFOV::kViewRadius, ArcFOV::kViewAngle, point);
   }
 
-  // Marks in `watched` every walkable cell a cone of `poses` sees (within the margin).
-  void MarkWatched(const std::vector<WatcherPose>& poses, std::vector<uint8_t>& watched) const {
-    std::fill(watched.begin(), watched.end(), 0);
-    const float reach = ArcFOV::kViewRadius + settings_.margin;
+  // For every walkable cell, the least distance to a cone of `poses` that
+  // could see it there; cells farther than `within` from every cone keep +inf.
+  void Nearest(const std::vector<WatcherPose>& poses, float within, std::vector<float>& nearest) const {
+    nearest.assign(static_cast<size_t>(Count()), std::numeric_limits<float>::infinity());
+    const float reach = ArcFOV::kViewRadius + within;
     for (const WatcherPose& pose : poses) {
       const int c0 = std::max(0, static_cast<int>(std::floor((pose.eye.x - reach - originX_) / settings_.cell)));
       const int c1 =
@@ -131,9 +133,13 @@ class FairnessGrid {
       for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
           const int cell = r * columns_ + c;
-          if (!Walkable(cell) || watched[static_cast<size_t>(cell)]) continue;
+          if (!Walkable(cell)) continue;
           const Vector3 p = Centre(cell);
-          if (Nearness(pose, p) < settings_.margin && InView(pose, p)) watched[static_cast<size_t>(cell)] = 1;
+          const float dx = p.x - pose.eye.x, dz = p.z - pose.eye.z;
+          if (dx * dx + dz * dz > reach * reach) continue;
+          float& least = nearest[static_cast<size_t>(cell)];
+          const float nearness = Nearness(pose, p);
+          if (nearness < within && nearness < least && InView(pose, p)) least = nearness;
         }
     }
   }
@@ -146,6 +152,49 @@ class FairnessGrid {
   std::vector<GroundRect> blockers_;
   std::vector<GroundRect> bushes_;
 };
+
+// The watchers played forward step by step, and how near each cell lies to
+// a cone that could see it at every step, worked out once for all margins.
+class Sightlines {
+ public:
+  Sightlines(const StageTemplate& stage, const WalkCorners& corners, const FairnessGrid& grid,
+             const FairnessSettings& settings)
+      : grid_(grid),
+        timeline_(stage, corners),
+        frame_(settings.frame),
+        framesPerStep_(std::max(
+            1, static_cast<int>(std::ceil(settings.cell * std::sqrt(2.0f) / settings.heroSpeed / settings.frame)))),
+        poses_{timeline_.Poses()} {}
+
+  float StepSeconds() const { return static_cast<float>(framesPerStep_) * frame_; }
+  const std::vector<WatcherPose>& Poses(size_t step) {
+    while (poses_.size() <= step) {
+      for (int f = 0; f < framesPerStep_; ++f) timeline_.Advance(frame_);
+      poses_.push_back(timeline_.Poses());
+    }
+    return poses_[step];
+  }
+  const std::vector<float>& Nearest(size_t step) {
+    while (nearest_.size() <= step) {
+      nearest_.emplace_back();
+      grid_.Nearest(Poses(nearest_.size() - 1), kWidestMargin, nearest_.back());
+    }
+    return nearest_[step];
+  }
+
+ private:
+  static constexpr float kWidestMargin = kFairnessMargins[std::size(kFairnessMargins) - 1];
+
+  const FairnessGrid& grid_;
+  WatcherTimeline timeline_;
+  float frame_;
+  int framesPerStep_;
+  std::vector<std::vector<WatcherPose>> poses_;
+  std::vector<std::vector<float>> nearest_;
+};
+
+FairRoute Search(const StageTemplate& stage, const FairnessGrid& grid, Sightlines& sight,
+                 const FairnessSettings& settings);
 
 }  // namespace
 
@@ -163,11 +212,17 @@ float DistanceToFan(const Vector3& apex, float yaw, float radius, float angle, c
 
 FairRoute FindFairRoute(const StageTemplate& stage, const StageWalkability& ground, const WalkCorners& corners,
                         const FairnessSettings& settings) {
-  FairRoute route;
   const FairnessGrid grid(stage, ground, settings);
-  const int framesPerStep =
-      std::max(1, static_cast<int>(std::ceil(settings.cell * std::sqrt(2.0f) / settings.heroSpeed / settings.frame)));
-  route.stepSeconds = static_cast<float>(framesPerStep) * settings.frame;
+  Sightlines sight(stage, corners, grid, settings);
+  return Search(stage, grid, sight, settings);
+}
+
+namespace {
+
+FairRoute Search(const StageTemplate& stage, const FairnessGrid& grid, Sightlines& sight,
+                 const FairnessSettings& settings) {
+  FairRoute route;
+  route.stepSeconds = sight.StepSeconds();
   const size_t maxSteps = static_cast<size_t>(settings.horizon / route.stepSeconds);
 
   struct Goal {
@@ -183,16 +238,9 @@ FairRoute FindFairRoute(const StageTemplate& stage, const StageWalkability& grou
     return route;
   }
 
-  WatcherTimeline timeline(stage, corners);
-  std::vector<std::vector<WatcherPose>> poses{timeline.Poses()};
   std::vector<std::vector<uint8_t>> parents;  // per step: how each cell was reached
-  std::vector<uint8_t> watched(static_cast<size_t>(grid.Count()));
-  const auto poseAt = [&](size_t step) -> const std::vector<WatcherPose>& {
-    while (poses.size() <= step) {
-      for (int f = 0; f < framesPerStep; ++f) timeline.Advance(settings.frame);
-      poses.push_back(timeline.Poses());
-    }
-    return poses[step];
+  const auto watched = [&](size_t step, int cell) {
+    return sight.Nearest(step)[static_cast<size_t>(cell)] < settings.margin;
   };
 
   // Phase by phase: from the entry (or the last goal's cell) to the next goal.
@@ -215,9 +263,8 @@ FairRoute FindFairRoute(const StageTemplate& stage, const StageWalkability& grou
     if (fromBridge) {
       parents.resize(1);
       parents[0].assign(static_cast<size_t>(grid.Count()), kUnreached);
-      grid.MarkWatched(poseAt(0), watched);
       for (int cell : starts)
-        if (!watched[static_cast<size_t>(cell)]) {
+        if (!watched(0, cell)) {
           parents[0][static_cast<size_t>(cell)] = kFromBridge;
           frontier.push_back(cell);
         }
@@ -236,13 +283,12 @@ FairRoute FindFairRoute(const StageTemplate& stage, const StageWalkability& grou
         return route;
       }
       ++step;
-      grid.MarkWatched(poseAt(step), watched);
       parents.resize(step + 1);
       std::vector<uint8_t>& now = parents[step];
       now.assign(static_cast<size_t>(grid.Count()), kUnreached);
       std::vector<int> next;
       const auto reach = [&](int cell, uint8_t how) {
-        if (now[static_cast<size_t>(cell)] != kUnreached || watched[static_cast<size_t>(cell)]) return;
+        if (now[static_cast<size_t>(cell)] != kUnreached || watched(step, cell)) return;
         now[static_cast<size_t>(cell)] = how;
         next.push_back(cell);
       };
@@ -312,12 +358,31 @@ FairRoute FindFairRoute(const StageTemplate& stage, const StageWalkability& grou
       wait = walked > 0 ? 0 : wait + route.stepSeconds;
       route.longestWait = std::max(route.longestWait, wait);
     }
-    for (const WatcherPose& pose : poses[i])
+    for (const WatcherPose& pose : sight.Poses(i))
       if (grid.InView(pose, p)) route.closestApproach = std::min(route.closestApproach, grid.Nearness(pose, p));
   }
   for (size_t& goalStep : route.goalSteps) goalStep -= firstOnStage;
   route.seconds = static_cast<float>(step - firstOnStage) * route.stepSeconds;
   return route;
+}
+
+}  // namespace
+
+FairRoute FindWidestFairRoute(const StageTemplate& stage, const StageWalkability& ground, const WalkCorners& corners,
+                              FairnessSettings settings) {
+  const FairnessGrid grid(stage, ground, settings);
+  Sightlines sight(stage, corners, grid, settings);
+  settings.margin = kFairnessMargins[0];
+  FairRoute widest = Search(stage, grid, sight, settings);
+  if (!widest.found) return widest;
+  settings.horizon = std::min(settings.horizon, widest.seconds * 1.5f + 10);
+  for (size_t i = 1; i < std::size(kFairnessMargins); ++i) {
+    settings.margin = kFairnessMargins[i];
+    FairRoute wider = Search(stage, grid, sight, settings);
+    if (!wider.found) break;
+    widest = std::move(wider);
+  }
+  return widest;
 }
 
 }  // namespace hb

@@ -26,6 +26,7 @@ struct FairnessSettings {
   float heroSpeed = 4;
   // How far from every cone a careful player keeps, world units: the hero's
   // body (0.3) and a little room for a cone that moves between two looks.
+  // At most the last of kFairnessMargins.
   float margin = 0.5f;
   // Seconds searched before the stage is called unfair.
   float horizon = 240;
@@ -58,6 +59,19 @@ struct FairRoute {
 // stands in that very bush).
 FairRoute FindFairRoute(const StageTemplate& stage, const StageWalkability& ground, const WalkCorners& corners,
                         const FairnessSettings& settings = {});
+
+// The margins the widest way is tried with, in order; the first is the least a
+// careful player keeps (FairnessSettings::margin by default).
+inline constexpr float kFairnessMargins[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
+
+// The unseen way that keeps the widest berth: FindFairRoute with each of
+// kFairnessMargins in turn while a way is found, the last way found kept.
+// A stage with a wide unseen way is easy to cross; one whose only way skims
+// the cones at the least margin, or needs long waits, is hard. The wider
+// searches give up at one and a half times the narrow way's time and 10 s
+// more: a careful player keeps his distance, but does not wait for ever.
+FairRoute FindWidestFairRoute(const StageTemplate& stage, const StageWalkability& ground, const WalkCorners& corners,
+                              FairnessSettings settings = {});
 
 // Distance from `point` to the flat fan of `radius` and full `angle` (degrees)
 // at `apex` facing `yaw`, on the ground plane; 0 inside it.

@@ -94,6 +94,24 @@ TEST(StageFairness, ACameraSweepingAcrossTheCorridorIsPassedByWaitingForIt) {
   EXPECT_GT(route.seconds, Check(Corridor()).seconds + 0.5f);
 }
 
+TEST(StageFairness, TheWidestWayKeepsTheMostRoomTheStageAllows) {
+  StageTemplate stage = Corridor();
+  // A guard at the side looking at the wall leaves the corridor wide open.
+  stage.AddWatcherSet(StandingGuard({-2.5f, 0, 12}, 260, 280));
+  const StageNavMesh navMesh(stage);
+  const WalkCorners corners = [&](const Vector3& from, const Vector3& to) { return navMesh.PathCorners(from, to); };
+  const FairRoute narrow = FindFairRoute(stage, navMesh, corners);
+  const FairRoute widest = FindWidestFairRoute(stage, navMesh, corners);
+  ASSERT_TRUE(narrow.found && widest.found) << narrow.failure << widest.failure;
+  EXPECT_GE(widest.closestApproach, 3.0f);
+  EXPECT_GE(widest.closestApproach, narrow.closestApproach);
+  // Turned to stare across the corridor he leaves only the narrow berth of a timed pass, or none.
+  std::get<GuardSetData>(stage.watcherSets.front()).patrolPoints[0].angle1 = 80;
+  std::get<GuardSetData>(stage.watcherSets.front()).patrolPoints[0].angle2 = 100;
+  const FairRoute staring = FindWidestFairRoute(stage, navMesh, corners);
+  if (staring.found) EXPECT_LT(staring.closestApproach, widest.closestApproach);
+}
+
 TEST(StageFairness, DistanceToTheFan) {
   struct Case {
     Vector3 point;

@@ -14,6 +14,7 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -90,7 +91,7 @@ std::string LastError(const LogCapture& log) {
 struct CheckedStage {
   explicit CheckedStage(StageTemplate loaded) : stage(std::move(loaded)), navMesh(stage) {
     if (navMesh.Built())
-      fair = FindFairRoute(stage, navMesh, Corners());
+      fair = FindWidestFairRoute(stage, navMesh, Corners());
     else
       fair.failure = "no navigation mesh could be built on its platforms";
   }
@@ -105,8 +106,10 @@ struct CheckedStage {
 
 std::string FairnessLine(const StageTemplate& stage, const FairRoute& fair) {
   if (!fair.found) return fmt::format("unfair: {}", fair.failure);
-  return fmt::format("fair: {:.1f} units in {:.1f} s, closest approach {:.2f}, longest wait {:.1f} s, {} watchers",
-                     fair.length, fair.seconds, fair.closestApproach, fair.longestWait, stage.watcherSets.size());
+  const std::string approach =
+      std::isfinite(fair.closestApproach) ? fmt::format("{:.2f}", fair.closestApproach) : std::string("none");
+  return fmt::format("fair: {:.1f} units in {:.1f} s, closest approach {}, longest wait {:.1f} s, {} watchers",
+                     fair.length, fair.seconds, approach, fair.longestWait, stage.watcherSets.size());
 }
 
 int WriteMap(const CheckedStage& checked, const std::string& pngFile, float pixelsPerUnit, std::ostream& out,
