@@ -233,6 +233,18 @@ struct StageTemplate {
   int endPlatformIndex = 0;
 
   const PlatformData& StartPlatform() const { return environment.platforms.at(startPlatformIndex); }
+  // The rectangle around all the platforms (a stage has at least one).
+  GroundRect PlatformBounds() const {
+    const GroundRect& first = environment.platforms.front().rect;
+    float minX = first.Left(), maxX = first.Right(), minZ = first.Bottom(), maxZ = first.Top();
+    for (const PlatformData& p : environment.platforms) {
+      minX = std::min(minX, p.rect.Left());
+      maxX = std::max(maxX, p.rect.Right());
+      minZ = std::min(minZ, p.rect.Bottom());
+      maxZ = std::max(maxZ, p.rect.Top());
+    }
+    return {(minX + maxX) * 0.5f, (minZ + maxZ) * 0.5f, maxX - minX, maxZ - minZ};
+  }
   const PlatformData& EndPlatform() const { return environment.platforms.at(endPlatformIndex); }
   bool HasGirl() const { return environment.girl.has_value(); }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hb {
 
@@ -272,6 +273,17 @@ class StageChecker {
                  fmt::format("expected a point connected to the rest of the stage, found {} cut off", FormatPoint(p)));
       }
     }
+    // What the hero walks up to: the girl, the merchant and the skin avatar.
+    const auto checkReachable = [&](const char* path, const std::optional<Vector3>& at) {
+      if (at && !walkability.IsReachable(entry, *at))
+        Report(path,
+               fmt::format("expected a place the hero can walk to from the entry, found {} cut off", FormatPoint(*at)));
+    };
+    checkReachable("environment.girl.position", env_.girl ? std::optional<Vector3>(env_.girl->position) : std::nullopt);
+    checkReachable("environment.merchant.position",
+                   env_.merchant ? std::optional<Vector3>(env_.merchant->position) : std::nullopt);
+    checkReachable("environment.skinModel.position",
+                   env_.skinModel ? std::optional<Vector3>(env_.skinModel->position) : std::nullopt);
   }
 
   const StageTemplate& stage_;

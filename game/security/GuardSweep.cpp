@@ -5,13 +5,36 @@
 
 namespace hb {
 
-bool GuardSweep::Step(Guard& owner) {
+GuardSweep GuardSweep::Facing(float yaw, float angle1, float angle2, bool clockwiseFirst, int turns) {
+  float rotY = yaw;
+  while (rotY > angle2) rotY -= 360;
+  while (rotY < angle1) rotY += 360;
+  bool clockwise;
+  if (rotY < angle2) {
+    clockwise = clockwiseFirst;
+  } else if (angle1 + 360 - rotY > rotY - angle2) {
+    // Facing outside the range, nearer its upper end: turn back down to it.
+    clockwise = false;
+  } else {
+    // Nearer the lower end, a turn round: come up to it from below.
+    clockwise = true;
+    rotY -= 360;
+  }
+  GuardSweep sweep;
+  sweep.rotY = rotY;
+  sweep.angle1 = angle1;
+  sweep.angle2 = angle2;
+  sweep.clockwise = clockwise;
+  sweep.turnsLeft = turns;
+  return sweep;
+}
+
+bool GuardSweep::Advance(float turnSpeed, float dt) {
   if (waitTime > 0) {
-    waitTime -= Time::DeltaTime();
-    owner.SetYaw(rotY);
+    waitTime -= dt;
     return false;
   }
-  const float step = owner.speedTurning * Time::DeltaTime();
+  const float step = turnSpeed * dt;
   bool ended = false;
   if (clockwise) {
     rotY += step;
@@ -28,8 +51,21 @@ bool GuardSweep::Step(Guard& owner) {
       ended = true;
     }
   }
-  owner.SetYaw(rotY);
   if (ended) turnsLeft -= 1;
+  return ended;
+}
+
+bool GuardSweep::WatchOver(float interval, bool lonePoint) {
+  if (turnsLeft > 0 || lonePoint) {
+    waitTime = interval;
+    return false;
+  }
+  return true;
+}
+
+bool GuardSweep::Step(Guard& owner) {
+  const bool ended = Advance(owner.speedTurning, Time::DeltaTime());
+  owner.SetYaw(rotY);
   return ended;
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/Layers.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
+#include "game/security/FixedSweeps.h"
 #include "game/security/SecurityManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -83,31 +84,12 @@ void MachineGun::Fire() {
 Routine MachineGun::IPatrol() {
   if (!rotatingTopTransf) co_return;
   Transform& top = rotatingTopTransf->GetTransform();
-  const float half = rotationArc * 0.5f;
-  float y = top.LocalEulerAngles().y;
-  while (y > half) y -= 360;
-  while (y < -half) y += 360;
-  // Outside the arc (left there by following): beyond 180 it turns up and
-  // is clamped to the upper end at once; below it sweeps back down.
-  bool increasing = y < half ? clockwiseFirst : y > 180;
+  GunSweep sweep = GunSweep::From(top.LocalEulerAngles().y, rotationArc, clockwiseFirst);
   while (true) {
     co_await NextFrame();
     if (IsPlayerInSight) FollowPlayer();  // this frame's step still applies
-    const float step = rotationSpeed * Time::DeltaTime();
-    if (increasing) {
-      y += step;
-      if (y > half) {
-        y = half;
-        increasing = false;
-      }
-    } else {
-      y -= step;
-      if (y < -half) {
-        y = -half;
-        increasing = true;
-      }
-    }
-    top.SetLocalEulerAngles({0, y, 0});
+    sweep.Advance(rotationSpeed, Time::DeltaTime());
+    top.SetLocalEulerAngles({0, sweep.localYaw, 0});
   }
 }
 

@@ -38,44 +38,16 @@ WatchState::WatchState(Guard& owner, int patrolPointIndex)
 void WatchState::Enter() {
   owner.PlayAnim("Idle");
   owner.ClearPath();
-  float rotY = owner.Yaw();
-  const float angle1 = point ? point->angle1 : rotY;
-  const float angle2 = point ? point->angle2 : rotY;
-  while (rotY > angle2) rotY -= 360;
-  while (rotY < angle1) rotY += 360;
-  bool clockwise;
-  if (rotY < angle2) {
-    clockwise = point && point->isClockwiseFirst;
-  } else if (angle1 + 360 - rotY > rotY - angle2) {
-    // Facing outside the range, nearer its upper end: turn back down to it.
-    clockwise = false;
-  } else {
-    // Nearer the lower end, a turn round: come up to it from below.
-    clockwise = true;
-    rotY -= 360;
-  }
-  sweep.rotY = rotY;
-  sweep.angle1 = angle1;
-  sweep.angle2 = angle2;
-  sweep.clockwise = clockwise;
-  sweep.turnsLeft = point ? point->turns : 0;
-  sweep.waitTime = 0;
+  const float rotY = owner.Yaw();
+  sweep = GuardSweep::Facing(rotY, point ? point->angle1 : rotY, point ? point->angle2 : rotY,
+                             point && point->isClockwiseFirst, point ? point->turns : 0);
 }
 
 void WatchState::Execute() {
   if (!sweep.Step(owner)) return;
-  const float interval = point ? point->interval : 0;
-  if (sweep.turnsLeft > 0) {
-    sweep.waitTime = interval;
-    return;
-  }
   const int count = owner.PointCount();
-  if (count >= 2) {
-    owner.ChangeState(std::make_unique<PatrolState>(owner, (patrolPointIndex + 1) % count));
-    return;
-  }
-  // A lone stop point is watched for ever.
-  sweep.waitTime = interval;
+  if (!sweep.WatchOver(point ? point->interval : 0, count < 2)) return;
+  owner.ChangeState(std::make_unique<PatrolState>(owner, (patrolPointIndex + 1) % count));
 }
 
 }  // namespace hb

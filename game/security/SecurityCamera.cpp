@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "game/level/StageTemplate.h"
 #include "game/player/Player.h"
+#include "game/security/FixedSweeps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,11 +43,7 @@ void SecurityCamera::FollowPlayer() {
   StartRoutine(IFollowPlayer());
 }
 
-float SecurityCamera::IntoRange(float yaw) const {
-  while (yaw > angle2) yaw -= 360;
-  while (yaw < angle1) yaw += 360;
-  return yaw;
-}
+float SecurityCamera::IntoRange(float yaw) const { return YawIntoRange(yaw, angle1, angle2); }
 
 void SecurityCamera::SetHeadYaw(const Vector3& eulers, float yaw) {
   rotatingTransf->GetTransform().SetEulerAngles({eulers.x, yaw, eulers.z});
@@ -55,32 +52,15 @@ void SecurityCamera::SetHeadYaw(const Vector3& eulers, float yaw) {
 Routine SecurityCamera::IPatrol() {
   if (!rotatingTransf) co_return;
   const Vector3 eulers = rotatingTransf->GetTransform().EulerAngles();
-  float y = IntoRange(eulers.y);
-  bool increasing = clockwiseFirst;
-  if (y >= angle2) {
-    // Facing outside the range: take the nearer end.
-    if ((angle1 + 360 - y) > (y - angle2)) {
-      increasing = false;
-    } else {
-      y -= 360;
-      increasing = true;
-    }
-  }
+  CameraSweep sweep = CameraSweep::From(eulers.y, angle1, angle2, clockwiseFirst);
   if (IsPlayerInSight) {
     FollowPlayer();
     co_return;
   }
   while (true) {
     co_await NextFrame();
-    const float step = rotationSpeed * Time::DeltaTime();
-    if (increasing) {
-      y += step;
-      if (y > angle2) increasing = false;
-    } else {
-      y -= step;
-      if (y < angle1) increasing = true;
-    }
-    SetHeadYaw(eulers, y);
+    sweep.Advance(rotationSpeed, Time::DeltaTime());
+    SetHeadYaw(eulers, sweep.yaw);
     if (IsPlayerInSight) {
       FollowPlayer();
       co_return;

@@ -273,7 +273,11 @@ TEST(StageLibrary, LoadsTheShippedTemplatesAndPicksThemByMission) {
     EXPECT_TRUE(stages.back()->Data().HasGirl()) << "mission " << level;
   }
   EXPECT_EQ(library->GetStageSetupPrefabsDec(1).front()->Name(), library->Designs().levelSetups[0].stageSetups[0]);
-  EXPECT_EQ(library->GetStageSetupPrefabsDec(9).front()->Name(), library->Designs().levelSetups[5].stageSetups[0]);
+  // Twenty designs: mission 20 plays the last, mission 21 starts the cycle again at design 6.
+  ASSERT_EQ(library->Designs().levelSetups.size(), 20u);
+  EXPECT_EQ(library->GetStageSetupPrefabsDec(9).front()->Name(), library->Designs().levelSetups[8].stageSetups[0]);
+  EXPECT_EQ(library->GetStageSetupPrefabsDec(20).front()->Name(), library->Designs().levelSetups[19].stageSetups[0]);
+  EXPECT_EQ(library->GetStageSetupPrefabsDec(21).front()->Name(), library->Designs().levelSetups[5].stageSetups[0]);
   EXPECT_EQ(&library->GetLevelColorProfile(4), &library->Designs().levelColorProfiles[1]);
 }
 

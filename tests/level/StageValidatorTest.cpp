@@ -133,10 +133,12 @@ TEST(StageValidator, WithNavigationChecksPointsOnTheMeshAndTheWayThrough) {
   StageTemplate stage = TinyStage();
   const FakeWalkability walkability;
   std::vector<ValidationIssue> issues = Validate(stage, &walkability);
-  // Point 1 stands at x = 4: on the mesh but cut off from the exit.
-  ASSERT_EQ(issues.size(), 1u) << Describe(issues);
+  // Point 1 stands at x = 4: on the mesh but cut off from the exit; so is the girl at x = 4.
+  ASSERT_EQ(issues.size(), 2u) << Describe(issues);
   EXPECT_EQ(issues[0].path, "guardSets[0].patrolPoints[1].position");
   EXPECT_NE(issues[0].problem.find("cut off"), std::string::npos);
+  EXPECT_EQ(issues[1].path, "environment.girl.position");
+  EXPECT_NE(issues[1].problem.find("cut off"), std::string::npos);
 
   stage.environment.platforms[1].rect.x = 4;  // the exit at x = 4 is unreachable now
   RegenerateStage(stage);
@@ -145,6 +147,29 @@ TEST(StageValidator, WithNavigationChecksPointsOnTheMeshAndTheWayThrough) {
   EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& i) {
     return i.path == "endPlatformIndex" && i.problem.find("found no complete path") != std::string::npos;
   })) << Describe(issues);
+}
+
+TEST(StageValidator, WithNavigationTheGirlMerchantAndSkinMustBeWithinReach) {
+  struct Case {
+    float x;
+    bool cutOff;
+  };
+  // The fake cuts off everything beyond x = 3.
+  for (const Case c : {Case{-2, false}, Case{5, true}}) {
+    StageTemplate stage = TinyStage();
+    stage.environment.girl = GirlData{{c.x, 0, 4}};
+    stage.environment.merchant = MarkerData{{c.x, 0, 3}};
+    stage.environment.skinModel = MarkerData{{c.x, 0, 2}};
+    const FakeWalkability walkability;
+    const std::vector<ValidationIssue> issues = Validate(stage, &walkability);
+    for (const char* path :
+         {"environment.girl.position", "environment.merchant.position", "environment.skinModel.position"}) {
+      const bool reported = std::any_of(issues.begin(), issues.end(), [&](const ValidationIssue& i) {
+        return i.path == path && i.problem.find("cut off") != std::string::npos;
+      });
+      EXPECT_EQ(reported, c.cutOff) << path << " at x = " << c.x << "\n" << Describe(issues);
+    }
+  }
 }
 
 TEST(StageValidator, OnTheRealNavigationMeshAWallAcrossTheStageCutsTheWay) {

@@ -7,12 +7,14 @@
 #include "game/level/StageGeneration.h"
 #include "game/level/StageNavigation.h"
 #include "game/level/StageValidator.h"
+#include "game/security/StageFairness.h"
 #include "tools/stagegen/StageMap.h"
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -83,6 +85,42 @@ std::string LastError(const LogCapture& log) {
   for (auto it = log.Lines().rbegin(); it != log.Lines().rend(); ++it)
     if (it->level != LogLevel::Info) return it->text;
   return "no reason given";
+}
+
+// The stage's navigation mesh and its unseen way.
+struct CheckedStage {
+  explicit CheckedStage(StageTemplate loaded) : stage(std::move(loaded)), navMesh(stage) {
+    if (navMesh.Built())
+      fair = FindWidestFairRoute(stage, navMesh, Corners());
+    else
+      fair.failure = "no navigation mesh could be built on its platforms";
+  }
+  RouteCorners Corners() const {
+    return [this](const Vector3& from, const Vector3& to) { return navMesh.PathCorners(from, to); };
+  }
+
+  StageTemplate stage;
+  StageNavMesh navMesh;
+  FairRoute fair;
+};
+
+std::string FairnessLine(const StageTemplate& stage, const FairRoute& fair) {
+  if (!fair.found) return fmt::format("unfair: {}", fair.failure);
+  const std::string approach =
+      std::isfinite(fair.closestApproach) ? fmt::format("{:.2f}", fair.closestApproach) : std::string("none");
+  return fmt::format("fair: {:.1f} units in {:.1f} s, closest approach {}, longest wait {:.1f} s, {} watchers",
+                     fair.length, fair.seconds, approach, fair.longestWait, stage.watcherSets.size());
+}
+
+int WriteMap(const CheckedStage& checked, const std::string& pngFile, float pixelsPerUnit, std::ostream& out,
+             std::ostream& err) {
+  const Canvas canvas = DrawStageMap(checked.stage, pixelsPerUnit, checked.Corners(), &checked.fair);
+  if (!canvas.WritePng(pngFile)) {
+    fmt::print(err, "{}: cannot be written\n", pngFile);
+    return kExitFailed;
+  }
+  fmt::print(out, "{}: {} x {} pixels\n", pngFile, canvas.Width(), canvas.Height());
+  return kExitOk;
 }
 
 }  // namespace
@@ -209,19 +247,46 @@ int Validate(const std::vector<std::string>& paths, const std::string& missionsF
   return kExitOk;
 }
 
+int Fairness(const std::vector<std::string>& paths, const std::string& mapsFolder, float pixelsPerUnit,
+             std::ostream& out, std::ostream& err) {
+  bool ok = true;
+  const std::vector<fs::path> files = CollectTemplateFiles(paths, err, ok);
+  int failed = ok ? 0 : 1;
+  int unfair = 0, stages = 0;
+  for (const fs::path& file : files) {
+    try {
+      const nlohmann::json document = JsonReader::ParseFile(file);
+      const JsonReader root(document, file.string());
+      if (ReadTemplateKind(root) == TemplateKind::Bridge) continue;
+      const LogCapture navigationLog;
+      const CheckedStage checked(ReadStageTemplate(root, file.stem().string()));
+      ++stages;
+      if (!checked.fair.found) ++unfair;
+      fmt::print(checked.fair.found ? out : err, "{}: {}\n", file.string(), FairnessLine(checked.stage, checked.fair));
+      if (!mapsFolder.empty() && WriteMap(checked, (fs::path(mapsFolder) / (checked.stage.name + ".png")).string(),
+                                          pixelsPerUnit, out, err) != kExitOk)
+        ++failed;
+    } catch (const std::exception& error) {
+      ++failed;
+      fmt::print(err, "{}\n", error.what());
+    }
+  }
+  if (failed > 0) return kExitFailed;
+  if (unfair > 0) {
+    fmt::print(err, "{} of {} stages have no unseen way through\n", unfair, stages);
+    return kExitFound;
+  }
+  fmt::print(out, "{} stages fair\n", stages);
+  return kExitOk;
+}
+
 int Map(const std::string& templateFile, const std::string& pngFile, float pixelsPerUnit, std::ostream& out,
         std::ostream& err) {
   try {
-    const StageTemplate stage = LoadStageTemplate(templateFile);
-    const StageNavMesh navMesh(stage);
-    const RouteCorners route = [&](const Vector3& from, const Vector3& to) { return navMesh.PathCorners(from, to); };
-    const Canvas canvas = DrawStageMap(stage, pixelsPerUnit, route);
-    if (!canvas.WritePng(pngFile)) {
-      fmt::print(err, "{}: cannot be written\n", pngFile);
-      return kExitFailed;
-    }
-    fmt::print(out, "{}: {} x {} pixels\n", pngFile, canvas.Width(), canvas.Height());
-    return kExitOk;
+    const LogCapture navigationLog;
+    const CheckedStage checked(LoadStageTemplate(templateFile));
+    fmt::print(out, "{}: {}\n", templateFile, FairnessLine(checked.stage, checked.fair));
+    return WriteMap(checked, pngFile, pixelsPerUnit, out, err);
   } catch (const std::exception& error) {
     fmt::print(err, "{}\n", error.what());
     return kExitFailed;

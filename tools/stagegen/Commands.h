@@ -28,7 +28,15 @@ int Regen(const std::vector<std::string>& paths, bool checkOnly, std::ostream& o
 int Validate(const std::vector<std::string>& paths, const std::string& missionsFile, std::ostream& out,
              std::ostream& err);
 
-// Draws the top-down picture of one stage template.
+// Proves each stage template fair: finds the earliest way from the entry to
+// the exit (by the girl in a rescue stage) that no view cone sees, timed
+// against the watchers' patrols, and prints its length, time, closest
+// approach to a cone and longest wait. With `mapsFolder`, also draws each
+// stage's map with the way on it as <name>.png there. The bridge is skipped.
+int Fairness(const std::vector<std::string>& paths, const std::string& mapsFolder, float pixelsPerUnit,
+             std::ostream& out, std::ostream& err);
+
+// Draws the top-down picture of one stage template, with its unseen way.
 int Map(const std::string& templateFile, const std::string& pngFile, float pixelsPerUnit, std::ostream& out,
         std::ostream& err);
 

@@ -227,18 +227,37 @@ void DrawCameras(Canvas& canvas, const MapView& view, const StageTemplate& stage
   }
 }
 
+// The unseen way: white over a dark edge, a ring at every wait (larger the
+// longer), and the step at which the girl is reached.
+void DrawFairRoute(Canvas& canvas, const MapView& view, const FairRoute& fair) {
+  if (!fair.found || fair.points.empty()) return;
+  const float s = view.Scale();
+  const std::vector<Point> line = view.Points(fair.points);
+  canvas.Polyline(line, std::max(3.0f, s * 0.22f), kBlack);
+  canvas.Polyline(line, std::max(1.5f, s * 0.11f), kWhite);
+  size_t i = 0;
+  while (i < fair.points.size()) {
+    size_t j = i;
+    while (j + 1 < fair.points.size() && fair.points[j + 1] == fair.points[i]) ++j;
+    if (j > i) {
+      const float seconds = static_cast<float>(j - i) * fair.stepSeconds;
+      const float radius = s * std::min(1.2f, 0.25f + 0.15f * seconds);
+      canvas.FillCircle(line[i], radius + 1.5f, kBlack);
+      canvas.FillCircle(line[i], radius, kWhite);
+      canvas.Text({line[i].x + radius + 2, line[i].y + 2}, fmt::format("{:.1f}s", seconds), s * 0.08f, kWhite);
+    }
+    i = j + 1;
+  }
+  for (size_t g = 0; g + 1 < fair.goalSteps.size(); ++g)
+    Marker(canvas, line[std::min(fair.goalSteps[g], line.size() - 1)], s * 0.25f, kGirl, "", 0);
+}
+
 }  // namespace
 
-Canvas DrawStageMap(const StageTemplate& stage, float pixelsPerUnit, const RouteCorners& route) {
+Canvas DrawStageMap(const StageTemplate& stage, float pixelsPerUnit, const RouteCorners& route, const FairRoute* fair) {
   const EnvironmentData& env = stage.environment;
-  float minX = env.platforms.front().rect.Left(), maxX = env.platforms.front().rect.Right();
-  float minZ = env.platforms.front().rect.Bottom(), maxZ = env.platforms.front().rect.Top();
-  for (const PlatformData& p : env.platforms) {
-    minX = std::min(minX, p.rect.Left());
-    maxX = std::max(maxX, p.rect.Right());
-    minZ = std::min(minZ, p.rect.Bottom());
-    maxZ = std::max(maxZ, p.rect.Top());
-  }
+  const GroundRect bounds = stage.PlatformBounds();
+  float minX = bounds.Left(), maxX = bounds.Right(), minZ = bounds.Bottom(), maxZ = bounds.Top();
   // Room for the border walls outside the edges and the entry and exit arrows.
   const float margin = env.treeSetup.platformBorder * 2 + 3;
   minX -= margin;
@@ -253,6 +272,7 @@ Canvas DrawStageMap(const StageTemplate& stage, float pixelsPerUnit, const Route
   DrawCameras(canvas, view, stage);
   DrawMachineGuns(canvas, view, stage);
   DrawGuards(canvas, view, stage, route);
+  if (fair != nullptr) DrawFairRoute(canvas, view, *fair);
 
   const GroundRect& start = stage.StartPlatform().rect;
   const GroundRect& end = stage.EndPlatform().rect;

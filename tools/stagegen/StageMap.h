@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "game/level/StageTemplate.h"
+#include "game/security/StageFairness.h"
 #include "tools/stagegen/Canvas.h"
 
 #include <functional>
@@ -21,6 +22,9 @@ inline constexpr float kMapViewAngle = 80.0f;
 // hero walks) points up. Platforms, floors, walls, bushes, trees and generated
 // walls, objects, each guard's route with the turning arcs of its stop points,
 // each gun's arc and each camera's sweep, with the area their cones reach shaded.
-Canvas DrawStageMap(const StageTemplate& stage, float pixelsPerUnit, const RouteCorners& route);
+// With `fair`, also the unseen way the fairness check found: a white line
+// from the entry to the exit with a ring wherever the hero has to wait.
+Canvas DrawStageMap(const StageTemplate& stage, float pixelsPerUnit, const RouteCorners& route,
+                    const FairRoute* fair = nullptr);
 
 }  // namespace hb::stagegen

@@ -35,6 +35,15 @@ int main(int argc, char** argv) {
   map->add_option("output", mapOutput, "PNG file to write")->required();
   map->add_option("--scale", scale, "Pixels per world unit")->check(CLI::Range(2.0f, 64.0f));
 
+  std::vector<std::string> fairnessPaths;
+  std::string fairnessMaps;
+  CLI::App* fairness =
+      app.add_subcommand("fairness", "Prove every stage can be crossed unseen, timing the way against the watchers");
+  fairness->add_option("templates", fairnessPaths, "Template files or folders")->required();
+  fairness->add_option("--maps", fairnessMaps, "Folder to draw each stage's map with its unseen way into")
+      ->check(CLI::ExistingDirectory);
+  fairness->add_option("--scale", scale, "Pixels per world unit of the maps")->check(CLI::Range(2.0f, 64.0f));
+
   // The engine's progress lines (mesh builds) would drown the report; failures
   // are caught and reported with the file they belong to.
   hb::Log::SetConsoleEnabled(false);
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
 
   if (*regen) return Regen(regenPaths, regenCheck, std::cout, std::cerr);
   if (*validate) return Validate(validatePaths, missions, std::cout, std::cerr);
+  if (*fairness) return Fairness(fairnessPaths, fairnessMaps, scale, std::cout, std::cerr);
   if (*map) return Map(mapTemplate, mapOutput, scale, std::cout, std::cerr);
   if (!checkPaths.empty()) return Regen(checkPaths, true, std::cout, std::cerr);
   std::cerr << app.help();
