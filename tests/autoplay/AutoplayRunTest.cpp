@@ -120,21 +120,21 @@ TEST_F(AutoplayRunTest, StartsAtTheMissionAskedForAndKeepsTheRecord) {
   EXPECT_EQ(record.Cash(), 70 + MissionCash(*library, 2));
 }
 
-// Mission 4's second stage has a merchant: the bot detours to him once, buys
+// Mission 5's third stage has a merchant: the bot detours to him once, buys
 // the weapon with the cash it came with, takes a skill for a video, closes
 // the shop and goes on to win; its mission line says what it bought.
 TEST_F(AutoplayRunTest, VisitsTheMerchantOnceAndBuysWhatItCan) {
   std::filesystem::create_directories(folder);
   PlayerData earlier;
   earlier.SetCash(1000);
-  earlier.level = 4;
+  earlier.level = 5;
   ASSERT_NO_THROW(SaveSystem::WritePlayerFile(folder / "player.zorb", earlier));
 
-  options.level = 4;
+  options.level = 5;
   options.missions = 1;
   options.ads = "ready";
   ASSERT_EQ(RunGame(options), 0);
-  EXPECT_EQ(log.Count("autoplay: mission 4 won in"), 1);
+  EXPECT_EQ(log.Count("autoplay: mission 5 won in"), 1);
   EXPECT_TRUE(log.Contains("; bought: weapon ")) << "the weapon for 300 of the 1000 cash";
   EXPECT_FALSE(log.Contains("out of reach"));
 
