@@ -19,7 +19,11 @@ ctest --test-dir build/test --output-on-failure -j"$jobs" "$@"
 
 # Each libFuzzer target of tests/fuzz for three seconds from its seed corpus,
 # where clang is installed (scripts/fuzz.sh TARGET MINUTES runs one longer).
+# Unoptimised, in a build of their own, and all built at once: they only have
+# to show that every reader stands its seeds and a few seconds of mutations.
 if command -v clang++ > /dev/null; then
+  export FUZZ_BUILD=build/fuzz-smoke FUZZ_FLAGS="-O0 -g0"
+  scripts/fuzz.sh --build-all
   for corpus in tests/fuzz/corpus/*/; do
     scripts/fuzz.sh "$(basename "$corpus")" 0.05
   done

@@ -7,9 +7,32 @@
 # build/fuzz/findings/ and the script fails. The last lines give the number of
 # executions.
 #   scripts/fuzz.sh stage 5
+#   scripts/fuzz.sh --build-all      # only builds every target, at once
+# FUZZ_BUILD (default build/fuzz) and FUZZ_FLAGS (default "-O1 -g1") choose
+# the build folder and its optimisation: test.sh's short runs use an
+# unoptimised build of their own, which compiles in about half the time.
 # Targets: save stage missions tuning services_settings remote_config input_script wav ogg font
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+build="${FUZZ_BUILD:-build/fuzz}"
+flags="${FUZZ_FLAGS:--O1 -g1}"
+
+configure() {
+  local launcher=()
+  if command -v ccache > /dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DHUSHBLADE_FUZZ=ON -DHUSHBLADE_TESTS=OFF -DHUSHBLADE_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$flags" "${launcher[@]}" > /dev/null
+}
+
+if [[ "${1:-}" == --build-all ]]; then
+  configure
+  targets=()
+  for corpus in tests/fuzz/corpus/*/; do targets+=("$(basename "$corpus")_fuzzer"); done
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > /dev/null
+  exit 0
+fi
 if [[ $# -ne 2 ]]; then
   echo "usage: scripts/fuzz.sh TARGET MINUTES" >&2
   exit 2
@@ -26,16 +49,11 @@ if ! [[ "$minutes" =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
 fi
 seconds="$(awk -v m="$minutes" 'BEGIN { s = int(m * 60 + 0.5); print (s < 1 ? 1 : s) }')"
 
-launcher=()
-if command -v ccache > /dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DHUSHBLADE_FUZZ=ON -DHUSHBLADE_TESTS=OFF -DHUSHBLADE_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${launcher[@]}" > /dev/null
-cmake --build build/fuzz -j"$(nproc)" --target "${target}_fuzzer" > /dev/null
+configure
+cmake --build "$build" -j"$(nproc)" --target "${target}_fuzzer" > /dev/null
 
-work="build/fuzz/corpus/$target"
-findings="build/fuzz/findings"
+work="$build/corpus/$target"
+findings="$build/findings"
 mkdir -p "$work" "$findings"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
   -artifact_prefix="$findings/$target-")
@@ -47,9 +65,9 @@ esac
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-log="build/fuzz/$target.log"
+log="$build/$target.log"
 status=0
-"build/fuzz/tests/fuzz/${target}_fuzzer" "${options[@]}" "$work" "tests/fuzz/corpus/$target" > "$log" 2>&1 || status=$?
+"$build/tests/fuzz/${target}_fuzzer" "${options[@]}" "$work" "tests/fuzz/corpus/$target" > "$log" 2>&1 || status=$?
 # Progress lines and the recommended dictionary are left in the log only.
 grep -Ev '^#[0-9]+[[:space:]]|^"|ecommended dictionary|NEW_FUNC|^INFO: Loaded' "$log" || true
 if [[ $status -ne 0 ]]; then
