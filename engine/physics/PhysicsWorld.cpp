@@ -24,6 +24,9 @@ constexpr int kStaticGroup = 2;
 constexpr int kKinematicGroup = 4;
 constexpr float kMinMass = 0.001f;
 const Vector3 kDefaultGravity{0, -9.81f, 0};
+// Solid changes remembered for SolidsChangedSince: a busy stage changes a few
+// dozen a step, so this covers many steps before a caller must assume a change.
+constexpr size_t kChangeLogSize = 4096;
 
 // Bullet scales velocity by (1 - damping)^step; the fields mean a loss of
 // drag × step per fixed step.
@@ -125,6 +128,21 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 1;
   std::uint64_t contactPass = 0;  // contact passes begun
 
+  // Where solid colliders changed (moved, resized, joined, left, changed layer
+  // or role), newest last, for SolidsChangedSince. Only the last
+  // kChangeLogSize changes are kept; an older stamp is answered "changed".
+  struct SolidChange {
+    Aabb bounds;       // old and new bounds together
+    LayerMask layers;  // old and new layers together
+    std::uint64_t stamp;
+  };
+  std::vector<SolidChange> changeLog;  // a ring of kChangeLogSize once full
+  size_t changeLogNext = 0;            // where the next change goes once full
+  // Stamps run on across worlds, and each world skips one at its start, so a
+  // stamp kept from an earlier world always reads as "changed" here.
+  static inline std::uint64_t lastStampOfAnyWorld = 0;
+  std::uint64_t changeStamp = ++lastStampOfAnyWorld;  // stamp of the newest change
+
   std::vector<int> candidates;
   std::vector<TriggerPair> touching;
   std::vector<QueryGrid::RayHit> rayHits;
@@ -137,6 +155,37 @@ struct PhysicsWorld::Impl {
   }
 
   // ---- colliders ----
+
+  // Solid colliders only: queries without hitTriggers (sight, the fans) never see triggers.
+  void NoteChange(const QueryGrid::Entry& entry) {
+    if (entry.isTrigger) return;
+    NoteChange(entry.bounds, entry.layerBit);
+  }
+  void NoteChange(const Aabb& bounds, LayerMask layers) {
+    changeStamp = ++lastStampOfAnyWorld;
+    const SolidChange change{bounds, layers, changeStamp};
+    if (changeLog.size() < kChangeLogSize) {
+      changeLog.push_back(change);
+    } else {
+      changeLog[changeLogNext] = change;
+      changeLogNext = (changeLogNext + 1) % kChangeLogSize;
+    }
+  }
+
+  bool SolidsChangedSince(std::uint64_t stamp, const Aabb& box, LayerMask mask) const {
+    if (stamp >= changeStamp) return false;
+    const size_t count = changeLog.size();
+    if (count == 0) return true;  // a stamp of an earlier world
+    // Changes after the stamp were dropped from the log (or made in an earlier world).
+    const SolidChange& oldest = changeLog[count < kChangeLogSize ? 0 : changeLogNext];
+    if (oldest.stamp > stamp + 1) return true;
+    for (size_t k = 0; k < count; ++k) {
+      const SolidChange& change = changeLog[(changeLogNext + count - 1 - k) % count];
+      if (change.stamp <= stamp) break;
+      if ((change.layers & mask) != 0 && change.bounds.Overlaps(box)) return true;
+    }
+    return false;
+  }
 
   Rigidbody* FindBody(const Collider& collider) const {
     if (bodyByEntity.empty()) return nullptr;
@@ -255,7 +304,13 @@ struct PhysicsWorld::Impl {
     s.object.setFriction(s.friction);
     s.body = body;
     s.isTrigger = collider.isTrigger;
-    grid.Update(s.gridId, GridEntryOf(collider));
+    const QueryGrid::Entry before = grid.Get(s.gridId);
+    const QueryGrid::Entry after = GridEntryOf(collider);
+    if (moved || layerChanged || roleChanged) {
+      NoteChange(before);
+      NoteChange(after);
+    }
+    grid.Update(s.gridId, after);
 
     if (reattach) {
       Attach(collider);
@@ -667,6 +722,7 @@ void PhysicsWorld::Register(Collider& collider) {
     Log::Error("Collider on '{}' is on layer {}, outside 0..31: no query will see it", collider.GetEntity().Path(),
                s.layer);
   s.gridId = w.grid.Add(w.GridEntryOf(collider));
+  w.NoteChange(w.grid.Get(s.gridId));
   s.changedInPass = w.contactPass;
   w.colliders.push_back(&collider);
   w.fresh.push_back(&collider);
@@ -679,6 +735,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   ColliderState& s = *collider.state_;
   w.contacts.Forget(s.serial);
   w.Detach(collider);
+  w.NoteChange(w.grid.Get(s.gridId));
   w.grid.Remove(s.gridId);
   w.colliders.erase(std::find(w.colliders.begin(), w.colliders.end(), &collider));
   if (auto it = std::find(w.fresh.begin(), w.fresh.end(), &collider); it != w.fresh.end()) w.fresh.erase(it);
@@ -780,6 +837,19 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
   }
   std::sort(w.overlaps.begin(), w.overlaps.end());
   for (const auto& [serial, collider] : w.overlaps) results.push_back(collider);
+}
+
+std::uint64_t PhysicsWorld::SolidsStamp() {
+  Impl& w = *impl_;
+  if (!w.fresh.empty()) w.RefreshFresh();
+  return w.changeStamp;
+}
+
+bool PhysicsWorld::SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach, LayerMask mask) {
+  Impl& w = *impl_;
+  if (!w.fresh.empty()) w.RefreshFresh();
+  const Vector3 half(std::max(reach, 0.0f));
+  return w.SolidsChangedSince(stamp, {center - half, center + half}, mask);
 }
 
 }  // namespace hb

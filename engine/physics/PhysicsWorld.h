@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ class PhysicsWorld final : public EngineSystem {
                   std::vector<RaycastHit>& hits);
   void OverlapSphere(const Vector3& center, float radius, LayerMask mask, bool hitTriggers,
                      std::vector<Collider*>& results);
+  std::uint64_t SolidsStamp();
+  bool SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach, LayerMask mask);
 
  private:
   friend class Collider;
