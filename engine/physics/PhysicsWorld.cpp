@@ -27,6 +27,14 @@ const Vector3 kDefaultGravity{0, -9.81f, 0};
 // Solid changes remembered for SolidsChangedSince: a busy stage changes a few
 // dozen a step, so this covers many steps before a caller must assume a change.
 constexpr size_t kChangeLogSize = 4096;
+// A dynamic body slower than these (units and radians per second) for Bullet's
+// deactivation time (2 s) falls asleep: Bullet leaves it out of the step until
+// something touches it, a static collider near it moves, or it is given a
+// speed. Bullet's own defaults (0.8 and 1) would stop a slowly swinging door.
+constexpr float kSleepSpeed = 0.05f;
+constexpr float kSleepTurnSpeed = 0.05f;
+// How near a moved or removed static collider wakes a sleeping body (units).
+constexpr float kWakeMargin = 0.1f;
 
 // Bullet scales velocity by (1 - damping)^step; the fields mean a loss of
 // drag × step per fixed step.
@@ -242,8 +250,22 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Wakes the dynamic bodies whose bounds meet `bounds`: a static collider
+  // moved or left there, and what rested on it must feel that.
+  void WakeBodiesAt(const Aabb& bounds) {
+    for (Rigidbody* rb : bodies) {
+      btRigidBody& body = *rb->state_->body;
+      if (rb->state_->applied.isKinematic || body.isActive()) continue;
+      btVector3 low, high;
+      body.getAabb(low, high);
+      const Aabb box{ToVector3(low) - Vector3(kWakeMargin), ToVector3(high) + Vector3(kWakeMargin)};
+      if (box.Overlaps(bounds)) body.activate(true);
+    }
+  }
+
   void Detach(Collider& collider) {
     ColliderState& s = *collider.state_;
+    if (s.inWorld) WakeBodiesAt(BoundsOf(s.world));
     if (s.body != nullptr) {
       std::vector<Collider*>& list = s.body->state_->colliders;
       list.erase(std::find(list.begin(), list.end(), &collider));
@@ -310,6 +332,7 @@ struct PhysicsWorld::Impl {
       NoteChange(before);
       NoteChange(after);
     }
+    if (moved && body == nullptr && !collider.isTrigger) WakeBodiesAt(before.bounds.Merged(after.bounds));
     grid.Update(s.gridId, after);
 
     if (reattach) {
@@ -338,6 +361,7 @@ struct PhysicsWorld::Impl {
     bs.body->setInterpolationWorldTransform(t);
     bs.motion.setWorldTransform(t);
     bs.pose = pose;
+    bs.placed = t;
   }
 
   // Remakes the Bullet body from the Rigidbody's fields and its solid colliders.
@@ -398,7 +422,13 @@ struct PhysicsWorld::Impl {
     int flags = bs.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (settings.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     bs.body->setCollisionFlags(flags);
-    bs.body->setActivationState(DISABLE_DEACTIVATION);
+    if (settings.isKinematic) {
+      bs.body->forceActivationState(DISABLE_DEACTIVATION);  // Bullet reads its motion state each step
+    } else {
+      bs.body->forceActivationState(ACTIVE_TAG);
+      bs.body->setDeactivationTime(0);
+      bs.body->setSleepingThresholds(kSleepSpeed, kSleepTurnSpeed);
+    }
     bs.body->setDamping(DampingFor(settings.drag), DampingFor(settings.angularDrag));
     bs.body->setAngularFactor(btVector3(settings.freezeRotationX ? 0 : 1, settings.freezeRotationY ? 0 : 1,
                                         settings.freezeRotationZ ? 0 : 1));
@@ -468,10 +498,17 @@ struct PhysicsWorld::Impl {
         bs.pose = pose;
         continue;
       }
-      if (!(pose == bs.pose)) PlaceBody(bs, pose);  // moved through its transform: a teleport
+      if (!(pose == bs.pose)) {
+        PlaceBody(bs, pose);  // moved through its transform: a teleport
+        bs.body->activate(true);
+      }
       const btVector3 factor = bs.body->getAngularFactor();
       bs.body->setLinearVelocity(ToBt(rb->velocity));
       bs.body->setAngularVelocity(ToBt(rb->angularVelocity) * factor);
+      // A sleeping body's velocities are zero: one given a speed wakes up.
+      // (Waking an awake one would restart its count towards sleep.)
+      const bool given = rb->velocity != Vector3(0) || rb->angularVelocity != Vector3(0);
+      if (given && !bs.body->isActive()) bs.body->activate();
     }
   }
 
@@ -482,13 +519,18 @@ struct PhysicsWorld::Impl {
       const btTransform& t = bs.body->getWorldTransform();
       const Quaternion rotation = ToQuaternion(t.getRotation());
       Transform& transform = rb->GetTransform();
+      rb->velocity = ToVector3(bs.body->getLinearVelocity());
+      rb->angularVelocity = ToVector3(bs.body->getAngularVelocity());
+      // A body that Bullet left where it was placed or last written (at rest,
+      // asleep) keeps its transform untouched, so neither it nor its
+      // colliders read as moved.
+      if (SameTransform(t, bs.placed)) continue;
+      bs.placed = t;
       transform.SetPosition(ToVector3(t.getOrigin()) - rotation * bs.comOffset);
       // A fully locked body keeps its authored rotation exactly.
       if (!(bs.applied.freezeRotationX && bs.applied.freezeRotationY && bs.applied.freezeRotationZ))
         transform.SetRotation(rotation);
       bs.pose = WorldPose(transform);
-      rb->velocity = ToVector3(bs.body->getLinearVelocity());
-      rb->angularVelocity = ToVector3(bs.body->getAngularVelocity());
       for (size_t i = 0; i < bs.colliders.size(); ++i) Refresh(*bs.colliders[i]);
     }
   }
@@ -570,6 +612,8 @@ struct PhysicsWorld::Impl {
                                    own->state_->version,
                                    other != nullptr ? other->state_->version : -1};
       if (js.constraint && settings == js.applied) continue;
+      own->state_->body->activate(true);
+      if (other != nullptr) other->state_->body->activate(true);
       JointSettings structural = settings;
       structural.connectedAnchor = js.applied.connectedAnchor;
       structural.useLimits = js.applied.useLimits;
@@ -694,8 +738,10 @@ Vector3 PhysicsWorld::Gravity() const { return ToVector3(impl_->world.getGravity
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
   // Bodies take the world's gravity when added; those without gravity keep none.
-  for (Rigidbody* rb : impl_->bodies)
+  for (Rigidbody* rb : impl_->bodies) {
     if (rb->state_->applied.useGravity) rb->state_->body->setGravity(ToBt(gravity));
+    rb->state_->body->activate(true);
+  }
 }
 
 // ---- registration ----
