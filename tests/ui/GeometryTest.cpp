@@ -2,6 +2,8 @@
 
 #include "engine/ui/UiShapes.h"
 
+#include <array>
+
 namespace hb::test {
 namespace {
 
@@ -185,6 +187,45 @@ TEST(UiShapesTest, RoundedRectanglesHaveSoftCornersABorderAndNoDarkFringe) {
   const CpuTexture glow = MakeGlowTexture(32, Rgba(255, 255, 0, 200));
   EXPECT_GT(glow.rgba[(16 * 32 + 16) * 4 + 3], 180);
   EXPECT_EQ(glow.rgba[3], 0);
+}
+
+// The inside of a panel is copied along each row, the rim computed: a copy
+// that reached into the border or the corners would break the picture's
+// mirror symmetry, and one that missed a pixel would leave it unfilled.
+TEST(UiShapesTest, RoundedRectanglesAreMirrorSymmetricAndFilledInside) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float cornerRadius, borderWidth;
+  };
+  const Case cases[] = {
+      {"square corners, no border", 40, 20, 0, 0},  {"a panel", 64, 33, 12, 3}, {"a disc", 31, 31, 15.5f, 2},
+      {"thicker border than corner", 50, 40, 2, 6}, {"one pixel", 1, 1, 4, 0},  {"smaller than its rim", 5, 3, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoundedRectStyle style;
+    style.width = c.width;
+    style.height = c.height;
+    style.cornerRadius = c.cornerRadius;
+    style.borderWidth = c.borderWidth;
+    style.borderColor = Rgba(255, 0, 0);
+    // Opaque grey, the same at top and bottom, so rows mirror too.
+    style.fillTop = style.fillBottom = Rgba(90, 160, 40);
+    const CpuTexture t = MakeRoundedRectTexture(style);
+    const auto pixel = [&](int x, int y) {
+      const uint8_t* p = &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
+      return std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) {
+        ASSERT_EQ(pixel(x, y), pixel(t.width - 1 - x, y)) << "at " << x << ", " << y;
+        ASSERT_EQ(pixel(x, y), pixel(x, t.height - 1 - y)) << "at " << x << ", " << y;
+      }
+    const float inset = std::max(c.cornerRadius, c.borderWidth) + 1;
+    if (t.width > 2 * inset && t.height > 2 * inset)
+      EXPECT_EQ(pixel(t.width / 2, t.height / 2), (std::array<uint8_t, 4>{90, 160, 40, 255}));
+  }
 }
 
 }  // namespace
