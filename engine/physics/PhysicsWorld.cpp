@@ -667,29 +667,57 @@ struct PhysicsWorld::Impl {
             false};
   }
 
-  // Every trigger against the colliders its bounds (swept, for a continuous body) overlap.
+  // Whether two colliders may pair at all: never with themselves, their own
+  // entity or their own body.
+  static bool MayPair(const Collider& x, const Collider& y) {
+    if (&x == &y || &x.GetEntity() == &y.GetEntity()) return false;
+    return x.state_->body == nullptr || x.state_->body != y.state_->body;
+  }
+
+  // Each step's touching pairs. A pair whose two colliders are unchanged since
+  // the last pass keeps its result, so only the colliders that moved or
+  // joined (few: the hero, bullets, a swinging door) are tested: a moved
+  // trigger against what its bounds (swept, for a continuous body) overlap,
+  // and any moved collider against the unchanged triggers its bounds overlap.
+  // The rest are the last pass's pairs between unchanged colliders.
   void FindTouching() {
     touching.clear();
     const std::uint64_t previousPass = contactPass++;
+    const auto changed = [previousPass](const ColliderState& c) { return c.changedInPass >= previousPass; };
+    for (const TriggerPair& pair : contacts.Current()) {
+      Collider* a = pair.a.Get();
+      Collider* b = pair.b.Get();
+      if (a != nullptr && b != nullptr && !changed(*a->state_) && !changed(*b->state_))
+        touching.push_back(PairOf(*a, *b));
+    }
+    for (Collider* collider : colliders) {
+      ColliderState& s = *collider->state_;
+      if (!changed(s)) continue;
+      const Aabb bounds = BoundsOf(s.world);
+      if (s.isTrigger) {
+        const bool sweep = s.body != nullptr && s.body->state_->applied.continuousCollision && s.hasSweepStart &&
+                           !SameTransform(s.sweepStart, s.object.getWorldTransform());
+        grid.QueryBounds(sweep ? bounds.Merged(s.sweepStartBounds) : bounds, candidates);
+        for (int id : candidates) {
+          Collider* other = grid.Get(id).collider;
+          if (!MayPair(*collider, *other)) continue;
+          if (Touching(s, *other->state_) || (sweep && SweptInto(s, *other->state_)))
+            touching.push_back(PairOf(*collider, *other));
+        }
+      }
+      grid.QueryBounds(bounds, candidates);
+      for (int id : candidates) {
+        Collider* trigger = grid.Get(id).collider;
+        ColliderState& t = *trigger->state_;
+        if (!t.isTrigger || changed(t) || !MayPair(*collider, *trigger)) continue;
+        if (Touching(t, s)) touching.push_back(PairOf(*trigger, *collider));
+      }
+    }
     for (Collider* trigger : colliders) {
       ColliderState& s = *trigger->state_;
       if (!s.isTrigger) continue;
-      const Aabb bounds = BoundsOf(s.world);
-      const bool sweep = s.body != nullptr && s.body->state_->applied.continuousCollision && s.hasSweepStart &&
-                         !SameTransform(s.sweepStart, s.object.getWorldTransform());
-      grid.QueryBounds(sweep ? bounds.Merged(s.sweepStartBounds) : bounds, candidates);
-      for (int id : candidates) {
-        Collider* other = grid.Get(id).collider;
-        ColliderState& o = *other->state_;
-        if (other == trigger || &other->GetEntity() == &trigger->GetEntity()) continue;
-        if (s.body != nullptr && s.body == o.body) continue;
-        const bool unchanged = s.changedInPass < previousPass && o.changedInPass < previousPass;
-        const bool touches = unchanged ? contacts.Contains(std::min(s.serial, o.serial), std::max(s.serial, o.serial))
-                                       : Touching(s, o) || (sweep && SweptInto(s, o));
-        if (touches) touching.push_back(PairOf(*trigger, *other));
-      }
       s.sweepStart = s.object.getWorldTransform();
-      s.sweepStartBounds = bounds;
+      s.sweepStartBounds = BoundsOf(s.world);
       s.hasSweepStart = true;
     }
     std::sort(touching.begin(), touching.end(), [](const TriggerPair& x, const TriggerPair& y) {

@@ -21,8 +21,10 @@ class HingeJoint;
 // Each fixed step (1/60 s): the world reads the scene (transforms, fields,
 // layers), steps Bullet once, writes dynamic bodies back to their transforms,
 // and then reports trigger contacts. Contacts are found by testing each
-// trigger against the colliders its bounds overlap, exactly (Bullet's
-// contactPairTest), and diffing against the previous step's set. Events go
+// changed trigger against the colliders its bounds overlap, and each changed
+// collider against the still triggers its bounds overlap, exactly (Bullet's
+// contactPairTest); pairs of two unchanged colliders keep the last result.
+// The new set is diffed against the previous step's. Events go
 // to every enabled component of both entities (and of the entity of the body a
 // collider moves with, when that is another one): exits first, then entries.
 //
