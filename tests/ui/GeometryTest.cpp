@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/ui/UiShapes.h"
+#include "engine/ui/UiSystem.h"
 
 #include <array>
 
@@ -226,6 +227,31 @@ TEST(UiShapesTest, RoundedRectanglesAreMirrorSymmetricAndFilledInside) {
     if (t.width > 2 * inset && t.height > 2 * inset)
       EXPECT_EQ(pixel(t.width / 2, t.height / 2), (std::array<uint8_t, 4>{90, 160, 40, 255}));
   }
+}
+
+// A picture painted when first needed: nothing is painted until its pixels are
+// read, then it is painted once; one painted at another size than declared is
+// refused, naming both sizes.
+TEST(UiShapesTest, APictureIsPaintedOnceWhenItsPixelsAreFirstRead) {
+  UiSystem ui;
+  int painted = 0;
+  const auto disc = [&painted] {
+    ++painted;
+    return MakeCircleTexture(24);
+  };
+  const CpuTexture& picture = ui.SharedTexture("probe.disc", 24, 24, disc);
+  EXPECT_EQ(&ui.SharedTexture("probe.disc", 24, 24, disc), &picture) << "one picture a key";
+  EXPECT_EQ(picture.width, 24);
+  EXPECT_EQ(painted, 0) << "declared, not painted";
+  EXPECT_EQ(picture.Pixels(), MakeCircleTexture(24).rgba);
+  EXPECT_EQ(picture.Pixels().size(), 24u * 24 * 4);
+  EXPECT_EQ(painted, 1);
+
+  LogCapture log;
+  const CpuTexture& wrong = ui.SharedTexture("probe.wrong", 32, 32, [] { return MakeCircleTexture(24); });
+  EXPECT_TRUE(wrong.Pixels().empty());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("32 x 32 was painted 24 x 24"), std::string::npos) << log.Lines()[0].text;
 }
 
 }  // namespace
