@@ -29,6 +29,8 @@ namespace hb {
 namespace {
 
 constexpr int kCones = 12;
+// Degrees a sweeping cone turns in one frame (a camera at 15 degrees a second).
+constexpr float kSweepPerFrame = 0.25f;
 
 // A 24 × 36 stage of tall trees and walls, crates and low kerbs (under the
 // cone height) on a ground slab; the hero in the middle; 12 cameras' cones
@@ -82,6 +84,14 @@ class ConeStage {
   void DrawMeshes() {
     for (ArcFOV* cone : cones_) cone->DrawFieldOfView();
   }
+  // Turns every cone a little, as a sweeping camera's head turns each frame,
+  // so the next DrawMeshes must rebuild every fan.
+  void TurnCones() {
+    for (ArcFOV* cone : cones_) {
+      Transform& transform = cone->GetEntity().GetTransform();
+      transform.SetEulerAngles(transform.EulerAngles() + Vector3(0, kSweepPerFrame, 0));
+    }
+  }
   void TestSight() {
     for (ArcFOV* cone : cones_) cone->FindPlayer();
   }
@@ -123,14 +133,25 @@ void UseRaysPerCone(ConeStage& stage, const benchmark::State& state) {
   stage.SetMeshResolution(static_cast<float>(state.range(0)) / ArcFOV::kViewAngle);
 }
 
-// The per-frame rebuild of the 12 fans.
+// The per-frame rebuild of the 12 fans, every cone turning.
 void BM_ConeMeshes(benchmark::State& state) {
   ConeStage& stage = Stage();
   UseRaysPerCone(stage, state);
-  for (auto _ : state) stage.DrawMeshes();
+  for (auto _ : state) {
+    stage.TurnCones();
+    stage.DrawMeshes();
+  }
   state.counters["vertices"] = static_cast<double>(stage.Vertices());
 }
 BENCHMARK(BM_ConeMeshes)->Arg(40)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The 12 fans of cones that stand still over still walls: nothing to rebuild.
+void BM_StillConeMeshes(benchmark::State& state) {
+  ConeStage& stage = Stage();
+  UseRaysPerCone(stage, state);
+  for (auto _ : state) stage.DrawMeshes();
+}
+BENCHMARK(BM_StillConeMeshes)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 // The 12 sight tests (each cone runs one every 0.05 s, every third frame).
 void BM_ConeSightTests(benchmark::State& state) {
@@ -145,6 +166,7 @@ void BM_ConeFrame(benchmark::State& state) {
   ConeStage& stage = Stage();
   UseRaysPerCone(stage, state);
   for (auto _ : state) {
+    stage.TurnCones();
     stage.DrawMeshes();
     stage.TestSight();
   }

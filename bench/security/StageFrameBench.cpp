@@ -7,6 +7,10 @@
 // whole engine frame: the fixed physics step, every Update, the routines (the
 // cones' sight tests, patrols), LateUpdate (the cones' fans) and the frame's
 // end work.
+//
+// A second benchmark does the same for the library's 12-watcher stage
+// (barracks_01, in no mission yet), played on its own as a stage author plays
+// a stage file: the level-design scene, the hero waiting on the bridge before it.
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
@@ -25,6 +29,7 @@
 #include "game/core/PlayerDataManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelDesignManager.h"
 #include "game/level/StageLibrary.h"
 #include "game/player/Player.h"
 #include "game/scenes/GameContent.h"
@@ -64,19 +69,23 @@ struct BusiestStage {
   int Agents() const { return guards + machineGuns + cameras; }
 };
 
+BusiestStage Watchers(const StageAsset* stage, int mission, int stageNumber) {
+  const StageTemplate& data = stage->Data();
+  return {stage,
+          mission,
+          stageNumber,
+          static_cast<int>(data.Sets<GuardSetData>().size()),
+          static_cast<int>(data.Sets<MachineGunSetData>().size()),
+          static_cast<int>(data.Sets<SecurityCameraData>().size())};
+}
+
 BusiestStage FindBusiestStage(const StageLibrary& library) {
   BusiestStage best;
   const int missions = static_cast<int>(library.Designs().levelSetups.size());
   for (int mission = 1; mission <= missions; ++mission) {
     const std::vector<const StageAsset*> stages = library.GetStageSetupPrefabsDec(mission);
     for (size_t i = 0; i < stages.size(); ++i) {
-      const StageTemplate& data = stages[i]->Data();
-      BusiestStage candidate{stages[i],
-                             mission,
-                             static_cast<int>(i) + 1,
-                             static_cast<int>(data.Sets<GuardSetData>().size()),
-                             static_cast<int>(data.Sets<MachineGunSetData>().size()),
-                             static_cast<int>(data.Sets<SecurityCameraData>().size())};
+      const BusiestStage candidate = Watchers(stages[i], mission, static_cast<int>(i) + 1);
       if (candidate.Agents() > best.Agents()) best = candidate;
     }
   }
@@ -91,15 +100,25 @@ class HeldKeys : public EngineSystem {
   bool up = false;
 };
 
+// The library's stage with 12 watchers, played on its own.
+constexpr const char* kTwelveWatcherStage = "barracks_01";
+
 class StageFrame {
  public:
-  StageFrame()
+  // `designedStage`: the name of a library stage to play alone in the
+  // level-design scene; empty: the busiest stage of the missions, in play.
+  explicit StageFrame(const std::string& designedStage)
       : dataFolder_(std::filesystem::temp_directory_path() / fmt::format("hushblade-stage-bench-{}", getpid())) {
     Log::SetConsoleEnabled(false);
     content_ = LoadGameContent(GameAssetRoot());
-    busiest_ = FindBusiestStage(*content_->stages);
-    if (busiest_.stage == nullptr) {
-      error_ = "no mission design has a stage with watchers";
+    if (designedStage.empty()) {
+      busiest_ = FindBusiestStage(*content_->stages);
+    } else if (const StageAsset* stage = content_->stages->FindStage(designedStage)) {
+      busiest_ = Watchers(stage, 1, 1);
+    }
+    if (busiest_.stage == nullptr || busiest_.Agents() == 0) {
+      error_ = designedStage.empty() ? "no mission design has a stage with watchers"
+                                     : fmt::format("the library has no stage '{}' with watchers", designedStage);
       return;
     }
     std::filesystem::remove_all(dataFolder_);
@@ -126,9 +145,16 @@ class StageFrame {
     InstallLocalServices(engine_, services);
     AddNullRenderer(engine_);
     RegisterGameScenes(engine_.Scenes(), content_);
-    engine_.Scenes().LoadSceneNow("Gameplay");
-    engine_.RunFixedFrames(1);
-    error_ = WalkIntoStage();
+    if (designedStage.empty()) {
+      engine_.Scenes().LoadSceneNow("Gameplay");
+      engine_.RunFixedFrames(1);
+      error_ = WalkIntoStage();
+      return;
+    }
+    const std::filesystem::path file = GameAssetRoot() / "stages" / (designedStage + ".json");
+    RegisterLevelDesignScene(engine_.Scenes(), content_, {file, false});
+    engine_.Scenes().LoadSceneNow(kLevelDesignScene);
+    error_ = WatchFromTheBridge();
   }
 
   ~StageFrame() {
@@ -181,6 +207,16 @@ class StageFrame {
     return "";
   }
 
+  // The designed stage starts its watchers at once and keeps the hero on the
+  // bridge before it: lets them run, and checks they are all there and blind to him.
+  std::string WatchFromTheBridge() {
+    engine_.RunFixedFrames(FramesFor(kWatchSeconds));
+    if (SpawnedAgents() != busiest_.Agents())
+      return fmt::format("{} agents spawned for a stage of {}", SpawnedAgents(), busiest_.Agents());
+    if (Seen()) return "the hero was seen on the bridge";
+    return "";
+  }
+
   std::filesystem::path dataFolder_;
   std::shared_ptr<const GameContent> content_;
   BusiestStage busiest_;
@@ -189,13 +225,20 @@ class StageFrame {
   std::string error_;
 };
 
-StageFrame& Stage() {
-  static StageFrame stage;
-  return stage;
+// One stage at a time (the engine and its physics world are one per process).
+StageFrame& Stage(const std::string& designedStage) {
+  static std::unique_ptr<StageFrame> stage;
+  static std::string played;
+  if (!stage || played != designedStage) {
+    stage.reset();
+    stage = std::make_unique<StageFrame>(designedStage);
+    played = designedStage;
+  }
+  return *stage;
 }
 
-void BM_BusiestStageFrame(benchmark::State& state) {
-  StageFrame& stage = Stage();
+void TimeStageFrames(benchmark::State& state, const std::string& designedStage) {
+  StageFrame& stage = Stage(designedStage);
   if (!stage.Error().empty()) {
     state.SkipWithError(stage.Error().c_str());
     return;
@@ -206,13 +249,21 @@ void BM_BusiestStageFrame(benchmark::State& state) {
     return;
   }
   const BusiestStage& busiest = stage.Busiest();
-  state.SetLabel(fmt::format("{} (mission {}, stage {})", busiest.stage->Name(), busiest.mission, busiest.stageNumber));
+  state.SetLabel(designedStage.empty() ? fmt::format("{} (mission {}, stage {})", busiest.stage->Name(),
+                                                     busiest.mission, busiest.stageNumber)
+                                       : fmt::format("{} (played alone)", busiest.stage->Name()));
   state.counters["agents"] = stage.SpawnedAgents();
   state.counters["guards"] = busiest.guards;
   state.counters["machineGuns"] = busiest.machineGuns;
   state.counters["cameras"] = busiest.cameras;
 }
+
+void BM_BusiestStageFrame(benchmark::State& state) { TimeStageFrames(state, ""); }
 BENCHMARK(BM_BusiestStageFrame)->Unit(benchmark::kMicrosecond);
+
+// Goal: at most 250 us on one core.
+void BM_TwelveWatcherStageFrame(benchmark::State& state) { TimeStageFrames(state, kTwelveWatcherStage); }
+BENCHMARK(BM_TwelveWatcherStageFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hb

@@ -40,13 +40,19 @@ AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate,
     : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+  Loaded loaded = TryLoad(file);
+  if (!loaded.clip) Log::Error("{}", loaded.error);
+  return std::move(loaded.clip);
+}
+
+AudioClip::Loaded AudioClip::TryLoad(const std::filesystem::path& file) {
   try {
     audio::Pcm pcm = Decode(ReadFile(file));
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string()));
+    return {
+        std::shared_ptr<AudioClip>(new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string())),
+        ""};
   } catch (const audio::DecodeError& error) {
-    Log::Error("Sound '{}' not loaded: {}", file.string(), error.what());
-    return nullptr;
+    return {nullptr, fmt::format("Sound '{}' not loaded: {}", file.string(), error.what())};
   }
 }
 

@@ -18,6 +18,13 @@ class AudioClip {
   // naming the file and the fault and gives nullptr: a source without a clip
   // stays silent and play goes on.
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+  // The same without logging, for a worker thread (the log is the main
+  // thread's): the clip, or nullptr and the line Load would have logged.
+  struct Loaded {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+  };
+  static Loaded TryLoad(const std::filesystem::path& file);
 
   // A clip made in code. `samples` holds frames of `channels` (1 or 2)
   // interleaved samples at `sampleRate` frames per second. Bad arguments log an

@@ -84,7 +84,10 @@ struct BodyState {
   BodySettings applied;
   // Centre of mass from the entity's origin, in the entity's rotated frame, world units.
   Vector3 comOffset{0, 0, 0};
-  BodyPose pose;    // the entity's pose at the last sync or write-back
+  BodyPose pose;  // the entity's pose at the last sync or write-back
+  // Bullet's pose of the body when last placed or written back: a step that
+  // leaves it there writes nothing back.
+  btTransform placed = btTransform::getIdentity();
   int version = 0;  // counts rebuilds: joints re-anchor after one
   bool inWorld = false;
 };

@@ -38,6 +38,16 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Col
     world->OverlapSphere(center, radius, layerMask, hitTriggers, results);
 }
 
+std::uint64_t Physics::SolidsStamp() {
+  PhysicsWorld* world = PhysicsWorld::Current();
+  return world != nullptr ? world->SolidsStamp() : 0;
+}
+
+bool Physics::SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach, LayerMask layerMask) {
+  PhysicsWorld* world = PhysicsWorld::Current();
+  return world != nullptr && world->SolidsChangedSince(stamp, center, reach, layerMask);
+}
+
 void Physics::SyncTransforms() {
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->SyncTransforms();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -44,6 +45,16 @@ class Physics {
   // The same into a caller's list (cleared first), allocating nothing once it has grown.
   static void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                             LayerMask layerMask = kAllLayers, bool hitTriggers = false);
+
+  // A stamp of the solid colliders (triggers left out) as the queries see them
+  // now; it grows with every change. Keep it beside something computed from
+  // queries (a view cone's fan) and ask SolidsChangedSince before redoing it.
+  static std::uint64_t SolidsStamp();
+  // Whether a solid collider on `layerMask` changed within `reach` of `center`
+  // (a box around it, each axis) since `stamp`: moved, resized, joined, left,
+  // turned trigger or changed layer. May answer true for a far-back stamp.
+  static bool SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach,
+                                 LayerMask layerMask = kAllLayers);
 
   // Brings the world up to date with the scene now, without stepping: for
   // queries right after moving colliders.

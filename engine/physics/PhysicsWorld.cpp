@@ -24,6 +24,17 @@ constexpr int kStaticGroup = 2;
 constexpr int kKinematicGroup = 4;
 constexpr float kMinMass = 0.001f;
 const Vector3 kDefaultGravity{0, -9.81f, 0};
+// Solid changes remembered for SolidsChangedSince: a busy stage changes a few
+// dozen a step, so this covers many steps before a caller must assume a change.
+constexpr size_t kChangeLogSize = 4096;
+// A dynamic body slower than these (units and radians per second) for Bullet's
+// deactivation time (2 s) falls asleep: Bullet leaves it out of the step until
+// something touches it, a static collider near it moves, or it is given a
+// speed. Bullet's own defaults (0.8 and 1) would stop a slowly swinging door.
+constexpr float kSleepSpeed = 0.05f;
+constexpr float kSleepTurnSpeed = 0.05f;
+// How near a moved or removed static collider wakes a sleeping body (units).
+constexpr float kWakeMargin = 0.1f;
 
 // Bullet scales velocity by (1 - damping)^step; the fields mean a loss of
 // drag × step per fixed step.
@@ -125,6 +136,21 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 1;
   std::uint64_t contactPass = 0;  // contact passes begun
 
+  // Where solid colliders changed (moved, resized, joined, left, changed layer
+  // or role), newest last, for SolidsChangedSince. Only the last
+  // kChangeLogSize changes are kept; an older stamp is answered "changed".
+  struct SolidChange {
+    Aabb bounds;       // old and new bounds together
+    LayerMask layers;  // old and new layers together
+    std::uint64_t stamp;
+  };
+  std::vector<SolidChange> changeLog;  // a ring of kChangeLogSize once full
+  size_t changeLogNext = 0;            // where the next change goes once full
+  // Stamps run on across worlds, and each world skips one at its start, so a
+  // stamp kept from an earlier world always reads as "changed" here.
+  static inline std::uint64_t lastStampOfAnyWorld = 0;
+  std::uint64_t changeStamp = ++lastStampOfAnyWorld;  // stamp of the newest change
+
   std::vector<int> candidates;
   std::vector<TriggerPair> touching;
   std::vector<QueryGrid::RayHit> rayHits;
@@ -137,6 +163,37 @@ struct PhysicsWorld::Impl {
   }
 
   // ---- colliders ----
+
+  // Solid colliders only: queries without hitTriggers (sight, the fans) never see triggers.
+  void NoteChange(const QueryGrid::Entry& entry) {
+    if (entry.isTrigger) return;
+    NoteChange(entry.bounds, entry.layerBit);
+  }
+  void NoteChange(const Aabb& bounds, LayerMask layers) {
+    changeStamp = ++lastStampOfAnyWorld;
+    const SolidChange change{bounds, layers, changeStamp};
+    if (changeLog.size() < kChangeLogSize) {
+      changeLog.push_back(change);
+    } else {
+      changeLog[changeLogNext] = change;
+      changeLogNext = (changeLogNext + 1) % kChangeLogSize;
+    }
+  }
+
+  bool SolidsChangedSince(std::uint64_t stamp, const Aabb& box, LayerMask mask) const {
+    if (stamp >= changeStamp) return false;
+    const size_t count = changeLog.size();
+    if (count == 0) return true;  // a stamp of an earlier world
+    // Changes after the stamp were dropped from the log (or made in an earlier world).
+    const SolidChange& oldest = changeLog[count < kChangeLogSize ? 0 : changeLogNext];
+    if (oldest.stamp > stamp + 1) return true;
+    for (size_t k = 0; k < count; ++k) {
+      const SolidChange& change = changeLog[(changeLogNext + count - 1 - k) % count];
+      if (change.stamp <= stamp) break;
+      if ((change.layers & mask) != 0 && change.bounds.Overlaps(box)) return true;
+    }
+    return false;
+  }
 
   Rigidbody* FindBody(const Collider& collider) const {
     if (bodyByEntity.empty()) return nullptr;
@@ -193,8 +250,22 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Wakes the dynamic bodies whose bounds meet `bounds`: a static collider
+  // moved or left there, and what rested on it must feel that.
+  void WakeBodiesAt(const Aabb& bounds) {
+    for (Rigidbody* rb : bodies) {
+      btRigidBody& body = *rb->state_->body;
+      if (rb->state_->applied.isKinematic || body.isActive()) continue;
+      btVector3 low, high;
+      body.getAabb(low, high);
+      const Aabb box{ToVector3(low) - Vector3(kWakeMargin), ToVector3(high) + Vector3(kWakeMargin)};
+      if (box.Overlaps(bounds)) body.activate(true);
+    }
+  }
+
   void Detach(Collider& collider) {
     ColliderState& s = *collider.state_;
+    if (s.inWorld) WakeBodiesAt(BoundsOf(s.world));
     if (s.body != nullptr) {
       std::vector<Collider*>& list = s.body->state_->colliders;
       list.erase(std::find(list.begin(), list.end(), &collider));
@@ -255,7 +326,14 @@ struct PhysicsWorld::Impl {
     s.object.setFriction(s.friction);
     s.body = body;
     s.isTrigger = collider.isTrigger;
-    grid.Update(s.gridId, GridEntryOf(collider));
+    const QueryGrid::Entry before = grid.Get(s.gridId);
+    const QueryGrid::Entry after = GridEntryOf(collider);
+    if (moved || layerChanged || roleChanged) {
+      NoteChange(before);
+      NoteChange(after);
+    }
+    if (moved && body == nullptr && !collider.isTrigger) WakeBodiesAt(before.bounds.Merged(after.bounds));
+    grid.Update(s.gridId, after);
 
     if (reattach) {
       Attach(collider);
@@ -283,6 +361,7 @@ struct PhysicsWorld::Impl {
     bs.body->setInterpolationWorldTransform(t);
     bs.motion.setWorldTransform(t);
     bs.pose = pose;
+    bs.placed = t;
   }
 
   // Remakes the Bullet body from the Rigidbody's fields and its solid colliders.
@@ -343,7 +422,13 @@ struct PhysicsWorld::Impl {
     int flags = bs.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (settings.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     bs.body->setCollisionFlags(flags);
-    bs.body->setActivationState(DISABLE_DEACTIVATION);
+    if (settings.isKinematic) {
+      bs.body->forceActivationState(DISABLE_DEACTIVATION);  // Bullet reads its motion state each step
+    } else {
+      bs.body->forceActivationState(ACTIVE_TAG);
+      bs.body->setDeactivationTime(0);
+      bs.body->setSleepingThresholds(kSleepSpeed, kSleepTurnSpeed);
+    }
     bs.body->setDamping(DampingFor(settings.drag), DampingFor(settings.angularDrag));
     bs.body->setAngularFactor(btVector3(settings.freezeRotationX ? 0 : 1, settings.freezeRotationY ? 0 : 1,
                                         settings.freezeRotationZ ? 0 : 1));
@@ -413,10 +498,17 @@ struct PhysicsWorld::Impl {
         bs.pose = pose;
         continue;
       }
-      if (!(pose == bs.pose)) PlaceBody(bs, pose);  // moved through its transform: a teleport
+      if (!(pose == bs.pose)) {
+        PlaceBody(bs, pose);  // moved through its transform: a teleport
+        bs.body->activate(true);
+      }
       const btVector3 factor = bs.body->getAngularFactor();
       bs.body->setLinearVelocity(ToBt(rb->velocity));
       bs.body->setAngularVelocity(ToBt(rb->angularVelocity) * factor);
+      // A sleeping body's velocities are zero: one given a speed wakes up.
+      // (Waking an awake one would restart its count towards sleep.)
+      const bool given = rb->velocity != Vector3(0) || rb->angularVelocity != Vector3(0);
+      if (given && !bs.body->isActive()) bs.body->activate();
     }
   }
 
@@ -427,13 +519,18 @@ struct PhysicsWorld::Impl {
       const btTransform& t = bs.body->getWorldTransform();
       const Quaternion rotation = ToQuaternion(t.getRotation());
       Transform& transform = rb->GetTransform();
+      rb->velocity = ToVector3(bs.body->getLinearVelocity());
+      rb->angularVelocity = ToVector3(bs.body->getAngularVelocity());
+      // A body that Bullet left where it was placed or last written (at rest,
+      // asleep) keeps its transform untouched, so neither it nor its
+      // colliders read as moved.
+      if (SameTransform(t, bs.placed)) continue;
+      bs.placed = t;
       transform.SetPosition(ToVector3(t.getOrigin()) - rotation * bs.comOffset);
       // A fully locked body keeps its authored rotation exactly.
       if (!(bs.applied.freezeRotationX && bs.applied.freezeRotationY && bs.applied.freezeRotationZ))
         transform.SetRotation(rotation);
       bs.pose = WorldPose(transform);
-      rb->velocity = ToVector3(bs.body->getLinearVelocity());
-      rb->angularVelocity = ToVector3(bs.body->getAngularVelocity());
       for (size_t i = 0; i < bs.colliders.size(); ++i) Refresh(*bs.colliders[i]);
     }
   }
@@ -515,6 +612,8 @@ struct PhysicsWorld::Impl {
                                    own->state_->version,
                                    other != nullptr ? other->state_->version : -1};
       if (js.constraint && settings == js.applied) continue;
+      own->state_->body->activate(true);
+      if (other != nullptr) other->state_->body->activate(true);
       JointSettings structural = settings;
       structural.connectedAnchor = js.applied.connectedAnchor;
       structural.useLimits = js.applied.useLimits;
@@ -568,29 +667,57 @@ struct PhysicsWorld::Impl {
             false};
   }
 
-  // Every trigger against the colliders its bounds (swept, for a continuous body) overlap.
+  // Whether two colliders may pair at all: never with themselves, their own
+  // entity or their own body.
+  static bool MayPair(const Collider& x, const Collider& y) {
+    if (&x == &y || &x.GetEntity() == &y.GetEntity()) return false;
+    return x.state_->body == nullptr || x.state_->body != y.state_->body;
+  }
+
+  // Each step's touching pairs. A pair whose two colliders are unchanged since
+  // the last pass keeps its result, so only the colliders that moved or
+  // joined (few: the hero, bullets, a swinging door) are tested: a moved
+  // trigger against what its bounds (swept, for a continuous body) overlap,
+  // and any moved collider against the unchanged triggers its bounds overlap.
+  // The rest are the last pass's pairs between unchanged colliders.
   void FindTouching() {
     touching.clear();
     const std::uint64_t previousPass = contactPass++;
+    const auto changed = [previousPass](const ColliderState& c) { return c.changedInPass >= previousPass; };
+    for (const TriggerPair& pair : contacts.Current()) {
+      Collider* a = pair.a.Get();
+      Collider* b = pair.b.Get();
+      if (a != nullptr && b != nullptr && !changed(*a->state_) && !changed(*b->state_))
+        touching.push_back(PairOf(*a, *b));
+    }
+    for (Collider* collider : colliders) {
+      ColliderState& s = *collider->state_;
+      if (!changed(s)) continue;
+      const Aabb bounds = BoundsOf(s.world);
+      if (s.isTrigger) {
+        const bool sweep = s.body != nullptr && s.body->state_->applied.continuousCollision && s.hasSweepStart &&
+                           !SameTransform(s.sweepStart, s.object.getWorldTransform());
+        grid.QueryBounds(sweep ? bounds.Merged(s.sweepStartBounds) : bounds, candidates);
+        for (int id : candidates) {
+          Collider* other = grid.Get(id).collider;
+          if (!MayPair(*collider, *other)) continue;
+          if (Touching(s, *other->state_) || (sweep && SweptInto(s, *other->state_)))
+            touching.push_back(PairOf(*collider, *other));
+        }
+      }
+      grid.QueryBounds(bounds, candidates);
+      for (int id : candidates) {
+        Collider* trigger = grid.Get(id).collider;
+        ColliderState& t = *trigger->state_;
+        if (!t.isTrigger || changed(t) || !MayPair(*collider, *trigger)) continue;
+        if (Touching(t, s)) touching.push_back(PairOf(*trigger, *collider));
+      }
+    }
     for (Collider* trigger : colliders) {
       ColliderState& s = *trigger->state_;
       if (!s.isTrigger) continue;
-      const Aabb bounds = BoundsOf(s.world);
-      const bool sweep = s.body != nullptr && s.body->state_->applied.continuousCollision && s.hasSweepStart &&
-                         !SameTransform(s.sweepStart, s.object.getWorldTransform());
-      grid.QueryBounds(sweep ? bounds.Merged(s.sweepStartBounds) : bounds, candidates);
-      for (int id : candidates) {
-        Collider* other = grid.Get(id).collider;
-        ColliderState& o = *other->state_;
-        if (other == trigger || &other->GetEntity() == &trigger->GetEntity()) continue;
-        if (s.body != nullptr && s.body == o.body) continue;
-        const bool unchanged = s.changedInPass < previousPass && o.changedInPass < previousPass;
-        const bool touches = unchanged ? contacts.Contains(std::min(s.serial, o.serial), std::max(s.serial, o.serial))
-                                       : Touching(s, o) || (sweep && SweptInto(s, o));
-        if (touches) touching.push_back(PairOf(*trigger, *other));
-      }
       s.sweepStart = s.object.getWorldTransform();
-      s.sweepStartBounds = bounds;
+      s.sweepStartBounds = BoundsOf(s.world);
       s.hasSweepStart = true;
     }
     std::sort(touching.begin(), touching.end(), [](const TriggerPair& x, const TriggerPair& y) {
@@ -639,8 +766,10 @@ Vector3 PhysicsWorld::Gravity() const { return ToVector3(impl_->world.getGravity
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
   // Bodies take the world's gravity when added; those without gravity keep none.
-  for (Rigidbody* rb : impl_->bodies)
+  for (Rigidbody* rb : impl_->bodies) {
     if (rb->state_->applied.useGravity) rb->state_->body->setGravity(ToBt(gravity));
+    rb->state_->body->activate(true);
+  }
 }
 
 // ---- registration ----
@@ -667,6 +796,7 @@ void PhysicsWorld::Register(Collider& collider) {
     Log::Error("Collider on '{}' is on layer {}, outside 0..31: no query will see it", collider.GetEntity().Path(),
                s.layer);
   s.gridId = w.grid.Add(w.GridEntryOf(collider));
+  w.NoteChange(w.grid.Get(s.gridId));
   s.changedInPass = w.contactPass;
   w.colliders.push_back(&collider);
   w.fresh.push_back(&collider);
@@ -679,6 +809,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   ColliderState& s = *collider.state_;
   w.contacts.Forget(s.serial);
   w.Detach(collider);
+  w.NoteChange(w.grid.Get(s.gridId));
   w.grid.Remove(s.gridId);
   w.colliders.erase(std::find(w.colliders.begin(), w.colliders.end(), &collider));
   if (auto it = std::find(w.fresh.begin(), w.fresh.end(), &collider); it != w.fresh.end()) w.fresh.erase(it);
@@ -780,6 +911,19 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
   }
   std::sort(w.overlaps.begin(), w.overlaps.end());
   for (const auto& [serial, collider] : w.overlaps) results.push_back(collider);
+}
+
+std::uint64_t PhysicsWorld::SolidsStamp() {
+  Impl& w = *impl_;
+  if (!w.fresh.empty()) w.RefreshFresh();
+  return w.changeStamp;
+}
+
+bool PhysicsWorld::SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach, LayerMask mask) {
+  Impl& w = *impl_;
+  if (!w.fresh.empty()) w.RefreshFresh();
+  const Vector3 half(std::max(reach, 0.0f));
+  return w.SolidsChangedSince(stamp, {center - half, center + half}, mask);
 }
 
 }  // namespace hb

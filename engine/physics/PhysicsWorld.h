@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,10 @@ class HingeJoint;
 // Each fixed step (1/60 s): the world reads the scene (transforms, fields,
 // layers), steps Bullet once, writes dynamic bodies back to their transforms,
 // and then reports trigger contacts. Contacts are found by testing each
-// trigger against the colliders its bounds overlap, exactly (Bullet's
-// contactPairTest), and diffing against the previous step's set. Events go
+// changed trigger against the colliders its bounds overlap, and each changed
+// collider against the still triggers its bounds overlap, exactly (Bullet's
+// contactPairTest); pairs of two unchanged colliders keep the last result.
+// The new set is diffed against the previous step's. Events go
 // to every enabled component of both entities (and of the entity of the body a
 // collider moves with, when that is another one): exits first, then entries.
 //
@@ -51,6 +54,8 @@ class PhysicsWorld final : public EngineSystem {
                   std::vector<RaycastHit>& hits);
   void OverlapSphere(const Vector3& center, float radius, LayerMask mask, bool hitTriggers,
                      std::vector<Collider*>& results);
+  std::uint64_t SolidsStamp();
+  bool SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach, LayerMask mask);
 
  private:
   friend class Collider;

@@ -67,14 +67,6 @@ void TriggerContacts::Forget(std::uint64_t serial) {
   }
 }
 
-bool TriggerContacts::Contains(std::uint64_t first, std::uint64_t second) const {
-  TriggerPair key;
-  key.first = first;
-  key.second = second;
-  auto it = std::lower_bound(current_.begin(), current_.end(), key, Before);
-  return it != current_.end() && it->first == first && it->second == second;
-}
-
 void TriggerContacts::Deliver(const Event& event) {
   const TriggerPair& pair = event.pair;
   if (event.enter) {

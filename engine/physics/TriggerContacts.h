@@ -33,8 +33,8 @@ class TriggerContacts {
   // The collider numbered `serial` left the world: its contacts end now and
   // their exits are queued for the next Update.
   void Forget(std::uint64_t serial);
-  // Whether the pair is in the current set.
-  bool Contains(std::uint64_t first, std::uint64_t second) const;
+  // The current set, sorted by (first, second).
+  const std::vector<TriggerPair>& Current() const { return current_; }
 
  private:
   struct Event {

@@ -37,10 +37,20 @@ CpuTexture MakeRoundedRectTexture(const RoundedRectStyle& style) {
   const Vector2 half(texture.width * 0.5f, texture.height * 0.5f);
   const float radius = Math::Clamp(style.cornerRadius, 0.0f, std::min(half.x, half.y));
   const float border = std::max(style.borderWidth, 0.0f);
-  for (int y = 0; y < texture.height; ++y) {
+  // The shape is mirror-symmetric (exactly: pixel centres mirror to the same
+  // distance), so the left half of each row is computed and copied to the
+  // right, and with one fill colour the top half of the rows to the bottom.
+  // A sliced panel's picture is nearly all rim, so no pixel comes cheap otherwise.
+  const int width = texture.width;
+  const int computedColumns = (width + 1) / 2;
+  const bool evenFill = style.fillTop == style.fillBottom;
+  const int computedRows = evenFill ? (texture.height + 1) / 2 : texture.height;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < computedRows; ++y) {
     const float t = texture.height > 1 ? y / float(texture.height - 1) : 0;
     const Vector4 fill = style.fillTop + (style.fillBottom - style.fillTop) * t;
-    for (int x = 0; x < texture.width; ++x) {
+    uint8_t* row = &texture.rgba[y * rowBytes];
+    for (int x = 0; x < computedColumns; ++x) {
       const float d = RoundedBoxDistance(Vector2(x + 0.5f, y + 0.5f) - half, half, radius);
       const float outside = Math::Clamp01(0.5f - d);
       const float inside = border > 0 ? Math::Clamp01(0.5f - (d + border)) : 1.0f;
@@ -51,8 +61,11 @@ CpuTexture MakeRoundedRectTexture(const RoundedRectStyle& style) {
           Vector4(Vector3(style.borderColor) * style.borderColor.w, style.borderColor.w) * (1 - inside);
       const Vector3 rgb = mixed.w > 0 ? Vector3(mixed) / mixed.w : Vector3(fill);
       Put(texture, x, y, rgb, mixed.w * outside);
+      std::copy_n(row + static_cast<size_t>(x) * 4, 4, row + static_cast<size_t>(width - 1 - x) * 4);
     }
   }
+  for (int y = computedRows; y < texture.height; ++y)
+    std::copy_n(&texture.rgba[(texture.height - 1 - y) * rowBytes], rowBytes, &texture.rgba[y * rowBytes]);
   return texture;
 }
 

@@ -46,6 +46,19 @@ const CpuTexture& UiSystem::SharedTexture(const std::string& key, const std::fun
   return *it->second;
 }
 
+const CpuTexture& UiSystem::SharedTexture(const std::string& key, int width, int height,
+                                          std::function<CpuTexture()> make) {
+  auto it = sharedTextures_.find(key);
+  if (it == sharedTextures_.end()) {
+    auto texture = std::make_unique<CpuTexture>();
+    texture->width = width;
+    texture->height = height;
+    texture->paint = std::move(make);
+    it = sharedTextures_.emplace(key, std::move(texture)).first;
+  }
+  return *it->second;
+}
+
 void UiSystem::Register(Canvas& canvas) {
   for (const Ref<Canvas>& c : canvases_)
     if (c == &canvas) return;

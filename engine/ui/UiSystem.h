@@ -54,6 +54,9 @@ class UiSystem : public EngineSystem {
   // A texture made once by `make` and kept for the engine's life under `key`
   // (the procedural panel and button pictures).
   const CpuTexture& SharedTexture(const std::string& key, const std::function<CpuTexture()>& make);
+  // The same painted only when first drawn (CpuTexture::paint): `make` must
+  // give a picture of `width` × `height`. A headless run never paints it.
+  const CpuTexture& SharedTexture(const std::string& key, int width, int height, std::function<CpuTexture()> make);
 
   // The top-most raycast target under a window point, or nullptr.
   Graphic* Raycast(const Vector2& windowPoint);

@@ -10,7 +10,7 @@ MainMenuSoundManager& MainMenuSoundManager::Create(Scene& scene, Entity* parent)
   scene.BeginConstruction();
   Entity& root = scene.CreateEntity("MainMenuSoundManager", parent);
   auto& manager = root.AddComponent<MainMenuSoundManager>();
-  manager.bgMusic = &AddSoundSource(root, "bgMusic", "music_menu.ogg", true);
+  manager.bgMusic = &AddSoundSource(root, "bgMusic", kMenuMusic, true);
   manager.buttonTapSound = &AddSoundSource(root, "buttonTapSound", "button_tap.wav", false);
   scene.EndConstruction();
   return manager;

@@ -15,6 +15,7 @@
 #include "game/prefabs/VehicleModels.h"
 #include "game/prefabs/WeaponModels.h"
 #include "game/security/GuardPrefab.h"
+#include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>
 
@@ -47,6 +48,7 @@ void BuildSwordPickup(Entity& root) {
 }
 
 std::shared_ptr<const GameContent> LoadGameContent(const std::filesystem::path& assetRoot) {
+  DecodeGameMusicAhead();  // on a worker while the rest loads and the first scene is built
   auto content = std::make_shared<GameContent>();
   content->stages = StageLibrary::Load(assetRoot);
   content->tuning = LoadTuning(assetRoot / "tuning.json");

@@ -54,12 +54,31 @@ EdgeInfo ViewCone::FindEdge(const Vector3& origin, const ViewCastInfo& minViewCa
   return edge;
 }
 
+ViewCone::FanInputs ViewCone::FanInputsNow() const {
+  const Transform& transform = GetTransform();
+  return {transform.Position(), transform.Rotation(),  viewRadius,  viewAngle, meshResolution, edgeDstThreshold,
+          maskCutawayDst,       edgeResolveIterations, obstacleMask};
+}
+
 void ViewCone::DrawFieldOfView() {
   if (!mesh) return;
+  const FanInputs inputs = FanInputsNow();
+  // Most cameras, guns and standing guards hold still over still walls: the fan they would build is the one they have.
+  const bool same = builtMesh_ == mesh.get() && builtVersion_ == mesh->Version() && inputs == builtFrom_ &&
+                    !Physics::SolidsChangedSince(builtAtStamp_, inputs.position, viewRadius, obstacleMask);
+  if (same) return;
+  BuildFan(inputs);
+  builtFrom_ = inputs;
+  builtAtStamp_ = Physics::SolidsStamp();
+  builtMesh_ = mesh.get();
+  builtVersion_ = mesh->Version();
+}
+
+void ViewCone::BuildFan(const FanInputs& inputs) {
   const int stepCount = StepCount();
   const float stepAngle = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0;
-  const float firstAngle = GetTransform().EulerAngles().y - viewAngle * 0.5f;
-  const Vector3 origin = GetTransform().Position();
+  const float firstAngle = Math::ToEuler(inputs.rotation).y - viewAngle * 0.5f;
+  const Vector3 origin = inputs.position;
 
   viewPoints_.clear();
   ViewCastInfo previous;
@@ -81,9 +100,12 @@ void ViewCone::DrawFieldOfView() {
   const Matrix4 worldToLocal = GetTransform().WorldToLocal();
   const Vector3 cutaway(0, 0, maskCutawayDst);
   const float fadePerUnit = viewRadius > 0 ? (1 - kRimAlpha) / viewRadius : 0;
-  mesh->Clear();
-  mesh->positions.reserve(viewPoints_.size() + 1);
-  mesh->colors.reserve(viewPoints_.size() + 1);
+  const size_t vertexCount = viewPoints_.size() + 1;
+  mesh->positions.clear();
+  mesh->colors.clear();
+  mesh->uvs.clear();
+  mesh->positions.reserve(vertexCount);
+  mesh->colors.reserve(vertexCount);
   mesh->positions.emplace_back(0, 0, 0);
   mesh->colors.emplace_back(1, 1, 1, 1);
   for (const Vector3& point : viewPoints_) {
@@ -92,25 +114,20 @@ void ViewCone::DrawFieldOfView() {
     const float reach = std::sqrt(local.x * local.x + local.z * local.z);
     mesh->colors.emplace_back(1, 1, 1, std::max(kRimAlpha, 1 - reach * fadePerUnit));
   }
-  const uint32_t vertexCount = static_cast<uint32_t>(mesh->positions.size());
-  for (uint32_t k = 0; k + 2 < vertexCount; ++k) {
-    mesh->indices.push_back(0);
-    mesh->indices.push_back(k + 1);
-    mesh->indices.push_back(k + 2);
+  // The fan's triangles go round from the apex; their count follows the rim's.
+  const size_t indexCount = vertexCount >= 3 ? 3 * (vertexCount - 2) : 0;
+  if (mesh->indices.size() != indexCount) {
+    mesh->indices.clear();
+    for (uint32_t k = 0; k + 2 < vertexCount; ++k) {
+      mesh->indices.push_back(0);
+      mesh->indices.push_back(k + 1);
+      mesh->indices.push_back(k + 2);
+    }
   }
-  // Smooth normals: each vertex takes the sum of its triangles' face normals.
-  mesh->normals.assign(vertexCount, Vector3(0));
-  for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
-    const uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
-    const Vector3 face = glm::cross(mesh->positions[b] - mesh->positions[a], mesh->positions[c] - mesh->positions[a]);
-    mesh->normals[a] += face;
-    mesh->normals[b] += face;
-    mesh->normals[c] += face;
-  }
-  for (Vector3& normal : mesh->normals) {
-    const float length = glm::length(normal);
-    normal = length > 0 ? normal / length : kUp;
-  }
+  // The fan is flat and level, its triangles wound to face the world's up
+  // (yaw grows clockwise seen from above): one normal for every vertex.
+  const Vector3 up = glm::normalize(glm::inverse(inputs.rotation) * kUp);
+  mesh->normals.assign(vertexCount, up);
   mesh->MarkChanged();
 }
 

@@ -84,7 +84,9 @@ class ViewCone : public Component {
   EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
     return FindEdge(GetTransform().Position(), minViewCast, maxViewCast);
   }
-  // Rebuilds the fan mesh from scratch for the current placement.
+  // Rebuilds the fan mesh for the current placement, unless nothing it is
+  // made of changed since the last build: the cone's world placement, its
+  // fields, and the solid colliders on obstacleMask within its reach.
   void DrawFieldOfView();
   // Number of rays of the fan minus one: viewAngle × meshResolution, halves to even.
   int StepCount() const;
@@ -115,7 +117,24 @@ class ViewCone : public Component {
   ViewCastInfo ViewCast(const Vector3& origin, float globalAngle) const;
   EdgeInfo FindEdge(const Vector3& origin, const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
 
-  std::vector<Vector3> viewPoints_;  // world points of the fan, reused every frame
+  // What the fan was last built from: DrawFieldOfView skips a rebuild that
+  // would give the same mesh.
+  struct FanInputs {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    float viewRadius = 0, viewAngle = 0, meshResolution = 0, edgeDstThreshold = 0, maskCutawayDst = 0;
+    int32_t edgeResolveIterations = 0;
+    LayerMask obstacleMask = 0;
+    bool operator==(const FanInputs&) const = default;
+  };
+  FanInputs FanInputsNow() const;
+  void BuildFan(const FanInputs& inputs);
+
+  std::vector<Vector3> viewPoints_;  // world points of the fan, reused every build
+  FanInputs builtFrom_;
+  std::uint64_t builtAtStamp_ = 0;  // Physics::SolidsStamp after the last build
+  Mesh* builtMesh_ = nullptr;       // the mesh last built into, and its version then
+  uint32_t builtVersion_ = 0;
 };
 
 }  // namespace hb

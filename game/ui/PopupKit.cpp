@@ -28,32 +28,37 @@ const CpuTexture* Picture(const std::string& key, const std::function<CpuTexture
   return ui != nullptr ? &ui->SharedTexture(key, make) : nullptr;
 }
 
+const CpuTexture* Picture(const std::string& key, int side, std::function<CpuTexture()> make) {
+  UiSystem* ui = UiSystem::Get();
+  return ui != nullptr ? &ui->SharedTexture(key, side, side, std::move(make)) : nullptr;
+}
+
 const CpuTexture* CoinPicture() {
-  return Picture("PopupKit/Coin", [] { return UiPictures::Coin(128); });
+  return Picture("PopupKit/Coin", 128, [] { return UiPictures::Coin(128); });
 }
 const CpuTexture* StarPicture() {
-  return Picture("PopupKit/Star", [] { return UiPictures::Star(160); });
+  return Picture("PopupKit/Star", 160, [] { return UiPictures::Star(160); });
 }
 const CpuTexture* RaysPicture() {
-  return Picture("PopupKit/Rays", [] { return UiPictures::Rays(256, 14); });
+  return Picture("PopupKit/Rays", 256, [] { return UiPictures::Rays(256, 14); });
 }
 const CpuTexture* GlowPicture() {
-  return Picture("PopupKit/Glow", [] { return MakeGlowTexture(128); });
+  return Picture("PopupKit/Glow", 128, [] { return MakeGlowTexture(128); });
 }
 const CpuTexture* DiscPicture() {
-  return Picture("PopupKit/Disc", [] { return MakeCircleTexture(192); });
+  return Picture("PopupKit/Disc", 192, [] { return MakeCircleTexture(192); });
 }
 const CpuTexture* PlayPicture() {
-  return Picture("PopupKit/Play", [] { return UiPictures::PlayIcon(96); });
+  return Picture("PopupKit/Play", 96, [] { return UiPictures::PlayIcon(96); });
 }
 const CpuTexture* GhostPicture() {
-  return Picture("PopupKit/Ghost", [] { return UiPictures::Ghost(160); });
+  return Picture("PopupKit/Ghost", 160, [] { return UiPictures::Ghost(160); });
 }
 const CpuTexture* CrosshairPicture() {
-  return Picture("PopupKit/Crosshair", [] { return UiPictures::Crosshair(160); });
+  return Picture("PopupKit/Crosshair", 160, [] { return UiPictures::Crosshair(160); });
 }
 const CpuTexture* DropPicture() {
-  return Picture("PopupKit/Drop", [] { return UiPictures::DropArrow(160); });
+  return Picture("PopupKit/Drop", 160, [] { return UiPictures::DropArrow(160); });
 }
 const CpuTexture* HandPicture() {
   return Picture("PopupKit/Hand", [] { return UiPictures::PointingHand(200); });
@@ -83,7 +88,7 @@ namespace {
 const CpuTexture* RoundedPicture(const PanelLook& look, int side, float cornerRadius) {
   const std::string key = fmt::format("PopupKit/Rounded/{}/{}/{}/{}/{}/{}", Key(look.top), Key(look.bottom),
                                       Key(look.border), side, cornerRadius, look.borderWidth);
-  return Picture(key, [&] {
+  return Picture(key, side, [look, side, cornerRadius] {
     RoundedRectStyle style;
     style.width = style.height = side;
     style.cornerRadius = cornerRadius;

@@ -53,6 +53,9 @@ inline const ButtonLook kOrangeButton{Rgba(255, 200, 70), Rgba(250, 130, 20), Rg
 
 // A picture made once by `make` under `key`, or nullptr with no interface system.
 const CpuTexture* Picture(const std::string& key, const std::function<CpuTexture()>& make);
+// The same painted only when first drawn: `make` gives a `side` × `side`
+// picture. A headless run never paints it.
+const CpuTexture* Picture(const std::string& key, int side, std::function<CpuTexture()> make);
 // A picture drawn on first use and then kept under `key` (nullptr with no
 // interface system). Records of many pictures carry these, so that only the
 // pictures shown are drawn.

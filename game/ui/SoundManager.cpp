@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 
 namespace hb {
@@ -38,29 +40,62 @@ void PlayEither(SourceField first, SourceField second) {
 
 // Decoded once a run: every build of a scene asks for the same few files.
 // A file that fails stays failed (said once) until the program restarts.
-std::shared_ptr<AudioClip> SharedClip(const std::filesystem::path& file) {
-  static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> clips;
-  const auto found = clips.find(file);
-  if (found != clips.end()) return found->second;
-  return clips.emplace(file, AudioClip::Load(file)).first->second;
+// Files decoded ahead are still being decoded on a worker until first asked for.
+struct SharedClips {
+  std::map<std::filesystem::path, std::shared_ptr<AudioClip>> clips;
+  std::map<std::filesystem::path, std::future<AudioClip::Loaded>> decoding;
+};
+
+SharedClips& Clips() {
+  static SharedClips shared;
+  return shared;
 }
+
+std::shared_ptr<AudioClip> SharedClip(const std::filesystem::path& file) {
+  SharedClips& shared = Clips();
+  const auto found = shared.clips.find(file);
+  if (found != shared.clips.end()) return found->second;
+  std::shared_ptr<AudioClip> clip;
+  if (auto ahead = shared.decoding.find(file); ahead != shared.decoding.end()) {
+    AudioClip::Loaded loaded = ahead->second.get();
+    shared.decoding.erase(ahead);
+    if (!loaded.clip) Log::Error("{}", loaded.error);
+    clip = std::move(loaded.clip);
+  } else {
+    clip = AudioClip::Load(file);
+  }
+  return shared.clips.emplace(file, std::move(clip)).first->second;
+}
+
+std::filesystem::path SoundFile(std::string_view clipFile) { return AssetPath(fmt::format("sounds/{}", clipFile)); }
 
 }  // namespace
 
 AudioSource& AddSoundSource(Entity& owner, std::string name, std::string_view clipFile, bool loop) {
   Entity& entity = owner.GetScene().CreateEntity(std::move(name), &owner);
   auto& source = entity.AddComponent<AudioSource>();
-  if (!clipFile.empty()) source.clip = SharedClip(AssetPath(fmt::format("sounds/{}", clipFile)));
+  if (!clipFile.empty()) source.clip = SharedClip(SoundFile(clipFile));
   source.loop = loop;
   return source;
 }
+
+void DecodeSoundsAhead(std::initializer_list<std::string_view> clipFiles) {
+  SharedClips& shared = Clips();
+  for (std::string_view clipFile : clipFiles) {
+    std::filesystem::path file = SoundFile(clipFile);
+    if (shared.clips.contains(file) || shared.decoding.contains(file)) continue;
+    shared.decoding.emplace(file, std::async(std::launch::async, [file] { return AudioClip::TryLoad(file); }));
+  }
+}
+
+void DecodeGameMusicAhead() { DecodeSoundsAhead({kGameplayMusic, kMenuMusic}); }
 
 SoundManager& SoundManager::Create(Scene& scene, Entity* parent) {
   // The whole tree wakes together, with every field already set.
   scene.BeginConstruction();
   Entity& root = scene.CreateEntity("SoundManager", parent);
   auto& m = root.AddComponent<SoundManager>();
-  m.bgMusic = &AddSoundSource(root, "bgMusic", "music_gameplay.ogg", true);
+  m.bgMusic = &AddSoundSource(root, "bgMusic", kGameplayMusic, true);
   m.buttonTapSound = &AddSoundSource(root, "buttonTapSound", "button_tap.wav", false);
   m.walkingBushSound = &AddSoundSource(root, "walkingBushSound", "", false);
   m.runningBushSound = &AddSoundSource(root, "runningBushSound", "bush_rustle.wav", false);

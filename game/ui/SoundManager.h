@@ -4,6 +4,7 @@
 #include "engine/scene/Object.h"
 #include "game/core/SceneSingleton.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +83,22 @@ class SoundManager : public SceneSingleton<SoundManager> {
   static void ToggleMusicSettings(bool on);
 };
 
+// The music files of the Gameplay scene and of the main menu (assets/sounds).
+inline constexpr std::string_view kGameplayMusic = "music_gameplay.ogg";
+inline constexpr std::string_view kMenuMusic = "music_menu.ogg";
+
 // A child entity `name` of `owner` holding an AudioSource with the clip
 // assets/sounds/<clipFile> (none when `clipFile` is empty) and the given loop
 // flag. A clip that fails to load is logged, naming the file.
 AudioSource& AddSoundSource(Entity& owner, std::string name, std::string_view clipFile, bool loop);
+
+// Starts decoding assets/sounds/<clipFile> of each of `clipFiles` on a worker
+// thread, so start-up goes on building meanwhile; AddSoundSource then waits
+// for a file still being decoded, and logs its fault there. Each file is
+// decoded once a run: one already asked for is left alone.
+void DecodeSoundsAhead(std::initializer_list<std::string_view> clipFiles);
+// The long pieces the game's scenes start with (their music), which are the
+// ones worth decoding ahead.
+void DecodeGameMusicAhead();
 
 }  // namespace hb

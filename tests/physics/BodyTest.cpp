@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/core/Time.h"
@@ -46,6 +48,71 @@ class BodyTest : public PhysicsTest {
     return hinge;
   }
 };
+
+// A crate that came to rest sleeps: its transform is left alone step after
+// step. Whatever would move it wakes it: a speed, its floor moved or taken
+// away, a body running into it.
+TEST_F(BodyTest, ARestingBodySleepsUntilSomethingWouldMoveIt) {
+  BoxCollider& floor = MakeBox("Floor", {0, -0.5f, 0}, {6, 1, 6}, Layers::Ground);
+  MakeBox("Below", {0, -5.5f, 0}, {60, 1, 60}, Layers::Ground);
+  const auto makeCrate = [&](const Vector3& position) -> Rigidbody& {
+    Entity& crate = MakeEntity("Crate", position);
+    crate.AddComponent<BoxCollider>().size = {1, 1, 1};
+    return crate.AddComponent<Rigidbody>();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody& crate)> disturb;
+    std::function<bool(const Rigidbody& crate)> moved;
+  };
+  const Vector3 rest{0, 0.5f, 0};
+  const Case cases[] = {
+      {"given a speed",
+       [](Rigidbody& crate) {
+         crate.velocity = {3, 0, 0};
+       },
+       [&](const Rigidbody& crate) { return crate.GetTransform().Position().x > rest.x + 0.5f; }},
+      {"its floor moved away",
+       [&](Rigidbody&) {
+         floor.GetTransform().Translate({0, 0, 20});
+       },
+       [&](const Rigidbody& crate) { return crate.GetTransform().Position().y < -2; }},
+      {"its floor switched off", [&](Rigidbody&) { floor.SetEnabled(false); },
+       [&](const Rigidbody& crate) { return crate.GetTransform().Position().y < -2; }},
+      {"run into by another body",
+       [&](Rigidbody&) {
+         Rigidbody& other = makeCrate({-3, 0.5f, 0});
+         other.useGravity = false;
+         other.velocity = {6, 0, 0};
+       },
+       [&](const Rigidbody& crate) { return crate.GetTransform().Position().x > rest.x + 0.2f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    floor.SetEnabled(true);
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    Rigidbody& crate = makeCrate(rest + Vector3(0, 0.2f, 0));
+    engine.RunFixedFrames(4 * 60);  // lands, settles, and stays still past the 2 s it takes to doze off
+    const Vector3 settled = crate.GetTransform().Position();
+    ASSERT_NEAR(settled.y, rest.y, 0.05f);
+    const auto version = crate.GetTransform().Version();
+    engine.RunFixedFrames(30);
+    EXPECT_EQ(crate.GetTransform().Version(), version) << "asleep, it is not written back";
+    EXPECT_EQ(crate.velocity, Vector3(0));
+
+    c.disturb(crate);
+    engine.RunFixedFrames(90);
+    EXPECT_TRUE(c.moved(crate)) << "now at " << crate.GetTransform().Position().x << ", "
+                                << crate.GetTransform().Position().y;
+    std::vector<Entity*> crates;
+    ActiveScene().ForEachEntity([&](Entity& e) {
+      if (e.Name() == "Crate") crates.push_back(&e);
+      return true;
+    });
+    for (Entity* e : crates) ActiveScene().Destroy(*e);
+    engine.RunFixedFrames(1);
+  }
+}
 
 TEST_F(BodyTest, CapsuleMovedByVelocitySlidesAlongAWall) {
   MakeGround();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "PhysicsFixture.h"
@@ -50,6 +52,73 @@ TEST_F(QueryTest, MaskSelectsLayers) {
     RaycastHit hit;
     const bool found = Physics::Raycast({0, 1, 0}, kForward, hit, 10, c.mask);
     EXPECT_EQ(found ? hit.collider : nullptr, c.expected) << c.name;
+  }
+}
+
+// What a view cone keeps its fan by: a stamp, and whether solids on its mask
+// changed near it since.
+TEST_F(QueryTest, SolidsChangedSinceSeesOnlySolidChangesOnTheMaskWithinReach) {
+  BoxCollider& near = MakeBox("Near", {0, 1, 3}, {2, 2, 0.5f});
+  BoxCollider& far = MakeBox("Far", {40, 1, 0}, {2, 2, 0.5f});
+  BoxCollider& bush = MakeBox("Bush", {0, 1, -3}, {1, 1, 1}, Layers::Bush);
+  BoxCollider& sensor = MakeBox("Sensor", {2, 1, 0}, {1, 1, 1});
+  sensor.isTrigger = true;
+  const LayerMask obstacles = LayerBit(Layers::Obstacle);
+  const Vector3 eye{0, 1.4f, 0};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"nothing moved", [] {}, false},
+      {"a wall far off moved",
+       [&] {
+         far.GetTransform().Translate({1, 0, 0});
+       },
+       false},
+      {"a wall in reach moved",
+       [&] {
+         near.GetTransform().Translate({0.5f, 0, 0});
+       },
+       true},
+      {"a wall moved into reach",
+       [&] {
+         far.GetTransform().SetPosition({4, 1, 0});
+       },
+       true},
+      {"a bush in reach moved (not on the mask)",
+       [&] {
+         bush.GetTransform().Translate({0.5f, 0, 0});
+       },
+       false},
+      {"a trigger in reach moved",
+       [&] {
+         sensor.GetTransform().Translate({0.5f, 0, 0});
+       },
+       false},
+      {"a wall in reach resized",
+       [&] {
+         near.size = {3, 2, 0.5f};
+       },
+       true},
+      {"a wall in reach left the mask's layer", [&] { near.GetEntity().SetLayer(Layers::Default); }, true},
+      {"a wall in reach was switched off", [&] { far.SetEnabled(false); }, true},
+      {"a wall joined in reach",
+       [&] {
+         MakeBox("New", {-2, 1, 2}, {1, 2, 1});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Physics::SyncTransforms();
+    const std::uint64_t stamp = Physics::SolidsStamp();
+    EXPECT_FALSE(Physics::SolidsChangedSince(stamp, eye, 6, obstacles));
+    c.change();
+    Physics::SyncTransforms();
+    EXPECT_EQ(Physics::SolidsChangedSince(stamp, eye, 6, obstacles), c.changed);
+    EXPECT_FALSE(Physics::SolidsChangedSince(Physics::SolidsStamp(), eye, 6, obstacles)) << "a fresh stamp";
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "PhysicsFixture.h"
 #include "engine/core/Time.h"
@@ -139,6 +140,27 @@ TEST_F(TriggerTest, StaticPairsFollowEitherSideMoving) {
   wall.size = {6, 2, 2};  // grows back into the bush
   Frames(3);
   EXPECT_EQ(journal, (Journal{"Bush enter Wall", "Bush exit Wall", "Bush enter Wall"}));
+}
+
+// Only moved colliders are tested each step: a still trigger's contact with a
+// still wall lasts while something else passes through it, and the passer,
+// a trigger or not, enters and leaves once.
+TEST_F(TriggerTest, AStillPairLastsWhileAMovingColliderPassesThrough) {
+  for (const bool passerIsTrigger : {false, true}) {
+    SCOPED_TRACE(passerIsTrigger ? "a trigger passes" : "a solid passes");
+    journal.clear();
+    BoxCollider& bush = MakeBox("Bush", {0, 0, 0}, {2, 2, 2}, Layers::Bush);
+    bush.isTrigger = true;
+    Listening(bush);
+    BoxCollider& wall = MakeBox("Wall", {1.5f, 0, 0}, {2, 2, 2});
+    SphereCollider& passer = MakeSphere("Passer", {0, 0, -4}, 0.3f);
+    passer.isTrigger = passerIsTrigger;
+    passer.GetEntity().AddComponent<Mover>(Vector3(0, 0, 3));
+    Frames(3 * 60);  // crosses the bush from z = -4 to 5
+    EXPECT_EQ(journal, (Journal{"Bush enter Wall", "Bush enter Passer", "Bush exit Passer"}));
+    for (Collider* c : std::initializer_list<Collider*>{&bush, &wall, &passer}) ActiveScene().Destroy(c->GetEntity());
+    Frames(1);
+  }
 }
 
 TEST_F(TriggerTest, HandlerLeavingTheWorldCancelsItsOtherNewContacts) {

@@ -11,6 +11,8 @@
 #include "game/security/TestFOV.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 namespace hb::test {
 namespace {
@@ -213,6 +215,63 @@ TEST_F(ViewConeTest, AnOpenFanReachesTheRadiusInEveryStep) {
     EXPECT_NEAR(LocalYaw(points[i]), -40 + stepAngle * static_cast<float>(i), 1e-2f) << "point " << i;
   }
   for (const Vector3& normal : cone->mesh->normals) EXPECT_NEAR(normal.y, 1, 1e-4f) << "the fan faces up";
+}
+
+TEST_F(ViewConeTest, TheFanIsRebuiltOnlyWhenTheConeOrAnObstacleInItsReachChanged) {
+  Frames(1);
+  Entity& farWall = MakeBox({30, 1.25f, 0}, {4, 2.5f, 0.2f});
+  Entity& lowWall = MakeBox({0, 1.25f, 4}, {4, 2.5f, 0.2f}, "Untagged", Layers::Default);
+  Frames(1);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool rebuilt;
+  };
+  Entity* nearWall = nullptr;
+  const Case cases[] = {
+      {"nothing changed", [] {}, false},
+      {"a wall far off moved",
+       [&] {
+         farWall.GetTransform().Translate({0, 0, 1});
+       },
+       false},
+      {"a wall off the obstacle layer moved in front",
+       [&] {
+         lowWall.GetTransform().Translate({0, 0, -1});
+       },
+       false},
+      {"a wall appeared in front",
+       [&] {
+         nearWall = &MakeBox({0, 1.25f, 3.1f}, {4, 2.5f, 0.2f});
+       },
+       true},
+      {"the wall in front moved",
+       [&] {
+         nearWall->GetTransform().Translate({0, 0, 1});
+       },
+       true},
+      {"the cone turned",
+       [&] {
+         cone->GetEntity().GetTransform().SetEulerAngles({0, 30, 0});
+       },
+       true},
+      {"the cone moved",
+       [&] {
+         cone->GetEntity().GetTransform().Translate({0.5f, 0, 0});
+       },
+       true},
+      {"the cone's radius changed", [&] { cone->viewRadius = 5; }, true},
+      {"the wall in front went away", [&] { nearWall->SetActive(false); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t version = cone->mesh->Version();
+    c.change();
+    Frames(1);
+    EXPECT_EQ(cone->mesh->Version() != version, c.rebuilt);
+  }
+  // After all that the fan is the one a first build gives: open, at the last radius.
+  for (const Vector3& p : FanPoints(*cone)) EXPECT_NEAR(glm::length(p), 5, 1e-3f);
 }
 
 TEST_F(ViewConeTest, AWallCutsTheFanWithOneRefinedPointOnEachSideOfItsEdge) {

@@ -2,12 +2,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/Random.h"
 #include "game/core/PlayerDataManager.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -315,6 +317,33 @@ TEST_F(SoundManagerTest, AMissingClipIsLoggedByNameAndStaysSilent) {
   EXPECT_TRUE(named);
   source.Play();
   EXPECT_FALSE(source.IsPlaying());
+}
+
+// Decoded ahead on a worker, a clip is the one a plain load gives, shared by
+// every source that asks; a fault found on the worker is logged once, on the
+// main thread, when a source first asks for it.
+TEST_F(SoundManagerTest, ClipsDecodedAheadAreTheLoadedOnesAndFaultsAreLoggedWhenAsked) {
+  DecodeSoundsAhead({"no_such_music.ogg", kMenuMusic});
+  DecodeSoundsAhead({"no_such_music.ogg"});  // asked twice: decoded once
+  const auto errorsNaming = [&](std::string_view file) {
+    int count = 0;
+    for (const LogLine& line : log.Lines())
+      count += line.level == LogLevel::Error && line.text.find(file) != std::string::npos ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(errorsNaming("no_such_music.ogg"), 0) << "nothing is logged from the worker";
+  AudioSource& missing = AddSoundSource(manager.GetEntity(), "missing", "no_such_music.ogg", true);
+  AudioSource& again = AddSoundSource(manager.GetEntity(), "again", "no_such_music.ogg", true);
+  EXPECT_EQ(missing.clip, nullptr);
+  EXPECT_EQ(again.clip, nullptr);
+  EXPECT_EQ(errorsNaming("sounds/no_such_music.ogg"), 1);
+
+  AudioSource& music = AddSoundSource(manager.GetEntity(), "music", kMenuMusic, true);
+  ASSERT_NE(music.clip, nullptr);
+  EXPECT_EQ(AddSoundSource(manager.GetEntity(), "music again", kMenuMusic, true).clip, music.clip) << "one clip a file";
+  const std::shared_ptr<AudioClip> loaded = AudioClip::Load(AssetPath("sounds/music_menu.ogg"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(std::ranges::equal(music.clip->Samples(), loaded->Samples()));
 }
 
 // Where the mixed sound itself shows what the player hears.

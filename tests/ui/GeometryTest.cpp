@@ -1,6 +1,9 @@
 #include "UiTestSupport.h"
 
 #include "engine/ui/UiShapes.h"
+#include "engine/ui/UiSystem.h"
+
+#include <array>
 
 namespace hb::test {
 namespace {
@@ -185,6 +188,70 @@ TEST(UiShapesTest, RoundedRectanglesHaveSoftCornersABorderAndNoDarkFringe) {
   const CpuTexture glow = MakeGlowTexture(32, Rgba(255, 255, 0, 200));
   EXPECT_GT(glow.rgba[(16 * 32 + 16) * 4 + 3], 180);
   EXPECT_EQ(glow.rgba[3], 0);
+}
+
+// The inside of a panel is copied along each row, the rim computed: a copy
+// that reached into the border or the corners would break the picture's
+// mirror symmetry, and one that missed a pixel would leave it unfilled.
+TEST(UiShapesTest, RoundedRectanglesAreMirrorSymmetricAndFilledInside) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float cornerRadius, borderWidth;
+  };
+  const Case cases[] = {
+      {"square corners, no border", 40, 20, 0, 0},  {"a panel", 64, 33, 12, 3}, {"a disc", 31, 31, 15.5f, 2},
+      {"thicker border than corner", 50, 40, 2, 6}, {"one pixel", 1, 1, 4, 0},  {"smaller than its rim", 5, 3, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoundedRectStyle style;
+    style.width = c.width;
+    style.height = c.height;
+    style.cornerRadius = c.cornerRadius;
+    style.borderWidth = c.borderWidth;
+    style.borderColor = Rgba(255, 0, 0);
+    // Opaque grey, the same at top and bottom, so rows mirror too.
+    style.fillTop = style.fillBottom = Rgba(90, 160, 40);
+    const CpuTexture t = MakeRoundedRectTexture(style);
+    const auto pixel = [&](int x, int y) {
+      const uint8_t* p = &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
+      return std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) {
+        ASSERT_EQ(pixel(x, y), pixel(t.width - 1 - x, y)) << "at " << x << ", " << y;
+        ASSERT_EQ(pixel(x, y), pixel(x, t.height - 1 - y)) << "at " << x << ", " << y;
+      }
+    const float inset = std::max(c.cornerRadius, c.borderWidth) + 1;
+    if (t.width > 2 * inset && t.height > 2 * inset)
+      EXPECT_EQ(pixel(t.width / 2, t.height / 2), (std::array<uint8_t, 4>{90, 160, 40, 255}));
+  }
+}
+
+// A picture painted when first needed: nothing is painted until its pixels are
+// read, then it is painted once; one painted at another size than declared is
+// refused, naming both sizes.
+TEST(UiShapesTest, APictureIsPaintedOnceWhenItsPixelsAreFirstRead) {
+  UiSystem ui;
+  int painted = 0;
+  const auto disc = [&painted] {
+    ++painted;
+    return MakeCircleTexture(24);
+  };
+  const CpuTexture& picture = ui.SharedTexture("probe.disc", 24, 24, disc);
+  EXPECT_EQ(&ui.SharedTexture("probe.disc", 24, 24, disc), &picture) << "one picture a key";
+  EXPECT_EQ(picture.width, 24);
+  EXPECT_EQ(painted, 0) << "declared, not painted";
+  EXPECT_EQ(picture.Pixels(), MakeCircleTexture(24).rgba);
+  EXPECT_EQ(picture.Pixels().size(), 24u * 24 * 4);
+  EXPECT_EQ(painted, 1);
+
+  LogCapture log;
+  const CpuTexture& wrong = ui.SharedTexture("probe.wrong", 32, 32, [] { return MakeCircleTexture(24); });
+  EXPECT_TRUE(wrong.Pixels().empty());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("32 x 32 was painted 24 x 24"), std::string::npos) << log.Lines()[0].text;
 }
 
 }  // namespace

@@ -162,12 +162,13 @@ GLuint TextureCache::Get(const CpuTexture* texture, long frame, RenderStats& sta
 
 GLuint TextureCache::Refresh(const CpuTexture& texture, Entry& entry, bool mipmaps, RenderStats& stats) {
   if (entry.id != 0 && entry.version == texture.version) return entry.id;
+  const std::vector<uint8_t>& rgba = texture.Pixels();
   const size_t expected =
       static_cast<size_t>(std::max(texture.width, 0)) * static_cast<size_t>(std::max(texture.height, 0)) * 4;
-  if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() != expected) {
+  if (texture.width <= 0 || texture.height <= 0 || rgba.size() != expected) {
     if (!entry.reported)
       Log::Error("Texture of {} x {} is drawn white: rgba has {} bytes, expected {}", texture.width, texture.height,
-                 texture.rgba.size(), expected);
+                 rgba.size(), expected);
     entry.reported = true;
     entry.version = texture.version;
     if (entry.id != 0) glDeleteTextures(1, &entry.id);
@@ -179,13 +180,11 @@ GLuint TextureCache::Refresh(const CpuTexture& texture, Entry& entry, bool mipma
   glBindTexture(GL_TEXTURE_2D, entry.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (entry.width != texture.width || entry.height != texture.height) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     entry.width = texture.width;
     entry.height = texture.height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    texture.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   }
   const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
