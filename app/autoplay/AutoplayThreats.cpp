@@ -24,15 +24,12 @@ float SegmentDistance(const Vector2& p, const Vector2& a, const Vector2& b) {
 // lies in the open (its two sides, and the rim where its rays run their full
 // `reach`) on the eye's side of the apex. Where rays end short they end on a wall, and the far side of a
 // wall is out of sight however close to it the hero stands.
-bool InFan(const SeenCone& cone, float reach, const Vector2& p, float margin) {
+bool InFan(const SeenCone& cone, const Vector2& forward, const std::vector<bool>& fullLength, const Vector2& p,
+           float margin) {
   // Behind the eye nothing is seen, however close.
-  const Vector2 forward = YawDirection(cone.yaw);
   if (glm::dot(p - cone.apex, forward) <= 0) return false;
   // Close to the eye the slack narrows with the fan itself.
   margin *= Math::Clamp(glm::length(p - cone.apex) / AutoplayThreats::kFullMarginDistance, 0.2f, 1);
-  const auto fullLength = [&](const Vector2& point) {
-    return glm::length(point - cone.apex) >= reach - AutoplayThreats::kCutSlack;
-  };
   bool inside = false;
   bool near = false;
   const size_t n = cone.rim.size() + 1;
@@ -41,7 +38,7 @@ bool InFan(const SeenCone& cone, float reach, const Vector2& p, float margin) {
     const Vector2& b = j == 0 ? cone.apex : cone.rim[j - 1];
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
     if (near || margin <= 0) continue;
-    const bool open = i == 0 || j == 0 || (fullLength(a) && fullLength(b));
+    const bool open = i == 0 || j == 0 || (fullLength[i - 1] && fullLength[j - 1]);
     near = open && SegmentDistance(p, a, b) < margin;
   }
   return inside || near;
@@ -61,6 +58,10 @@ void AutoplayThreats::Observe(const AutoplayView& view, double now) {
       track.reach = std::max(track.reach, glm::length(ray));
       track.spread = std::max(track.spread, std::abs(Math::DeltaAngle(cone.yaw, YawOfGround(ray))));
     }
+    track.forward = YawDirection(cone.yaw);
+    track.fullLength.clear();
+    for (const Vector2& point : cone.rim)
+      track.fullLength.push_back(glm::length(point - cone.apex) >= track.reach - kCutSlack);
     const auto before =
         std::find_if(previous_.begin(), previous_.end(), [&cone](const Track& old) { return old.cone.id == cone.id; });
     if (before != previous_.end() && now > before->seenAt) {
@@ -92,13 +93,15 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   const bool standing = track.cone.guard && glm::length(track.velocity) < kStandingSpeed;
   const float distance = std::sqrt(distance2);
   const float marginAngle = distance > margin ? std::asin(margin / distance) * Math::kRad2Deg : 180;
-  const float offAxis = std::abs(Math::DeltaAngle(track.cone.yaw, YawOfGround(offset)));
-  if (offAxis > track.spread + marginAngle + (standing ? kStandingGuardSlack : 0)) return false;
-  if (InFan(track.cone, track.reach, track.cone.apex + offset, margin)) return true;
+  // No angle off the axis exceeds 180 degrees: a wider allowance needs no atan2.
+  const float allowance = track.spread + marginAngle + (standing ? kStandingGuardSlack : 0);
+  if (allowance < 180 && std::abs(Math::DeltaAngle(track.cone.yaw, YawOfGround(offset))) > allowance) return false;
+  if (InFan(track.cone, track.forward, track.fullLength, track.cone.apex + offset, margin)) return true;
   if (!standing) return false;
   for (const float turn :
        {-kStandingGuardSlack, -kStandingGuardSlack * 0.5f, kStandingGuardSlack * 0.5f, kStandingGuardSlack})
-    if (InFan(track.cone, track.reach, track.cone.apex + TurnYaw(offset, turn), margin)) return true;
+    if (InFan(track.cone, track.forward, track.fullLength, track.cone.apex + TurnYaw(offset, turn), margin))
+      return true;
   return false;
 }
 

@@ -59,6 +59,11 @@ class AutoplayThreats {
     Vector2 velocity{0, 0};  // units per second
     bool moving = false;     // turnRate and velocity come from a motion seen
     double seenAt = 0;
+    // Worked out once a frame, not for every point tested against the fan:
+    Vector2 forward{0, 1};  // the unit direction of cone.yaw
+    // Per rim point: whether its ray runs the fan's whole reach (then the
+    // point lies in the open, not on a wall).
+    std::vector<bool> fullLength;
   };
   bool Covers(const Track& track, const Vector2& p, float ahead, float margin) const;
 

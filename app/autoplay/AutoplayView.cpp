@@ -58,12 +58,13 @@ std::optional<SeenCone> LookAtCone(const ViewCone& cone) {
     return std::nullopt;
   SeenCone seen;
   seen.id = &cone;
-  const Transform& place = fan->GetEntity().GetTransform();
-  seen.apex = GroundOf(place.TransformPoint(cone.mesh->positions[0]));
+  // Where the renderer draws each point (Transform::TransformPoint), its matrix read once.
+  const Matrix4 place = fan->GetEntity().GetTransform().LocalToWorld();
+  const auto drawnAt = [&place](const Vector3& point) { return GroundOf(Vector3(place * Vector4(point, 1))); };
+  seen.apex = drawnAt(cone.mesh->positions[0]);
   seen.yaw = cone.GetTransform().EulerAngles().y;
   seen.rim.reserve(cone.mesh->positions.size() - 1);
-  for (size_t i = 1; i < cone.mesh->positions.size(); ++i)
-    seen.rim.push_back(GroundOf(place.TransformPoint(cone.mesh->positions[i])));
+  for (size_t i = 1; i < cone.mesh->positions.size(); ++i) seen.rim.push_back(drawnAt(cone.mesh->positions[i]));
   seen.red = fan->material != nullptr && fan->material == cone.matRed;
   return seen;
 }

@@ -34,8 +34,9 @@ void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
   const float elapsed = static_cast<float>(std::min(now - lookedAt_, 1.0));
   lookedAt_ = now;
   const float keep = std::exp(-elapsed / kMemorySeconds);
-  // Only cells within some fan's reach can be under it: those are tested.
-  seenNow_.assign(watched_.size(), 0);
+  // Only cells within some fan's reach can be under it: those are tested,
+  // each once however many fans' boxes it lies in.
+  seenNow_.assign(watched_.size(), kUntested);
   threats.FanBounds(fanBounds_);
   for (const GroundBox& bounds : fanBounds_) {
     const int c0 = std::max(0, static_cast<int>(std::floor((bounds.min.x - origin_.x) / kCell)));
@@ -46,13 +47,14 @@ void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
       for (int c = c0; c <= c1; ++c) {
         const int cell = r * columns_ + c;
         // The fans as drawn, without the bot's slack: a map of where they lie.
-        if (walkable_[cell] && !seenNow_[cell] && threats.Seen(CentreOf(cell), 0, 0)) seenNow_[cell] = 1;
+        if (!walkable_[cell] || seenNow_[cell] != kUntested) continue;
+        seenNow_[cell] = threats.Seen(CentreOf(cell), 0, 0) ? kSeen : kUnseen;
       }
     }
   }
   for (int cell = 0; cell < columns_ * rows_; ++cell) {
     if (!walkable_[cell]) continue;
-    watched_[cell] = watched_[cell] * keep + (seenNow_[cell] ? 1 - keep : 0);
+    watched_[cell] = watched_[cell] * keep + (seenNow_[cell] == kSeen ? 1 - keep : 0);
     blocked_[cell] = threats.NearPost(CentreOf(cell));
   }
   now_ = now;

@@ -59,7 +59,9 @@ class AutoplayWatchMap {
   std::vector<float> watched_;        // 0 (never) to 1 (always)
   std::vector<double> avoidedUntil_;  // game time
   std::vector<uint8_t> blocked_;      // a post stands there
-  std::vector<uint8_t> seenNow_;      // scratch of a look: under a fan now
+  // Scratch of a look, per cell: not tested yet, under a fan now, or not.
+  enum : uint8_t { kUntested, kSeen, kUnseen };
+  std::vector<uint8_t> seenNow_;
   std::vector<GroundBox> fanBounds_;  // scratch of a look
   double lookedAt_ = -1e9;
   double now_ = 0;  // game time of the last look
