@@ -254,6 +254,7 @@ PopupMainMenu& BuildPopupMainMenu(Entity& canvas, MainMenuSkinPanelUI*& skinPane
   playRect.anchorMin = playRect.anchorMax = {0.5f, 0};
   playRect.anchoredPosition = {0, 220};
   Bind(play, popup, &PopupMainMenu::LoadGameplay);
+  popup.mainButtons = {&play};  // Enter or a game controller's south button plays
   fitter.skinPanelRect = skinPanel->GetEntity().GetComponent<RectTransform>();
   fitter.playBtnRect = &playRect;
   fitter.get300BtnRect = cash.GetEntity().GetComponent<RectTransform>();
@@ -272,6 +273,7 @@ PopupShop& BuildPopupShop(Entity& canvas, const std::array<ShopVehicle*, 6>& veh
   backRect.anchorMin = backRect.anchorMax = {0, 1};
   backRect.anchoredPosition = {160, -112};
   Bind(back, popup, &PopupShop::Back);
+  popup.backButton = &back;  // Esc or Start
   RectTransform& buttons = AddStretched(root, "Buttons");
   fitter.selectBuyBtnsRect = &buttons;
   for (int i = 0; i < static_cast<int>(vehicles.size()); ++i)
@@ -295,6 +297,8 @@ PopupVehicleSelection& BuildPopupVehicleSelection(Entity& canvas) {
   playRect.anchorMin = playRect.anchorMax = {0.5f, 0};
   playRect.anchoredPosition = {0, 260};
   Bind(play, popup, &PopupVehicleSelection::LoadGameplay);
+  popup.backButton = &back;
+  popup.mainButtons = {&play};
   return popup;
 }
 

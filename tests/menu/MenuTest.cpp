@@ -230,6 +230,13 @@ TEST_F(MenuTest, TheShopShowsOwnedBoatsWithSelectAndTheOthersPricedAndDimmedOutO
   RunSeconds(2.1);
   EXPECT_TRUE(Popup<PopupMainMenu>().IsShowing());
   EXPECT_FALSE(Menu().shopCamTransf->ActiveSelf());
+
+  // On a desktop Esc (or a pad's Start) is the shop's BACK.
+  GoToShop();
+  Tap(Key::Escape);
+  RunSeconds(2.1);
+  EXPECT_TRUE(Popup<PopupMainMenu>().IsShowing());
+  EXPECT_FALSE(Popup<PopupShop>().IsShowing());
 }
 
 TEST_F(MenuTest, BuyingBoatOnePaysAtOnceFliesTenCoinsAndRidesIntoTheMission) {
