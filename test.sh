@@ -21,7 +21,9 @@ ctest --test-dir build/test --output-on-failure -j"$jobs" "$@"
 # where clang is installed (scripts/fuzz.sh TARGET MINUTES runs one longer).
 # Unoptimised, in a build of their own, and all built at once: they only have
 # to show that every reader stands its seeds and a few seconds of mutations.
-if command -v clang++ > /dev/null; then
+# HUSHBLADE_FUZZ_SMOKE=off leaves them out: their build is a fifth of the
+# whole run on two cores, and the CI run keeps within its time with it off.
+if command -v clang++ > /dev/null && [[ "${HUSHBLADE_FUZZ_SMOKE:-on}" != off ]]; then
   export FUZZ_BUILD=build/fuzz-smoke FUZZ_FLAGS="-O0 -g0"
   scripts/fuzz.sh --build-all
   for corpus in tests/fuzz/corpus/*/; do
