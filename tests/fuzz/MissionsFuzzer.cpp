@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the mission designs reader (assets/missions.json).
 // Anything but a clean JsonError is a fault. Designs that read are asked for
-// the design and colour profile of a spread of mission numbers, as the level
+// the stage list and colour profile of a spread of mission numbers, as the level
 // builder does.
 #include "fuzz/FuzzInput.h"
 #include "game/level/MissionDesigns.h"
