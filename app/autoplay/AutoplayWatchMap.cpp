@@ -22,6 +22,10 @@ void AutoplayWatchMap::Reset(float startZ, float endZ, float height) {
   watched_.assign(cells, 0);
   avoidedUntil_.assign(cells, -1e9);
   blocked_.assign(cells, 0);
+  bush_.assign(cells, kBushUnknown);
+  bushesSeen_.clear();
+  postsSeen_.clear();
+  fanCells_.clear();
   lookedAt_ = -1e9;
   const NavigationSystem* navigation = NavigationSystem::Current();
   if (navigation == nullptr || !navigation->HasMesh()) return;
@@ -34,30 +38,77 @@ void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
   const float elapsed = static_cast<float>(std::min(now - lookedAt_, 1.0));
   lookedAt_ = now;
   const float keep = std::exp(-elapsed / kMemorySeconds);
-  // Only cells within some fan's reach can be under it: those are tested,
-  // each once however many fans' boxes it lies in.
-  seenNow_.assign(watched_.size(), kUntested);
-  threats.FanBounds(fanBounds_);
-  for (const GroundBox& bounds : fanBounds_) {
-    const int c0 = std::max(0, static_cast<int>(std::floor((bounds.min.x - origin_.x) / kCell)));
-    const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((bounds.max.x - origin_.x) / kCell)));
-    const int r0 = std::max(0, static_cast<int>(std::floor((bounds.min.y - origin_.y) / kCell)));
-    const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.max.y - origin_.y) / kCell)));
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        const int cell = r * columns_ + c;
-        // The fans as drawn, without the bot's slack: a map of where they lie.
-        if (!walkable_[cell] || seenNow_[cell] != kUntested) continue;
-        seenNow_[cell] = threats.Seen(CentreOf(cell), 0, 0) ? kSeen : kUnseen;
-      }
+  if (threats.Bushes() != bushesSeen_) {
+    bushesSeen_ = threats.Bushes();
+    bush_.assign(walkable_.size(), kBushUnknown);
+    fanCells_.clear();  // what a fan covers changes with the bushes
+  }
+  if (threats.Posts() != postsSeen_) {
+    postsSeen_ = threats.Posts();
+    for (int cell = 0; cell < columns_ * rows_; ++cell)
+      if (walkable_[cell]) blocked_[cell] = threats.NearPost(CentreOf(cell));
+  }
+  // Each fan's cells: last look's where its outline is the same, otherwise
+  // those of its box that it covers now.
+  previousFanCells_.swap(fanCells_);
+  fanCells_.resize(threats.FanCount());
+  seenNow_.assign(walkable_.size(), 0);
+  testedLastLook_ = 0;
+  for (size_t fan = 0; fan < threats.FanCount(); ++fan) {
+    const SeenCone& cone = threats.Fan(fan).Cone();
+    const bool standing = threats.FanStanding(fan);
+    const auto same = std::find_if(previousFanCells_.begin(), previousFanCells_.end(),
+                                   [&](const FanCells& old) { return old.standing == standing && old.cone == cone; });
+    FanCells& cells = fanCells_[fan];
+    if (same != previousFanCells_.end()) {
+      std::swap(cells, *same);
+    } else {
+      cells.cone = cone;
+      cells.standing = standing;
+      CoveredCells(threats, fan, cells.cells);
     }
+    for (const int cell : cells.cells) seenNow_[cell] = 1;
   }
   for (int cell = 0; cell < columns_ * rows_; ++cell) {
     if (!walkable_[cell]) continue;
-    watched_[cell] = watched_[cell] * keep + (seenNow_[cell] == kSeen ? 1 - keep : 0);
-    blocked_[cell] = threats.NearPost(CentreOf(cell));
+    watched_[cell] = watched_[cell] * keep + (seenNow_[cell] ? 1 - keep : 0);
   }
   now_ = now;
+}
+
+void AutoplayWatchMap::CoveredCells(const AutoplayThreats& threats, size_t fan, std::vector<int>& out) {
+  out.clear();
+  // Only cells within the fan's reach can be under it.
+  const GroundBox bounds = threats.FanBounds(fan);
+  const int c0 = std::max(0, static_cast<int>(std::floor((bounds.min.x - origin_.x) / kCell)));
+  const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((bounds.max.x - origin_.x) / kCell)));
+  const int r0 = std::max(0, static_cast<int>(std::floor((bounds.min.y - origin_.y) / kCell)));
+  const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.max.y - origin_.y) / kCell)));
+  // A fan that stays as drawn covers of a row only what lies between the
+  // row's crossings of its outline; a standing guard's may turn, so his box is
+  // tested whole.
+  const bool turns = threats.FanStanding(fan);
+  for (int r = r0; r <= r1; ++r) {
+    int first = c0, last = c1;
+    if (!turns) {
+      float left = 0, right = 0;
+      if (!threats.Fan(fan).RowSpan(CentreOf(r * columns_ + c0).y, left, right)) continue;
+      first = std::max(c0, static_cast<int>(std::floor((left - kSpanSlack - origin_.x) / kCell)));
+      last = std::min(c1, static_cast<int>(std::floor((right + kSpanSlack - origin_.x) / kCell)));
+    }
+    for (int c = first; c <= last; ++c) {
+      const int cell = r * columns_ + c;
+      if (!walkable_[cell]) continue;
+      ++testedLastLook_;
+      // The fans as drawn, without the bot's slack: a map of where they lie.
+      if (threats.FanSees(fan, CentreOf(cell)) && !InBush(cell, threats)) out.push_back(cell);
+    }
+  }
+}
+
+bool AutoplayWatchMap::InBush(int cell, const AutoplayThreats& threats) {
+  if (bush_[cell] == kBushUnknown) bush_[cell] = threats.InBush(CentreOf(cell)) ? kInBush : kInTheOpen;
+  return bush_[cell] == kInBush;
 }
 
 Vector2 AutoplayWatchMap::Waypoint(const Vector2& from, const Vector2& goal) {

@@ -1,0 +1,136 @@
+#include "app/autoplay/FanShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hb {
+namespace {
+
+float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
+
+float SegmentDistance(const Vector2& p, const Vector2& a, const Vector2& b) {
+  const Vector2 ab = b - a;
+  const float length2 = glm::dot(ab, ab);
+  const float t = length2 > 0 ? Math::Clamp01(glm::dot(p - a, ab) / length2) : 0;
+  return glm::length(p - (a + ab * t));
+}
+
+}  // namespace
+
+void FanShape::Build(const SeenCone& cone, float cutSlack, float extraDegrees) {
+  cone_ = cone;
+  forward_ = YawDirection(cone.yaw);
+  const size_t n = cone.rim.size();
+  rays_.resize(n);
+  rayLengths_.resize(n);
+  reach_ = 0;
+  float widestCos = 1;
+  for (size_t i = 0; i < n; ++i) {
+    rays_[i] = cone.rim[i] - cone.apex;
+    rayLengths_[i] = glm::length(rays_[i]);
+    reach_ = std::max(reach_, rayLengths_[i]);
+    if (rayLengths_[i] > 0) widestCos = std::min(widestCos, glm::dot(rays_[i], forward_) / rayLengths_[i]);
+  }
+  // The widest ray's angle S (0 to 180 degrees) turned on by the extra E:
+  // cos and sin of S + E by the sum rule, S's from the dot products above.
+  const float extra = extraDegrees * Math::kDeg2Rad;
+  const float cosE = std::cos(extra), sinE = std::sin(extra);
+  const float cosS = Math::Clamp(widestCos, -1, 1), sinS = std::sqrt(1 - cosS * cosS);
+  allowanceCos_ = cosS * cosE - sinS * sinE;
+  allowanceSin_ = sinS * cosE + cosS * sinE;
+  // S + E lies between 0 and 180 + E (E under 180): it reaches all round
+  // where its sine has turned negative, or at a sine of 0 with a cosine of -1.
+  allAround_ = allowanceSin_ < 0 || (allowanceSin_ == 0 && allowanceCos_ < 0);
+
+  openRim_.clear();
+  openRimClearance_ = reach_;
+  for (size_t k = 0; k + 1 < n; ++k) {
+    if (rayLengths_[k] < reach_ - cutSlack || rayLengths_[k + 1] < reach_ - cutSlack) continue;
+    openRim_.push_back(static_cast<uint32_t>(k));
+    openRimClearance_ = std::min(openRimClearance_, SegmentDistance(cone.apex, cone.rim[k + 1], cone.rim[k]));
+  }
+
+  ordered_ = n >= 2;
+  turn_ = n >= 2 && Cross(rays_[0], rays_[1]) < 0 ? -1.0f : 1.0f;
+  for (size_t i = 0; ordered_ && i < n; ++i) {
+    ordered_ = glm::dot(rays_[i], forward_) > 0 && (i + 1 == n || turn_ * Cross(rays_[i], rays_[i + 1]) > 0);
+  }
+}
+
+bool FanShape::OffToTheSide(const Vector2& offset, float distance, float margin) const {
+  // Within the margin of the apex a disc of `margin` spans every angle.
+  if (!(distance > margin) || allAround_) return false;
+  // The margin's angle B = asin(margin / distance) is at most 90 degrees: the
+  // allowance A + B reaches all round when A >= 90 and sin B >= sin A.
+  const float sinB = margin / distance;
+  if (allowanceCos_ <= 0 && sinB >= allowanceSin_) return false;
+  // Off by more than A + B is dot(offset, forward) < distance * cos(A + B).
+  const float limit = allowanceCos_ * std::sqrt(distance * distance - margin * margin) - allowanceSin_ * margin;
+  return glm::dot(offset, forward_) < limit - kAngleTolerance * distance;
+}
+
+float FanShape::SideOfRay(size_t i, const Vector2& q) const { return turn_ * Cross(rays_[i], q); }
+
+bool FanShape::Inside(const Vector2& p) const {
+  if (!ordered_) return InsideByCrossings(p);
+  const Vector2 q = p - cone_.apex;
+  const size_t last = rays_.size() - 1;
+  // The two sides of the fan first: beyond either, outside.
+  const float first = SideOfRay(0, q);
+  const float end = -SideOfRay(last, q);
+  if (first < -kEdgeTolerance * rayLengths_[0] || end < -kEdgeTolerance * rayLengths_[last]) return false;
+  if (first <= kEdgeTolerance * rayLengths_[0] || end <= kEdgeTolerance * rayLengths_[last])
+    return InsideByCrossings(p);
+  // Between rays lo and hi = lo + 1.
+  size_t lo = 0, hi = last;
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    (SideOfRay(mid, q) >= 0 ? lo : hi) = mid;
+  }
+  // On the apex's side of the rim edge lo -> hi is inside that triangle.
+  const Vector2 edge = rays_[hi] - rays_[lo];
+  const float across = turn_ * Cross(edge, q - rays_[lo]);
+  if (std::abs(across) <= kEdgeTolerance * glm::length(edge)) return InsideByCrossings(p);
+  return across > 0;
+}
+
+bool FanShape::InsideByCrossings(const Vector2& p) const {
+  bool inside = false;
+  const size_t n = cone_.rim.size() + 1;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vector2& a = i == 0 ? cone_.apex : cone_.rim[i - 1];
+    const Vector2& b = j == 0 ? cone_.apex : cone_.rim[j - 1];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+bool FanShape::RowSpan(float y, float& left, float& right) const {
+  // The crossings the even-odd test counts, worked out the same way.
+  bool crossed = false;
+  const size_t n = cone_.rim.size() + 1;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vector2& a = i == 0 ? cone_.apex : cone_.rim[i - 1];
+    const Vector2& b = j == 0 ? cone_.apex : cone_.rim[j - 1];
+    if ((a.y > y) == (b.y > y)) continue;
+    const float x = (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x;
+    left = crossed ? std::min(left, x) : x;
+    right = crossed ? std::max(right, x) : x;
+    crossed = true;
+  }
+  return crossed;
+}
+
+bool FanShape::NearOpenEdge(const Vector2& p, float margin) const {
+  if (cone_.rim.empty()) return false;
+  if (SegmentDistance(p, cone_.apex, cone_.rim.back()) < margin ||
+      SegmentDistance(p, cone_.rim[0], cone_.apex) < margin)
+    return true;
+  // An open rim edge is at least openRimClearance_ from the apex: a point
+  // nearer the apex by more than the margin is not near any.
+  if (glm::length(p - cone_.apex) < openRimClearance_ - margin - kEdgeTolerance) return false;
+  return std::any_of(openRim_.begin(), openRim_.end(),
+                     [&](uint32_t k) { return SegmentDistance(p, cone_.rim[k + 1], cone_.rim[k]) < margin; });
+}
+
+}  // namespace hb
