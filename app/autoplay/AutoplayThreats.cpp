@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayThreats.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace hb {
@@ -9,13 +10,18 @@ namespace {
 // Squared lengths beyond the reach by this factor are out of it after any turn.
 constexpr float kBeyondReach = 1.0001f;
 
-// `v` turned by `degrees` of yaw (towards +x from +z), in the ground plane.
+// A turn by `degrees` of yaw (towards +x from +z) in the ground plane.
+struct Turn {
+  explicit Turn(float degrees) : c(std::cos(degrees * Math::kDeg2Rad)), s(std::sin(degrees * Math::kDeg2Rad)) {}
+  Vector2 Of(const Vector2& v) const { return {v.x * c + v.y * s, -v.x * s + v.y * c}; }
+  float c, s;
+};
+
+// `v` turned by `degrees` of yaw.
 Vector2 TurnYaw(const Vector2& v, float degrees) {
   // No turn is `v` itself (cos 0 = 1, sin 0 = 0 give it back exactly).
   if (degrees == 0) return v;
-  const float radians = degrees * Math::kDeg2Rad;
-  const float c = std::cos(radians), s = std::sin(radians);
-  return {v.x * c + v.y * s, -v.x * s + v.y * c};
+  return Turn(degrees).Of(v);
 }
 
 // Inside the fan [apex, rim...], or within `margin` of an edge of it that
@@ -86,10 +92,11 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   if (fan.OffToTheSide(offset, std::sqrt(distance2), margin)) return false;
   if (InFan(fan, fan.Cone().apex + offset, margin)) return true;
   if (!track.standing) return false;
-  for (const float turn :
-       {-kStandingGuardSlack, -kStandingGuardSlack * 0.5f, kStandingGuardSlack * 0.5f, kStandingGuardSlack})
-    if (InFan(fan, fan.Cone().apex + TurnYaw(offset, turn), margin)) return true;
-  return false;
+  // The turns a standing guard may make, worked out once.
+  static const std::array<Turn, 4> kLookAbout = {Turn(-kStandingGuardSlack), Turn(-kStandingGuardSlack * 0.5f),
+                                                 Turn(kStandingGuardSlack * 0.5f), Turn(kStandingGuardSlack)};
+  return std::any_of(kLookAbout.begin(), kLookAbout.end(),
+                     [&](const Turn& turn) { return InFan(fan, fan.Cone().apex + turn.Of(offset), margin); });
 }
 
 bool AutoplayThreats::Seen(const Vector2& p, float ahead, float margin) const {

@@ -84,24 +84,44 @@ void AutoplayWatchMap::CoveredCells(const AutoplayThreats& threats, size_t fan, 
   const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((bounds.max.x - origin_.x) / kCell)));
   const int r0 = std::max(0, static_cast<int>(std::floor((bounds.min.y - origin_.y) / kCell)));
   const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.max.y - origin_.y) / kCell)));
-  // A fan that stays as drawn covers of a row only what lies between the
-  // row's crossings of its outline; a standing guard's may turn, so his box is
-  // tested whole.
+  const FanShape& shape = threats.Fan(fan);
+  const Vector2& apex = shape.Cone().apex;
+  const float clearReach2 = shape.Reach() * shape.Reach() * kClearReach;
+  // A fan that stays as drawn covers of a row what lies between its
+  // crossings of the outline, an odd number of them to the right; a standing
+  // guard's may turn, so his whole box takes the full test.
   const bool turns = threats.FanStanding(fan);
   for (int r = r0; r <= r1; ++r) {
     int first = c0, last = c1;
     if (!turns) {
-      float left = 0, right = 0;
-      if (!threats.Fan(fan).RowSpan(CentreOf(r * columns_ + c0).y, left, right)) continue;
-      first = std::max(c0, static_cast<int>(std::floor((left - kSpanSlack - origin_.x) / kCell)));
-      last = std::min(c1, static_cast<int>(std::floor((right + kSpanSlack - origin_.x) / kCell)));
+      shape.RowCrossings(CentreOf(r * columns_ + c0).y, crossings_);
+      if (crossings_.empty()) continue;
+      first = std::max(c0, static_cast<int>(std::floor((crossings_.front() - kSpanSlack - origin_.x) / kCell)));
+      last = std::min(c1, static_cast<int>(std::floor((crossings_.back() + kSpanSlack - origin_.x) / kCell)));
     }
+    size_t passed = 0;  // crossings at or left of the cell's centre
     for (int c = first; c <= last; ++c) {
       const int cell = r * columns_ + c;
       if (!walkable_[cell]) continue;
       ++testedLastLook_;
+      const Vector2 centre = CentreOf(cell);
+      bool covered = false;
+      if (turns) {
+        covered = threats.FanSees(fan, centre);
+      } else {
+        while (passed < crossings_.size() && crossings_[passed] <= centre.x) ++passed;
+        // The crossings decide where the cell's centre lies clear of them and
+        // of the fan's apex, its sides and its reach; elsewhere the full test.
+        const Vector2 offset = centre - apex;
+        const float along = glm::dot(offset, shape.Forward());
+        const bool clear = (passed == 0 || centre.x - crossings_[passed - 1] > kSpanSlack) &&
+                           (passed == crossings_.size() || crossings_[passed] - centre.x > kSpanSlack) &&
+                           glm::dot(offset, offset) < clearReach2 &&
+                           along * along > kClearFront * glm::dot(offset, offset) && along > 0;
+        covered = clear ? (crossings_.size() - passed) % 2 == 1 : threats.FanSees(fan, centre);
+      }
       // The fans as drawn, without the bot's slack: a map of where they lie.
-      if (threats.FanSees(fan, CentreOf(cell)) && !InBush(cell, threats)) out.push_back(cell);
+      if (covered && !InBush(cell, threats)) out.push_back(cell);
     }
   }
 }
@@ -176,8 +196,15 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
   const size_t cells = walkable_.size();
   cost_.assign(cells, 1e30f);
   cameFrom_.assign(cells, -1);
+  // A cell's distance to the goal is worked out once a search, its step cost
+  // (1 + how dear it is) once a search for the cells reached.
+  estimate_.assign(cells, -1);
+  stepCost_.assign(cells, -1);
   const Vector2 target = CentreOf(to);
-  const auto estimate = [&](int cell) { return glm::length(CentreOf(cell) - target) / kCell; };
+  const auto estimate = [&](int cell) {
+    if (estimate_[cell] < 0) estimate_[cell] = glm::length(CentreOf(cell) - target) / kCell;
+    return estimate_[cell];
+  };
   const auto push = [this](float total, int cell) {
     open_.emplace_back(total, cell);
     std::push_heap(open_.begin(), open_.end(), std::greater<>());
@@ -201,8 +228,9 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
         if (!walkable_[next] || blocked_[next]) continue;
         // No corner cutting past a wall.
         if (dr != 0 && dc != 0 && (!walkable_[row * columns_ + c] || !walkable_[r * columns_ + column])) continue;
-        const float dear = kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0);
-        const float step = (dr != 0 && dc != 0 ? 1.41421356f : 1.0f) * (1 + dear);
+        if (stepCost_[next] < 0)
+          stepCost_[next] = 1 + (kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0));
+        const float step = (dr != 0 && dc != 0 ? 1.41421356f : 1.0f) * stepCost_[next];
         if (cost_[cell] + step >= cost_[next]) continue;
         cost_[next] = cost_[cell] + step;
         cameFrom_[next] = cell;

@@ -34,6 +34,11 @@ class AutoplayWatchMap {
   // Units beyond a row's crossings of a fan's outline still tested: far more
   // than the rounding of a crossing or of a cell's centre.
   static constexpr float kSpanSlack = 0.01f;
+  // A cell's centre within kClearReach of the fan's reach (squared), or
+  // closer to square with its forward direction than kClearFront (the squared
+  // cosine), takes the full test rather than the crossings' word.
+  static constexpr float kClearReach = 0.999f;
+  static constexpr float kClearFront = 1e-4f;
 
   // Maps the ground from `startZ` to `endZ` (the stage in play) anew at
   // `height`, reading which cells the navigation mesh covers.
@@ -84,6 +89,7 @@ class AutoplayWatchMap {
   std::vector<FanCells> fanCells_;
   std::vector<FanCells> previousFanCells_;  // last look's, reused storage
   std::vector<uint8_t> seenNow_;            // scratch of a look: a fan covers the cell now
+  std::vector<float> crossings_;            // scratch: a row's crossings of a fan's outline
   // Cells tested at the last look (a measure for the benchmark and the tests).
   size_t testedLastLook_ = 0;
   double lookedAt_ = -1e9;
@@ -91,6 +97,8 @@ class AutoplayWatchMap {
   // Search scratch, kept between searches.
   std::vector<float> cost_;
   std::vector<int> cameFrom_;
+  std::vector<float> estimate_;              // cells to the goal, -1 not yet worked out
+  std::vector<float> stepCost_;              // 1 + how dear the cell is, -1 not yet worked out
   std::vector<std::pair<float, int>> open_;  // a heap of (estimated total, cell)
   std::vector<int> way_;                     // cells from the start to the goal
 };

@@ -42,13 +42,17 @@ void FanShape::Build(const SeenCone& cone, float cutSlack, float extraDegrees) {
   // where its sine has turned negative, or at a sine of 0 with a cosine of -1.
   allAround_ = allowanceSin_ < 0 || (allowanceSin_ == 0 && allowanceCos_ < 0);
 
+  // Every point of an open rim edge lies within half the edge of an end,
+  // and both ends lie at least reach - cutSlack from the apex.
   openRim_.clear();
-  openRimClearance_ = reach_;
+  float longestEdge2 = 0;
   for (size_t k = 0; k + 1 < n; ++k) {
     if (rayLengths_[k] < reach_ - cutSlack || rayLengths_[k + 1] < reach_ - cutSlack) continue;
     openRim_.push_back(static_cast<uint32_t>(k));
-    openRimClearance_ = std::min(openRimClearance_, SegmentDistance(cone.apex, cone.rim[k + 1], cone.rim[k]));
+    const Vector2 edge = rays_[k + 1] - rays_[k];
+    longestEdge2 = std::max(longestEdge2, glm::dot(edge, edge));
   }
+  openRimClearance_ = reach_ - cutSlack - 0.5f * std::sqrt(longestEdge2);
 
   ordered_ = n >= 2;
   turn_ = n >= 2 && Cross(rays_[0], rays_[1]) < 0 ? -1.0f : 1.0f;
@@ -94,43 +98,52 @@ bool FanShape::Inside(const Vector2& p) const {
   return across > 0;
 }
 
-bool FanShape::InsideByCrossings(const Vector2& p) const {
-  bool inside = false;
+template <typename Visit>
+void FanShape::ForEachCrossing(float y, Visit&& visit) const {
   const size_t n = cone_.rim.size() + 1;
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     const Vector2& a = i == 0 ? cone_.apex : cone_.rim[i - 1];
     const Vector2& b = j == 0 ? cone_.apex : cone_.rim[j - 1];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    if ((a.y > y) != (b.y > y)) visit((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
   }
+}
+
+bool FanShape::InsideByCrossings(const Vector2& p) const {
+  bool inside = false;
+  ForEachCrossing(p.y, [&](float x) { inside ^= p.x < x; });
   return inside;
 }
 
-bool FanShape::RowSpan(float y, float& left, float& right) const {
-  // The crossings the even-odd test counts, worked out the same way.
-  bool crossed = false;
-  const size_t n = cone_.rim.size() + 1;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Vector2& a = i == 0 ? cone_.apex : cone_.rim[i - 1];
-    const Vector2& b = j == 0 ? cone_.apex : cone_.rim[j - 1];
-    if ((a.y > y) == (b.y > y)) continue;
-    const float x = (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x;
-    left = crossed ? std::min(left, x) : x;
-    right = crossed ? std::max(right, x) : x;
-    crossed = true;
-  }
-  return crossed;
+void FanShape::RowCrossings(float y, std::vector<float>& out) const {
+  out.clear();
+  ForEachCrossing(y, [&](float x) { out.push_back(x); });
+  std::sort(out.begin(), out.end());
 }
 
 bool FanShape::NearOpenEdge(const Vector2& p, float margin) const {
   if (cone_.rim.empty()) return false;
-  if (SegmentDistance(p, cone_.apex, cone_.rim.back()) < margin ||
-      SegmentDistance(p, cone_.rim[0], cone_.apex) < margin)
+  const Vector2 q = p - cone_.apex;
+  // A side is near only where its line is: |cross| is |ray| times the
+  // distance from the line.
+  const size_t last = rays_.size() - 1;
+  const float slack = margin + kEdgeTolerance;
+  if (std::abs(Cross(rays_[last], q)) <= slack * rayLengths_[last] &&
+      SegmentDistance(p, cone_.apex, cone_.rim.back()) < margin)
+    return true;
+  if (std::abs(Cross(rays_[0], q)) <= slack * rayLengths_[0] && SegmentDistance(p, cone_.rim[0], cone_.apex) < margin)
     return true;
   // An open rim edge is at least openRimClearance_ from the apex: a point
   // nearer the apex by more than the margin is not near any.
-  if (glm::length(p - cone_.apex) < openRimClearance_ - margin - kEdgeTolerance) return false;
-  return std::any_of(openRim_.begin(), openRim_.end(),
-                     [&](uint32_t k) { return SegmentDistance(p, cone_.rim[k + 1], cone_.rim[k]) < margin; });
+  if (glm::length(q) < openRimClearance_ - slack) return false;
+  return std::any_of(openRim_.begin(), openRim_.end(), [&](uint32_t k) {
+    // Outside the edge's box grown by the margin it is not near.
+    const Vector2& a = rays_[k];
+    const Vector2& b = rays_[k + 1];
+    if (q.x < std::min(a.x, b.x) - slack || q.x > std::max(a.x, b.x) + slack || q.y < std::min(a.y, b.y) - slack ||
+        q.y > std::max(a.y, b.y) + slack)
+      return false;
+    return SegmentDistance(p, cone_.rim[k + 1], cone_.rim[k]) < margin;
+  });
 }
 
 }  // namespace hb

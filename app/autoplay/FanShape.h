@@ -48,15 +48,18 @@ class FanShape {
   bool Inside(const Vector2& p) const;
   // The same by the even-odd crossing test over every edge of the outline.
   bool InsideByCrossings(const Vector2& p) const;
-  // Where the line z = `y` crosses the outline: false when it does not,
-  // otherwise the leftmost and rightmost crossing (x). Every point inside
-  // the outline on that line lies between them.
-  bool RowSpan(float y, float& left, float& right) const;
+  // Where the line z = `y` crosses the outline, left to right (x), worked
+  // out as the crossing test works them out: a point on that line is inside
+  // by that test where an odd number of them lie to its right.
+  void RowCrossings(float y, std::vector<float>& out) const;
   // Whether `p` lies within `margin` of an edge of the outline that lies in
   // the open: its two sides, and rim edges whose two rays run the full reach.
   bool NearOpenEdge(const Vector2& p, float margin) const;
 
  private:
+  // Calls `visit` with the x of each edge of the outline that the line z = `y` crosses.
+  template <typename Visit>
+  void ForEachCrossing(float y, Visit&& visit) const;
   // The side of ray `i` on which `q` (from the apex) lies: positive towards
   // the next ray, |ray| times the distance from its line.
   float SideOfRay(size_t i, const Vector2& q) const;
