@@ -89,14 +89,19 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   if (distance2 > outer * outer) return false;
   // Well off to the side of the fan (and of the turn a standing guard may
   // make) the outline need not be walked.
-  if (fan.OffToTheSide(offset, std::sqrt(distance2), margin)) return false;
-  if (InFan(fan, fan.Cone().apex + offset, margin)) return true;
+  const float distance = std::sqrt(distance2);
+  if (fan.OffToTheSide(offset, distance, margin, true)) return false;
+  // Each way the fan may look is walked only where the point lies within its angle.
+  const auto within = [&](const Vector2& turned) {
+    return !(fan.Turns() && fan.OffToTheSide(turned, distance, margin, false)) &&
+           InFan(fan, fan.Cone().apex + turned, margin);
+  };
+  if (within(offset)) return true;
   if (!track.standing) return false;
   // The turns a standing guard may make, worked out once.
   static const std::array<Turn, 4> kLookAbout = {Turn(-kStandingGuardSlack), Turn(-kStandingGuardSlack * 0.5f),
                                                  Turn(kStandingGuardSlack * 0.5f), Turn(kStandingGuardSlack)};
-  return std::any_of(kLookAbout.begin(), kLookAbout.end(),
-                     [&](const Turn& turn) { return InFan(fan, fan.Cone().apex + turn.Of(offset), margin); });
+  return std::any_of(kLookAbout.begin(), kLookAbout.end(), [&](const Turn& turn) { return within(turn.Of(offset)); });
 }
 
 bool AutoplayThreats::Seen(const Vector2& p, float ahead, float margin) const {

@@ -36,11 +36,12 @@ void FanShape::Build(const SeenCone& cone, float cutSlack, float extraDegrees) {
   const float extra = extraDegrees * Math::kDeg2Rad;
   const float cosE = std::cos(extra), sinE = std::sin(extra);
   const float cosS = Math::Clamp(widestCos, -1, 1), sinS = std::sqrt(1 - cosS * cosS);
-  allowanceCos_ = cosS * cosE - sinS * sinE;
-  allowanceSin_ = sinS * cosE + cosS * sinE;
+  turns_ = extraDegrees != 0;
+  widest_ = {cosS, sinS, false};
+  widestTurned_ = {cosS * cosE - sinS * sinE, sinS * cosE + cosS * sinE, false};
   // S + E lies between 0 and 180 + E (E under 180): it reaches all round
   // where its sine has turned negative, or at a sine of 0 with a cosine of -1.
-  allAround_ = allowanceSin_ < 0 || (allowanceSin_ == 0 && allowanceCos_ < 0);
+  widestTurned_.allAround = widestTurned_.sin < 0 || (widestTurned_.sin == 0 && widestTurned_.cos < 0);
 
   // Every point of an open rim edge lies within half the edge of an end,
   // and both ends lie at least reach - cutSlack from the apex.
@@ -61,15 +62,16 @@ void FanShape::Build(const SeenCone& cone, float cutSlack, float extraDegrees) {
   }
 }
 
-bool FanShape::OffToTheSide(const Vector2& offset, float distance, float margin) const {
+bool FanShape::OffToTheSide(const Vector2& offset, float distance, float margin, bool turned) const {
+  const Allowance& allowance = turned ? widestTurned_ : widest_;
   // Within the margin of the apex a disc of `margin` spans every angle.
-  if (!(distance > margin) || allAround_) return false;
+  if (!(distance > margin) || allowance.allAround) return false;
   // The margin's angle B = asin(margin / distance) is at most 90 degrees: the
   // allowance A + B reaches all round when A >= 90 and sin B >= sin A.
   const float sinB = margin / distance;
-  if (allowanceCos_ <= 0 && sinB >= allowanceSin_) return false;
+  if (allowance.cos <= 0 && sinB >= allowance.sin) return false;
   // Off by more than A + B is dot(offset, forward) < distance * cos(A + B).
-  const float limit = allowanceCos_ * std::sqrt(distance * distance - margin * margin) - allowanceSin_ * margin;
+  const float limit = allowance.cos * std::sqrt(distance * distance - margin * margin) - allowance.sin * margin;
   return glm::dot(offset, forward_) < limit - kAngleTolerance * distance;
 }
 

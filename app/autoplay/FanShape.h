@@ -39,11 +39,13 @@ class FanShape {
   const Vector2& Forward() const { return forward_; }  // the unit direction of the cone's yaw
   float Reach() const { return reach_; }               // the farthest rim point from the apex
 
-  // Whether `offset` (from the apex, `distance` long) lies further off the
-  // middle than the widest ray, the extra degrees and the angle a disc of
-  // `margin` at that distance takes up: then no point of the fan, its turn or
-  // its margin is there.
-  bool OffToTheSide(const Vector2& offset, float distance, float margin) const;
+  // Whether `offset` (from the apex, about `distance` long) lies further off
+  // the middle than the widest ray (`turned`: and the extra degrees) and the
+  // angle a disc of `margin` at that distance takes up: then no point of the
+  // fan (`turned`: of its turns) or of its margin is there.
+  bool OffToTheSide(const Vector2& offset, float distance, float margin, bool turned) const;
+  // Whether Build was given extra degrees.
+  bool Turns() const { return turns_; }
   // Whether `p` lies inside the outline [apex, rim...].
   bool Inside(const Vector2& p) const;
   // The same by the even-odd crossing test over every edge of the outline.
@@ -75,10 +77,15 @@ class FanShape {
   // binary search holds. Otherwise every point takes the crossing test.
   bool ordered_ = false;
   float turn_ = 1;  // +1 when the rays turn counter-clockwise (x to y), -1 otherwise
-  // The widest ray's angle off the middle plus the extra degrees, as its
-  // cosine and sine, and whether it reaches 180 degrees.
-  float allowanceCos_ = 1, allowanceSin_ = 0;
-  bool allAround_ = false;
+  // An angle off the middle as its cosine and sine, and whether it reaches
+  // 180 degrees.
+  struct Allowance {
+    float cos = 1, sin = 0;
+    bool allAround = false;
+  };
+  Allowance widest_;        // the widest ray's
+  Allowance widestTurned_;  // the same plus the extra degrees
+  bool turns_ = false;
 };
 
 }  // namespace hb
