@@ -19,24 +19,37 @@ float SegmentDistance(const Vector2& p, const Vector2& a, const Vector2& b) {
 
 void FanShape::Build(const SeenCone& cone, float cutSlack, float extraDegrees) {
   cone_ = cone;
+  cutSlack_ = cutSlack;
+  extraDegrees_ = extraDegrees;
+  turns_ = extraDegrees != 0;
+  // The farthest rim point by its squared length: the root of the largest is
+  // the largest root.
+  float reach2 = 0;
+  for (const Vector2& point : cone.rim) reach2 = std::max(reach2, glm::dot(point - cone.apex, point - cone.apex));
+  reach_ = std::sqrt(reach2);
+  prepared_ = false;
+}
+
+void FanShape::Prepare() const {
+  if (prepared_) return;
+  prepared_ = true;
+  const SeenCone& cone = cone_;
+  const float cutSlack = cutSlack_;
   forward_ = YawDirection(cone.yaw);
   const size_t n = cone.rim.size();
   rays_.resize(n);
   rayLengths_.resize(n);
-  reach_ = 0;
   float widestCos = 1;
   for (size_t i = 0; i < n; ++i) {
     rays_[i] = cone.rim[i] - cone.apex;
     rayLengths_[i] = glm::length(rays_[i]);
-    reach_ = std::max(reach_, rayLengths_[i]);
     if (rayLengths_[i] > 0) widestCos = std::min(widestCos, glm::dot(rays_[i], forward_) / rayLengths_[i]);
   }
   // The widest ray's angle S (0 to 180 degrees) turned on by the extra E:
   // cos and sin of S + E by the sum rule, S's from the dot products above.
-  const float extra = extraDegrees * Math::kDeg2Rad;
+  const float extra = extraDegrees_ * Math::kDeg2Rad;
   const float cosE = std::cos(extra), sinE = std::sin(extra);
   const float cosS = Math::Clamp(widestCos, -1, 1), sinS = std::sqrt(1 - cosS * cosS);
-  turns_ = extraDegrees != 0;
   widest_ = {cosS, sinS, false};
   widestTurned_ = {cosS * cosE - sinS * sinE, sinS * cosE + cosS * sinE, false};
   // S + E lies between 0 and 180 + E (E under 180): it reaches all round
@@ -63,6 +76,7 @@ void FanShape::Build(const SeenCone& cone, float cutSlack, float extraDegrees) {
 }
 
 bool FanShape::OffToTheSide(const Vector2& offset, float distance, float margin, bool turned) const {
+  Prepare();
   const Allowance& allowance = turned ? widestTurned_ : widest_;
   // Within the margin of the apex a disc of `margin` spans every angle.
   if (!(distance > margin) || allowance.allAround) return false;
@@ -75,9 +89,15 @@ bool FanShape::OffToTheSide(const Vector2& offset, float distance, float margin,
   return glm::dot(offset, forward_) < limit - kAngleTolerance * distance;
 }
 
+const Vector2& FanShape::Forward() const {
+  Prepare();
+  return forward_;
+}
+
 float FanShape::SideOfRay(size_t i, const Vector2& q) const { return turn_ * Cross(rays_[i], q); }
 
 bool FanShape::Inside(const Vector2& p) const {
+  Prepare();
   if (!ordered_) return InsideByCrossings(p);
   const Vector2 q = p - cone_.apex;
   const size_t last = rays_.size() - 1;
@@ -124,6 +144,7 @@ void FanShape::RowCrossings(float y, std::vector<float>& out) const {
 
 bool FanShape::NearOpenEdge(const Vector2& p, float margin) const {
   if (cone_.rim.empty()) return false;
+  Prepare();
   const Vector2 q = p - cone_.apex;
   // A side is near only where its line is: |cross| is |ray| times the
   // distance from the line.

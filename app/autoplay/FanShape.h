@@ -29,15 +29,17 @@ class FanShape {
   // outline test, never turns one away that the outline would hold.
   static constexpr float kAngleTolerance = 1e-4f;
 
-  // Takes in `cone` (kept as it is) and works out what its tests share.
+  // Takes in `cone` (kept as it is) and its reach. What its tests share is
+  // worked out at the first test: most fans of a frame lie beyond the reach
+  // of every point tested, and need no more.
   // `cutSlack`: a rim point this much short of the reach ends on a wall;
   // `extraDegrees`: widening of the angle pre-test to either side (a turn the
   // fan may make).
   void Build(const SeenCone& cone, float cutSlack, float extraDegrees);
 
   const SeenCone& Cone() const { return cone_; }
-  const Vector2& Forward() const { return forward_; }  // the unit direction of the cone's yaw
-  float Reach() const { return reach_; }               // the farthest rim point from the apex
+  const Vector2& Forward() const;         // the unit direction of the cone's yaw
+  float Reach() const { return reach_; }  // the farthest rim point from the apex
 
   // Whether `offset` (from the apex, about `distance` long) lies further off
   // the middle than the widest ray (`turned`: and the extra degrees) and the
@@ -66,26 +68,32 @@ class FanShape {
   // the next ray, |ray| times the distance from its line.
   float SideOfRay(size_t i, const Vector2& q) const;
 
+  // Works out what the tests share, once after Build.
+  void Prepare() const;
+
   SeenCone cone_;
-  Vector2 forward_{0, 1};
+  float cutSlack_ = 0, extraDegrees_ = 0;
   float reach_ = 0;
-  std::vector<Vector2> rays_;      // rim point minus apex
-  std::vector<float> rayLengths_;  // |rays_[i]|
-  std::vector<uint32_t> openRim_;  // k: the rim edge (k, k + 1) lies in the open
-  float openRimClearance_ = 0;     // the least distance from the apex to an open rim edge
-  // The rays turn one way from side to side, all in front of the apex: the
-  // binary search holds. Otherwise every point takes the crossing test.
-  bool ordered_ = false;
-  float turn_ = 1;  // +1 when the rays turn counter-clockwise (x to y), -1 otherwise
+  bool turns_ = false;
   // An angle off the middle as its cosine and sine, and whether it reaches
   // 180 degrees.
   struct Allowance {
     float cos = 1, sin = 0;
     bool allAround = false;
   };
-  Allowance widest_;        // the widest ray's
-  Allowance widestTurned_;  // the same plus the extra degrees
-  bool turns_ = false;
+  // What the tests share, worked out by Prepare.
+  mutable bool prepared_ = false;
+  mutable Vector2 forward_{0, 1};
+  mutable std::vector<Vector2> rays_;      // rim point minus apex
+  mutable std::vector<float> rayLengths_;  // |rays_[i]|
+  mutable std::vector<uint32_t> openRim_;  // k: the rim edge (k, k + 1) lies in the open
+  mutable float openRimClearance_ = 0;     // at most the least distance from the apex to an open rim edge
+  // The rays turn one way from side to side, all in front of the apex: the
+  // binary search holds. Otherwise every point takes the crossing test.
+  mutable bool ordered_ = false;
+  mutable float turn_ = 1;          // +1 when the rays turn counter-clockwise (x to y), -1 otherwise
+  mutable Allowance widest_;        // the widest ray's
+  mutable Allowance widestTurned_;  // the same plus the extra degrees
 };
 
 }  // namespace hb
