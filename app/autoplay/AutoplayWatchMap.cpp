@@ -4,6 +4,7 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -205,8 +206,11 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
     if (estimate_[cell] < 0) estimate_[cell] = glm::length(CentreOf(cell) - target) / kCell;
     return estimate_[cell];
   };
+  // An entry is (estimated total, cell) in one number: the bits of a float
+  // that is not negative order as the float does, so the heap orders entries
+  // by total, then by cell, as a pair would.
   const auto push = [this](float total, int cell) {
-    open_.emplace_back(total, cell);
+    open_.push_back(uint64_t{std::bit_cast<uint32_t>(total)} << 32 | static_cast<uint32_t>(cell));
     std::push_heap(open_.begin(), open_.end(), std::greater<>());
   };
   open_.clear();
@@ -214,7 +218,8 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
   push(estimate(from), from);
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), std::greater<>());
-    const auto [total, cell] = open_.back();
+    const float total = std::bit_cast<float>(static_cast<uint32_t>(open_.back() >> 32));
+    const int cell = static_cast<int>(static_cast<uint32_t>(open_.back()));
     open_.pop_back();
     if (cell == to) break;
     if (total > cost_[cell] + estimate(cell) + 1e-3f) continue;  // a stale entry

@@ -4,7 +4,6 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace hb {
@@ -99,7 +98,7 @@ class AutoplayWatchMap {
   std::vector<int> cameFrom_;
   std::vector<float> estimate_;              // cells to the goal, -1 not yet worked out
   std::vector<float> stepCost_;              // 1 + how dear the cell is, -1 not yet worked out
-  std::vector<std::pair<float, int>> open_;  // a heap of (estimated total, cell)
+  std::vector<uint64_t> open_;  // a heap of (estimated total, cell), see FindWay
   std::vector<int> way_;                     // cells from the start to the goal
 };
 
