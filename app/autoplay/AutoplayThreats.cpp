@@ -17,6 +17,14 @@ struct Turn {
   float c, s;
 };
 
+// The turns a standing guard may make, worked out once.
+const std::array<Turn, 4>& LookAbout() {
+  static const std::array<Turn, 4> turns = {
+      Turn(-AutoplayThreats::kStandingGuardSlack), Turn(-AutoplayThreats::kStandingGuardSlack * 0.5f),
+      Turn(AutoplayThreats::kStandingGuardSlack * 0.5f), Turn(AutoplayThreats::kStandingGuardSlack)};
+  return turns;
+}
+
 // `v` turned by `degrees` of yaw.
 Vector2 TurnYaw(const Vector2& v, float degrees) {
   // No turn is `v` itself (cos 0 = 1, sin 0 = 0 give it back exactly).
@@ -98,10 +106,7 @@ bool AutoplayThreats::Covers(const Track& track, const Vector2& p, float ahead, 
   };
   if (within(offset)) return true;
   if (!track.standing) return false;
-  // The turns a standing guard may make, worked out once.
-  static const std::array<Turn, 4> kLookAbout = {Turn(-kStandingGuardSlack), Turn(-kStandingGuardSlack * 0.5f),
-                                                 Turn(kStandingGuardSlack * 0.5f), Turn(kStandingGuardSlack)};
-  return std::any_of(kLookAbout.begin(), kLookAbout.end(), [&](const Turn& turn) { return within(turn.Of(offset)); });
+  return std::any_of(LookAbout().begin(), LookAbout().end(), [&](const Turn& turn) { return within(turn.Of(offset)); });
 }
 
 bool AutoplayThreats::Seen(const Vector2& p, float ahead, float margin) const {
@@ -123,6 +128,18 @@ bool AutoplayThreats::NearPost(const Vector2& p) const {
 GroundBox AutoplayThreats::FanBounds(size_t fan) const {
   const FanShape& shape = tracks_[fan].fan;
   return {shape.Cone().apex - Vector2(shape.Reach()), shape.Cone().apex + Vector2(shape.Reach())};
+}
+
+void AutoplayThreats::TurnedOutlines(size_t fan, std::array<SeenCone, 4>& out) const {
+  const SeenCone& cone = tracks_[fan].fan.Cone();
+  // A point is covered from turn t where the turn carries it into the fan:
+  // it lies in the fan turned back by t. The turns go both ways alike, so
+  // turning the fan by each gives the same outlines.
+  for (size_t k = 0; k < out.size(); ++k) {
+    out[k].apex = cone.apex;
+    out[k].rim.resize(cone.rim.size());
+    for (size_t i = 0; i < cone.rim.size(); ++i) out[k].rim[i] = cone.apex + LookAbout()[k].Of(cone.rim[i] - cone.apex);
+  }
 }
 
 void AutoplayThreats::Forget() {

@@ -4,6 +4,7 @@
 #include "app/autoplay/FanShape.h"
 #include "engine/core/Math.h"
 
+#include <array>
 #include <vector>
 
 namespace hb {
@@ -57,6 +58,9 @@ class AutoplayThreats {
   // standing guard's. Equal outlines see the same points.
   const FanShape& Fan(size_t fan) const { return tracks_[fan].fan; }
   bool FanStanding(size_t fan) const { return tracks_[fan].standing; }
+  // The outlines a standing guard's fan `fan` covers from when he turns:
+  // his fan as drawn turned about its apex by each turn he may make.
+  void TurnedOutlines(size_t fan, std::array<SeenCone, 4>& out) const;
   const std::vector<GroundBox>& Bushes() const { return bushes_; }
   const std::vector<Vector2>& Posts() const { return posts_; }
   // Drops everything followed (a new stage, a retry).

@@ -92,7 +92,10 @@ Entity* FindTagged(Entity& root, std::string_view tag) {
 
 AutoplayView AutoplayEyes::Look() {
   AutoplayView view;
-  if (!game_) {
+  // A mission's manager comes with a scene load: it is looked for once a load.
+  const int loads = Engine::Current().Scenes().LoadCount();
+  if (!game_ && loads != searchedAtLoad_) {
+    searchedAtLoad_ = loads;
     game_.Reset(GameManager::Instance());
     if (game_) {
       ++sceneSerial_;

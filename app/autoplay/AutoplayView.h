@@ -175,6 +175,7 @@ class AutoplayEyes {
 
   Ref<GameManager> game_;
   long sceneSerial_ = 0;
+  int searchedAtLoad_ = -1;  // the scene load the game's manager was last looked for after
   Ref<PopupVictory> victory_;
   Ref<PopupMidLevelShop> shop_;
   Ref<Entity> security_;  // the parent of the stage's watchers

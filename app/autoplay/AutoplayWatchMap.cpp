@@ -89,17 +89,21 @@ void AutoplayWatchMap::CoveredCells(const AutoplayThreats& threats, size_t fan, 
   const Vector2& apex = shape.Cone().apex;
   const float clearReach2 = shape.Reach() * shape.Reach() * kClearReach;
   // A fan that stays as drawn covers of a row what lies between its
-  // crossings of the outline, an odd number of them to the right; a standing
-  // guard's may turn, so his whole box takes the full test.
+  // crossings of the outline, an odd number of them to the right. A standing
+  // guard's may turn: of a row, what lies between the crossings of any of
+  // his turned outlines takes the full test.
   const bool turns = threats.FanStanding(fan);
+  if (turns) threats.TurnedOutlines(fan, turnedOutlines_);
   for (int r = r0; r <= r1; ++r) {
-    int first = c0, last = c1;
-    if (!turns) {
-      shape.RowCrossings(CentreOf(r * columns_ + c0).y, crossings_);
-      if (crossings_.empty()) continue;
-      first = std::max(c0, static_cast<int>(std::floor((crossings_.front() - kSpanSlack - origin_.x) / kCell)));
-      last = std::min(c1, static_cast<int>(std::floor((crossings_.back() + kSpanSlack - origin_.x) / kCell)));
+    const float y = CentreOf(r * columns_ + c0).y;
+    shape.RowCrossings(y, crossings_);
+    if (turns) {
+      for (const SeenCone& outline : turnedOutlines_) FanShape::AddRowCrossings(outline, y, crossings_);
+      std::sort(crossings_.begin(), crossings_.end());
     }
+    if (crossings_.empty()) continue;
+    const int first = std::max(c0, static_cast<int>(std::floor((crossings_.front() - kSpanSlack - origin_.x) / kCell)));
+    const int last = std::min(c1, static_cast<int>(std::floor((crossings_.back() + kSpanSlack - origin_.x) / kCell)));
     size_t passed = 0;  // crossings at or left of the cell's centre
     for (int c = first; c <= last; ++c) {
       const int cell = r * columns_ + c;

@@ -3,6 +3,7 @@
 #include "app/autoplay/AutoplayThreats.h"
 #include "engine/core/Math.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,7 @@ class AutoplayWatchMap {
   std::vector<FanCells> previousFanCells_;  // last look's, reused storage
   std::vector<uint8_t> seenNow_;            // scratch of a look: a fan covers the cell now
   std::vector<float> crossings_;            // scratch: a row's crossings of a fan's outline
+  std::array<SeenCone, 4> turnedOutlines_;  // scratch: a standing guard's turned fan
   // Cells tested at the last look (a measure for the benchmark and the tests).
   size_t testedLastLook_ = 0;
   double lookedAt_ = -1e9;
@@ -96,10 +98,10 @@ class AutoplayWatchMap {
   // Search scratch, kept between searches.
   std::vector<float> cost_;
   std::vector<int> cameFrom_;
-  std::vector<float> estimate_;              // cells to the goal, -1 not yet worked out
-  std::vector<float> stepCost_;              // 1 + how dear the cell is, -1 not yet worked out
-  std::vector<uint64_t> open_;  // a heap of (estimated total, cell), see FindWay
-  std::vector<int> way_;                     // cells from the start to the goal
+  std::vector<float> estimate_;  // cells to the goal, -1 not yet worked out
+  std::vector<float> stepCost_;  // 1 + how dear the cell is, -1 not yet worked out
+  std::vector<uint64_t> open_;   // a heap of (estimated total, cell), see FindWay
+  std::vector<int> way_;         // cells from the start to the goal
 };
 
 }  // namespace hb

@@ -121,24 +121,28 @@ bool FanShape::Inside(const Vector2& p) const {
 }
 
 template <typename Visit>
-void FanShape::ForEachCrossing(float y, Visit&& visit) const {
-  const size_t n = cone_.rim.size() + 1;
+void FanShape::ForEachCrossing(const SeenCone& outline, float y, Visit&& visit) {
+  const size_t n = outline.rim.size() + 1;
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Vector2& a = i == 0 ? cone_.apex : cone_.rim[i - 1];
-    const Vector2& b = j == 0 ? cone_.apex : cone_.rim[j - 1];
+    const Vector2& a = i == 0 ? outline.apex : outline.rim[i - 1];
+    const Vector2& b = j == 0 ? outline.apex : outline.rim[j - 1];
     if ((a.y > y) != (b.y > y)) visit((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
   }
 }
 
 bool FanShape::InsideByCrossings(const Vector2& p) const {
   bool inside = false;
-  ForEachCrossing(p.y, [&](float x) { inside ^= p.x < x; });
+  ForEachCrossing(cone_, p.y, [&](float x) { inside ^= p.x < x; });
   return inside;
 }
 
-void FanShape::RowCrossings(float y, std::vector<float>& out) const {
+void FanShape::AddRowCrossings(const SeenCone& outline, float y, std::vector<float>& out) {
+  ForEachCrossing(outline, y, [&](float x) { out.push_back(x); });
+}
+
+void FanShape::RowCrossings(const SeenCone& outline, float y, std::vector<float>& out) {
   out.clear();
-  ForEachCrossing(y, [&](float x) { out.push_back(x); });
+  AddRowCrossings(outline, y, out);
   std::sort(out.begin(), out.end());
 }
 
