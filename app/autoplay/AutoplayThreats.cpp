@@ -12,9 +12,9 @@ constexpr float kBeyondReach = 1.0001f;
 
 // A turn by `degrees` of yaw (towards +x from +z) in the ground plane.
 struct Turn {
-  explicit Turn(float degrees) : c(std::cos(degrees * Math::kDeg2Rad)), s(std::sin(degrees * Math::kDeg2Rad)) {}
+  explicit Turn(float by) : degrees(by), c(std::cos(by * Math::kDeg2Rad)), s(std::sin(by * Math::kDeg2Rad)) {}
   Vector2 Of(const Vector2& v) const { return {v.x * c + v.y * s, -v.x * s + v.y * c}; }
-  float c, s;
+  float degrees, c, s;
 };
 
 // The turns a standing guard may make, worked out once.
@@ -137,6 +137,7 @@ void AutoplayThreats::TurnedOutlines(size_t fan, std::array<SeenCone, 4>& out) c
   // turning the fan by each gives the same outlines.
   for (size_t k = 0; k < out.size(); ++k) {
     out[k].apex = cone.apex;
+    out[k].yaw = cone.yaw + LookAbout()[k].degrees;
     out[k].rim.resize(cone.rim.size());
     for (size_t i = 0; i < cone.rim.size(); ++i) out[k].rim[i] = cone.apex + LookAbout()[k].Of(cone.rim[i] - cone.apex);
   }

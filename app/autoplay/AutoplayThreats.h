@@ -59,7 +59,8 @@ class AutoplayThreats {
   const FanShape& Fan(size_t fan) const { return tracks_[fan].fan; }
   bool FanStanding(size_t fan) const { return tracks_[fan].standing; }
   // The outlines a standing guard's fan `fan` covers from when he turns:
-  // his fan as drawn turned about its apex by each turn he may make.
+  // his fan as drawn turned about its apex by each turn he may make (its yaw
+  // turned with it).
   void TurnedOutlines(size_t fan, std::array<SeenCone, 4>& out) const;
   const std::vector<GroundBox>& Bushes() const { return bushes_; }
   const std::vector<Vector2>& Posts() const { return posts_; }

@@ -70,10 +70,9 @@ void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
     }
     for (const int cell : cells.cells) seenNow_[cell] = 1;
   }
-  for (int cell = 0; cell < columns_ * rows_; ++cell) {
-    if (!walkable_[cell]) continue;
+  // Cells off the mesh are never covered: they stay at 0 as they are.
+  for (size_t cell = 0; cell < watched_.size(); ++cell)
     watched_[cell] = watched_[cell] * keep + (seenNow_[cell] ? 1 - keep : 0);
-  }
   now_ = now;
 }
 
@@ -86,45 +85,58 @@ void AutoplayWatchMap::CoveredCells(const AutoplayThreats& threats, size_t fan, 
   const int r0 = std::max(0, static_cast<int>(std::floor((bounds.min.y - origin_.y) / kCell)));
   const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.max.y - origin_.y) / kCell)));
   const FanShape& shape = threats.Fan(fan);
-  const Vector2& apex = shape.Cone().apex;
   const float clearReach2 = shape.Reach() * shape.Reach() * kClearReach;
-  // A fan that stays as drawn covers of a row what lies between its
-  // crossings of the outline, an odd number of them to the right. A standing
-  // guard's may turn: of a row, what lies between the crossings of any of
-  // his turned outlines takes the full test.
+  // The outlines the fan covers from: as drawn, and a standing guard's
+  // turned ones. Of a row, each covers what lies between its crossings, an
+  // odd number of them to the right; the crossings say so where a cell's
+  // centre lies clear of them and of the outline's apex, sides and reach,
+  // and the full test decides the rest.
   const bool turns = threats.FanStanding(fan);
-  if (turns) threats.TurnedOutlines(fan, turnedOutlines_);
+  outlines_.resize(turns ? 1 + turnedOutlines_.size() : 1);  // their crossings' storage kept
+  outlines_[0].cone = &shape.Cone();
+  outlines_[0].forward = shape.Forward();
+  if (turns) {
+    threats.TurnedOutlines(fan, turnedOutlines_);
+    for (size_t k = 0; k < turnedOutlines_.size(); ++k) {
+      outlines_[k + 1].cone = &turnedOutlines_[k];
+      outlines_[k + 1].forward = YawDirection(turnedOutlines_[k].yaw);
+    }
+  }
   for (int r = r0; r <= r1; ++r) {
     const float y = CentreOf(r * columns_ + c0).y;
-    shape.RowCrossings(y, crossings_);
-    if (turns) {
-      for (const SeenCone& outline : turnedOutlines_) FanShape::AddRowCrossings(outline, y, crossings_);
-      std::sort(crossings_.begin(), crossings_.end());
+    float left = 0, right = 0;
+    bool crossed = false;
+    for (Outline& outline : outlines_) {
+      FanShape::RowCrossings(*outline.cone, y, outline.crossings);
+      outline.passed = 0;
+      if (outline.crossings.empty()) continue;
+      left = crossed ? std::min(left, outline.crossings.front()) : outline.crossings.front();
+      right = crossed ? std::max(right, outline.crossings.back()) : outline.crossings.back();
+      crossed = true;
     }
-    if (crossings_.empty()) continue;
-    const int first = std::max(c0, static_cast<int>(std::floor((crossings_.front() - kSpanSlack - origin_.x) / kCell)));
-    const int last = std::min(c1, static_cast<int>(std::floor((crossings_.back() + kSpanSlack - origin_.x) / kCell)));
-    size_t passed = 0;  // crossings at or left of the cell's centre
+    if (!crossed) continue;
+    const int first = std::max(c0, static_cast<int>(std::floor((left - kSpanSlack - origin_.x) / kCell)));
+    const int last = std::min(c1, static_cast<int>(std::floor((right + kSpanSlack - origin_.x) / kCell)));
     for (int c = first; c <= last; ++c) {
       const int cell = r * columns_ + c;
       if (!walkable_[cell]) continue;
       ++testedLastLook_;
       const Vector2 centre = CentreOf(cell);
+      const Vector2 offset = centre - shape.Cone().apex;
+      const float distance2 = glm::dot(offset, offset);
+      bool decided = true;
       bool covered = false;
-      if (turns) {
-        covered = threats.FanSees(fan, centre);
-      } else {
-        while (passed < crossings_.size() && crossings_[passed] <= centre.x) ++passed;
-        // The crossings decide where the cell's centre lies clear of them and
-        // of the fan's apex, its sides and its reach; elsewhere the full test.
-        const Vector2 offset = centre - apex;
-        const float along = glm::dot(offset, shape.Forward());
-        const bool clear = (passed == 0 || centre.x - crossings_[passed - 1] > kSpanSlack) &&
-                           (passed == crossings_.size() || crossings_[passed] - centre.x > kSpanSlack) &&
-                           glm::dot(offset, offset) < clearReach2 &&
-                           along * along > kClearFront * glm::dot(offset, offset) && along > 0;
-        covered = clear ? (crossings_.size() - passed) % 2 == 1 : threats.FanSees(fan, centre);
+      for (Outline& outline : outlines_) {
+        const std::vector<float>& xs = outline.crossings;
+        while (outline.passed < xs.size() && xs[outline.passed] <= centre.x) ++outline.passed;
+        const bool inside = (xs.size() - outline.passed) % 2 == 1;
+        const float along = glm::dot(offset, outline.forward);
+        decided = decided && (outline.passed == 0 || centre.x - xs[outline.passed - 1] > kSpanSlack) &&
+                  (outline.passed == xs.size() || xs[outline.passed] - centre.x > kSpanSlack) &&
+                  (!inside || (along > 0 && along * along > kClearFront * distance2));
+        covered = covered || inside;
       }
+      if (!decided || (covered && distance2 >= clearReach2)) covered = threats.FanSees(fan, centre);
       // The fans as drawn, without the bot's slack: a map of where they lie.
       if (covered && !InBush(cell, threats)) out.push_back(cell);
     }

@@ -89,8 +89,16 @@ class AutoplayWatchMap {
   std::vector<FanCells> fanCells_;
   std::vector<FanCells> previousFanCells_;  // last look's, reused storage
   std::vector<uint8_t> seenNow_;            // scratch of a look: a fan covers the cell now
-  std::vector<float> crossings_;            // scratch: a row's crossings of a fan's outline
-  std::array<SeenCone, 4> turnedOutlines_;  // scratch: a standing guard's turned fan
+  // Scratch of CoveredCells: an outline a fan covers from, its forward
+  // direction, a row's crossings of it and how many lie left of the cell.
+  struct Outline {
+    const SeenCone* cone = nullptr;
+    Vector2 forward{0, 1};
+    std::vector<float> crossings;
+    size_t passed = 0;
+  };
+  std::vector<Outline> outlines_;
+  std::array<SeenCone, 4> turnedOutlines_;  // a standing guard's turned fans
   // Cells tested at the last look (a measure for the benchmark and the tests).
   size_t testedLastLook_ = 0;
   double lookedAt_ = -1e9;

@@ -136,13 +136,9 @@ bool FanShape::InsideByCrossings(const Vector2& p) const {
   return inside;
 }
 
-void FanShape::AddRowCrossings(const SeenCone& outline, float y, std::vector<float>& out) {
-  ForEachCrossing(outline, y, [&](float x) { out.push_back(x); });
-}
-
 void FanShape::RowCrossings(const SeenCone& outline, float y, std::vector<float>& out) {
   out.clear();
-  AddRowCrossings(outline, y, out);
+  ForEachCrossing(outline, y, [&](float x) { out.push_back(x); });
   std::sort(out.begin(), out.end());
 }
 

@@ -56,8 +56,8 @@ class FanShape {
   // out as the crossing test works them out: a point on that line is inside
   // by that test where an odd number of them lie to its right.
   void RowCrossings(float y, std::vector<float>& out) const { RowCrossings(cone_, y, out); }
-  // The same for any outline [apex, rim...], appended to `out` unsorted.
-  static void AddRowCrossings(const SeenCone& outline, float y, std::vector<float>& out);
+  // The same for any outline [apex, rim...].
+  static void RowCrossings(const SeenCone& outline, float y, std::vector<float>& out);
   // Whether `p` lies within `margin` of an edge of the outline that lies in
   // the open: its two sides, and rim edges whose two rays run the full reach.
   bool NearOpenEdge(const Vector2& p, float margin) const;
@@ -66,7 +66,6 @@ class FanShape {
   // Calls `visit` with the x of each edge of the outline that the line z = `y` crosses.
   template <typename Visit>
   static void ForEachCrossing(const SeenCone& outline, float y, Visit&& visit);
-  static void RowCrossings(const SeenCone& outline, float y, std::vector<float>& out);
   // The side of ray `i` on which `q` (from the apex) lies: positive towards
   // the next ray, |ray| times the distance from its line.
   float SideOfRay(size_t i, const Vector2& q) const;
