@@ -4,12 +4,22 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <utility>
 
 namespace hb {
+namespace {
+
+// The eight steps of the search to the cells around, in the order it tries them.
+struct Move {
+  int dr, dc;
+};
+constexpr std::array<Move, 8> kMoves = {{{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+
+}  // namespace
 
 void AutoplayWatchMap::Reset(float startZ, float endZ, float height) {
   ready_ = true;
@@ -29,9 +39,27 @@ void AutoplayWatchMap::Reset(float startZ, float endZ, float height) {
   fanCells_.clear();
   lookedAt_ = -1e9;
   const NavigationSystem* navigation = NavigationSystem::Current();
-  if (navigation == nullptr || !navigation->HasMesh()) return;
-  for (int cell = 0; cell < columns_ * rows_; ++cell)
-    walkable_[cell] = OnNavigationMesh(*navigation, CentreOf(cell), height, kCell * 0.5f);
+  if (navigation != nullptr && navigation->HasMesh())
+    for (int cell = 0; cell < columns_ * rows_; ++cell)
+      walkable_[cell] = OnNavigationMesh(*navigation, CentreOf(cell), height, kCell * 0.5f);
+  WorkOutMoves();
+}
+
+void AutoplayWatchMap::WorkOutMoves() {
+  moves_.assign(walkable_.size(), 0);
+  for (int cell = 0; cell < columns_ * rows_; ++cell) {
+    const int column = cell % columns_, row = cell / columns_;
+    for (size_t k = 0; k < kMoves.size(); ++k) {
+      const int dr = kMoves[k].dr, dc = kMoves[k].dc;
+      const int r = row + dr, c = column + dc;
+      if (r < 0 || c < 0 || r >= rows_ || c >= columns_) continue;
+      const int next = r * columns_ + c;
+      if (!walkable_[next] || blocked_[next]) continue;
+      // No corner cutting past a wall.
+      if (dr != 0 && dc != 0 && (!walkable_[row * columns_ + c] || !walkable_[r * columns_ + column])) continue;
+      moves_[cell] |= static_cast<uint8_t>(1u << k);
+    }
+  }
 }
 
 void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
@@ -48,6 +76,7 @@ void AutoplayWatchMap::Observe(const AutoplayThreats& threats, double now) {
     postsSeen_ = threats.Posts();
     for (int cell = 0; cell < columns_ * rows_; ++cell)
       if (walkable_[cell]) blocked_[cell] = threats.NearPost(CentreOf(cell));
+    WorkOutMoves();
   }
   // Each fan's cells: last look's where its outline is the same, otherwise
   // those of its box that it covers now.
@@ -239,24 +268,16 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
     open_.pop_back();
     if (cell == to) break;
     if (total > cost_[cell] + estimate(cell) + 1e-3f) continue;  // a stale entry
-    const int column = cell % columns_, row = cell / columns_;
-    for (int dr = -1; dr <= 1; ++dr) {
-      for (int dc = -1; dc <= 1; ++dc) {
-        if (dr == 0 && dc == 0) continue;
-        const int r = row + dr, c = column + dc;
-        if (r < 0 || c < 0 || r >= rows_ || c >= columns_) continue;
-        const int next = r * columns_ + c;
-        if (!walkable_[next] || blocked_[next]) continue;
-        // No corner cutting past a wall.
-        if (dr != 0 && dc != 0 && (!walkable_[row * columns_ + c] || !walkable_[r * columns_ + column])) continue;
-        if (stepCost_[next] < 0)
-          stepCost_[next] = 1 + (kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0));
-        const float step = (dr != 0 && dc != 0 ? 1.41421356f : 1.0f) * stepCost_[next];
-        if (cost_[cell] + step >= cost_[next]) continue;
-        cost_[next] = cost_[cell] + step;
-        cameFrom_[next] = cell;
-        push(cost_[next] + estimate(next), next);
-      }
+    for (size_t k = 0; k < kMoves.size(); ++k) {
+      if ((moves_[cell] >> k & 1) == 0) continue;
+      const int next = cell + kMoves[k].dr * columns_ + kMoves[k].dc;
+      if (stepCost_[next] < 0)
+        stepCost_[next] = 1 + (kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0));
+      const float step = (kMoves[k].dr != 0 && kMoves[k].dc != 0 ? 1.41421356f : 1.0f) * stepCost_[next];
+      if (cost_[cell] + step >= cost_[next]) continue;
+      cost_[next] = cost_[cell] + step;
+      cameFrom_[next] = cell;
+      push(cost_[next] + estimate(next), next);
     }
   }
   if (cameFrom_[to] < 0 && to != from) return false;

@@ -61,6 +61,8 @@ class AutoplayWatchMap {
   Vector2 CentreOf(int cell) const;
   int NearestWalkable(const Vector2& p) const;
   bool FindWay(int from, int to);
+  // Works out moves_ from walkable_ and blocked_.
+  void WorkOutMoves();
   bool InBush(int cell, const AutoplayThreats& threats);
   // Fills `out` with the walkable cells in the open that fan `fan` covers.
   void CoveredCells(const AutoplayThreats& threats, size_t fan, std::vector<int>& out);
@@ -73,6 +75,9 @@ class AutoplayWatchMap {
   std::vector<float> watched_;        // 0 (never) to 1 (always)
   std::vector<double> avoidedUntil_;  // game time
   std::vector<uint8_t> blocked_;      // a post stands there
+  // Per cell, the steps the search may take from it to the cells around: bit
+  // k for the k-th step (to walkable ground with no post, cutting no corner).
+  std::vector<uint8_t> moves_;
   // Per cell: whether a bush hides it (the stage's bushes do not move).
   enum : uint8_t { kBushUnknown, kInBush, kInTheOpen };
   std::vector<uint8_t> bush_;
