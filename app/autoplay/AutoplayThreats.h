@@ -69,7 +69,9 @@ class AutoplayThreats {
 
  private:
   struct Track {
-    // The fan as drawn, with what its tests share worked out once a frame.
+    // The fan as drawn, with what its tests share (worked out at its first
+    // test of the frame, or taken over from last frame's while it is drawn
+    // the same).
     FanShape fan;
     float turnRate = 0;      // degrees per second
     Vector2 velocity{0, 0};  // units per second

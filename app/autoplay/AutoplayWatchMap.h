@@ -104,7 +104,7 @@ class AutoplayWatchMap {
   };
   std::vector<Outline> outlines_;
   std::array<SeenCone, 4> turnedOutlines_;  // a standing guard's turned fans
-  // Cells tested at the last look (a measure for the benchmark and the tests).
+  // Cells tested at the last look (what TestedLastLook reports).
   size_t testedLastLook_ = 0;
   double lookedAt_ = -1e9;
   double now_ = 0;  // game time of the last look

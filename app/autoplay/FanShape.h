@@ -11,7 +11,8 @@ namespace hb {
 // A view cone's fan made ready for the many point tests of a frame: its rays
 // from the apex and their lengths, which rim edges lie in the open, and its
 // widest angle off the middle as a cosine and a sine. Tests are dot and cross
-// products against these edges; no angle is worked out per point.
+// products against these edges; no angle is worked out per point. It is what
+// the bot's threat tests and its watch map read a fan through.
 //
 // A point is placed between two rays by a binary search on cross products and
 // tested against the one rim edge of that triangle. A point within
