@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/autoplay/AutoplayView.h"
+#include "app/autoplay/FanShape.h"
 #include "engine/core/Math.h"
 
+#include <array>
 #include <vector>
 
 namespace hb {
@@ -45,25 +47,37 @@ class AutoplayThreats {
   bool InBush(const Vector2& p) const;
   // Whether `p` lies within kPostRadius of a camera's or gun's post.
   bool NearPost(const Vector2& p) const;
-  // The ground each fan can reach now: a box around its apex per fan.
-  void FanBounds(std::vector<GroundBox>& out) const;
+  // The fans followed this frame, and the ground each can reach now: a box
+  // around its apex.
+  size_t FanCount() const { return tracks_.size(); }
+  GroundBox FanBounds(size_t fan) const;
+  // Whether fan `fan` as drawn now covers `p` (a standing guard's turn
+  // included, without the margin); nothing outside FanBounds(fan) is covered.
+  bool FanSees(size_t fan, const Vector2& p) const { return Covers(tracks_[fan], p, 0, 0); }
+  // What FanSees answers from: the outline as drawn and whether the fan is a
+  // standing guard's. Equal outlines see the same points.
+  const FanShape& Fan(size_t fan) const { return tracks_[fan].fan; }
+  bool FanStanding(size_t fan) const { return tracks_[fan].standing; }
+  // The outlines a standing guard's fan `fan` covers from when he turns:
+  // his fan as drawn turned about its apex by each turn he may make (its yaw
+  // turned with it).
+  void TurnedOutlines(size_t fan, std::array<SeenCone, 4>& out) const;
+  const std::vector<GroundBox>& Bushes() const { return bushes_; }
+  const std::vector<Vector2>& Posts() const { return posts_; }
   // Drops everything followed (a new stage, a retry).
   void Forget();
 
  private:
   struct Track {
-    SeenCone cone;
-    float reach = 0;         // the farthest rim point from the apex
-    float spread = 0;        // degrees from the middle to the farthest-out rim point
+    // The fan as drawn, with what its tests share (worked out at its first
+    // test of the frame, or taken over from last frame's while it is drawn
+    // the same).
+    FanShape fan;
     float turnRate = 0;      // degrees per second
     Vector2 velocity{0, 0};  // units per second
     bool moving = false;     // turnRate and velocity come from a motion seen
+    bool standing = false;   // a guard's fan that hardly moves: it may turn
     double seenAt = 0;
-    // Worked out once a frame, not for every point tested against the fan:
-    Vector2 forward{0, 1};  // the unit direction of cone.yaw
-    // Per rim point: whether its ray runs the fan's whole reach (then the
-    // point lies in the open, not on a wall).
-    std::vector<bool> fullLength;
   };
   bool Covers(const Track& track, const Vector2& p, float ahead, float margin) const;
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/MissionPorts.h"
 #include "game/core/PlayerDataManager.h"
 #include "game/flow/GameManager.h"
@@ -50,8 +51,10 @@ std::optional<Vector2> ShownCentre(const Entity* element) {
   return rect->WindowRect().Center();
 }
 
+}  // namespace
+
 // A fan as the player sees it: its mesh's points where its renderer draws them.
-std::optional<SeenCone> LookAtCone(const ViewCone& cone) {
+std::optional<SeenCone> AutoplayEyes::LookAtCone(const ViewCone& cone, FanLook& look) {
   const MeshRenderer* fan = cone.meshRenderer.Get();
   if (fan == nullptr || !fan->GetEntity().ActiveInHierarchy() || !fan->Enabled() || !cone.mesh ||
       cone.mesh->positions.size() < 3)
@@ -60,14 +63,23 @@ std::optional<SeenCone> LookAtCone(const ViewCone& cone) {
   seen.id = &cone;
   // Where the renderer draws each point (Transform::TransformPoint), its matrix read once.
   const Matrix4 place = fan->GetEntity().GetTransform().LocalToWorld();
-  const auto drawnAt = [&place](const Vector3& point) { return GroundOf(Vector3(place * Vector4(point, 1))); };
-  seen.apex = drawnAt(cone.mesh->positions[0]);
+  if (look.mesh != cone.mesh.get() || look.version != cone.mesh->Version() || look.place != place) {
+    look.mesh = cone.mesh.get();
+    look.version = cone.mesh->Version();
+    look.place = place;
+    const auto drawnAt = [&place](const Vector3& point) { return GroundOf(Vector3(place * Vector4(point, 1))); };
+    look.apex = drawnAt(cone.mesh->positions[0]);
+    look.rim.clear();
+    for (size_t i = 1; i < cone.mesh->positions.size(); ++i) look.rim.push_back(drawnAt(cone.mesh->positions[i]));
+  }
+  seen.apex = look.apex;
   seen.yaw = cone.GetTransform().EulerAngles().y;
-  seen.rim.reserve(cone.mesh->positions.size() - 1);
-  for (size_t i = 1; i < cone.mesh->positions.size(); ++i) seen.rim.push_back(drawnAt(cone.mesh->positions[i]));
+  seen.rim = look.rim;
   seen.red = fan->material != nullptr && fan->material == cone.matRed;
   return seen;
 }
+
+namespace {
 
 Entity* FindTagged(Entity& root, std::string_view tag) {
   if (root.CompareTag(tag) && root.ActiveInHierarchy()) return &root;
@@ -80,7 +92,10 @@ Entity* FindTagged(Entity& root, std::string_view tag) {
 
 AutoplayView AutoplayEyes::Look() {
   AutoplayView view;
-  if (!game_) {
+  // A mission's manager comes with a scene load: it is looked for once a load.
+  const int loads = Engine::Current().Scenes().LoadCount();
+  if (!game_ && loads != searchedAtLoad_) {
+    searchedAtLoad_ = loads;
     game_.Reset(GameManager::Instance());
     if (game_) {
       ++sceneSerial_;
@@ -156,15 +171,16 @@ void AutoplayEyes::LookAtWatchers(AutoplayView& view) {
   // The watchers are pooled under one parent: they are looked for again only
   // when the pool has grown, and shown each frame by whether they are out.
   if (security_->Children().size() != watchers_.size()) FindWatchers();
-  for (const Watcher& watcher : watchers_) {
+  for (Watcher& watcher : watchers_) {
     if (!watcher.root || !watcher.root->ActiveInHierarchy()) continue;
     const Transform& place = watcher.root->GetTransform();
     if (watcher.post) view.posts.push_back(GroundOf(place.Position()));
     if (const Guard* guard = watcher.guard.Get())
       view.guards.push_back({guard, GroundOf(place.Position()), place.EulerAngles().y, !guard->IsDead()});
-    for (const Ref<ViewCone>& cone : watcher.cones) {
-      if (!cone || !cone->GetEntity().ActiveInHierarchy()) continue;
-      if (std::optional<SeenCone> seen = LookAtCone(*cone)) {
+    for (size_t i = 0; i < watcher.cones.size(); ++i) {
+      const ViewCone* cone = watcher.cones[i].Get();
+      if (cone == nullptr || !cone->GetEntity().ActiveInHierarchy()) continue;
+      if (std::optional<SeenCone> seen = LookAtCone(*cone, watcher.looks[i])) {
         seen->guard = watcher.guard.Get() != nullptr;
         view.cones.push_back(std::move(*seen));
       }
@@ -182,6 +198,7 @@ void AutoplayEyes::FindWatchers() {
     std::vector<ViewCone*> cones;
     child->GetComponentsInChildren(cones, true);
     for (ViewCone* cone : cones) watcher.cones.emplace_back(cone);
+    watcher.looks.resize(watcher.cones.size());
   }
 }
 
@@ -216,6 +233,7 @@ std::optional<SeenShop> LookAtShop(const PopupMidLevelShop& popup) {
   shop.settled = popup.panelRect && popup.panelRect->GetTransform().LocalScale().x >= 1;
   shop.closeButton = ShownCentre(Engine::Current().Scenes().Find(MerchantPaths::kCloseButton));
   const MidLevelShopManager* records = MidLevelShopManager::Instance();
+  const UiSystem* ui = UiSystem::Get();
   for (size_t slot = 0; slot < shop.goods.size(); ++slot) {
     const MidLevelShopButton* button = popup.shopBtns[slot].Get();
     if (button == nullptr) continue;
@@ -226,10 +244,11 @@ std::optional<SeenShop> LookAtShop(const PopupMidLevelShop& popup) {
     good.taken = button->purchasedTextObj && button->purchasedTextObj->ActiveInHierarchy();
     // The weapon's caption is only "WEAPON": which one it is, its picture tells.
     const CpuTexture* picture = button->avatar ? button->avatar->sprite.texture : nullptr;
-    if (records == nullptr || picture == nullptr) continue;
+    if (records == nullptr || ui == nullptr || picture == nullptr) continue;
     for (const ShopWeapon& weapon : records->ShopWeapons()) {
+      // The pictures shown are made; asking for the others would paint them.
       const size_t index = static_cast<size_t>(weapon.WeaponIndex());
-      if (weapon.ShopAvatar() != picture || index >= kThrowWeaponNames.size()) continue;
+      if (ui->FindSharedTexture(weapon.shopAvatar.key) != picture || index >= kThrowWeaponNames.size()) continue;
       good.weapon = true;
       good.name = kThrowWeaponNames[index];
     }

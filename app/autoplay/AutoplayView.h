@@ -6,6 +6,7 @@
 #include "game/core/MissionTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct SeenCone {
   std::vector<Vector2> rim;
   bool red = false;    // it sees the hero
   bool guard = false;  // it is a guard's gaze (guards look about where they stand)
+  bool operator==(const SeenCone&) const = default;
 };
 
 // A guard's figure: where it stands and which way it faces.
@@ -46,6 +48,7 @@ struct GroundBox {
   bool Contains(const Vector2& p, float inset) const {
     return p.x >= min.x + inset && p.x <= max.x - inset && p.y >= min.y + inset && p.y <= max.y - inset;
   }
+  bool operator==(const GroundBox&) const = default;
 };
 
 // One good on the merchant's counter as drawn: its caption (the skill's
@@ -161,6 +164,8 @@ class AutoplayEyes {
  private:
   void LookAtGameplay(GameManager& game, AutoplayView& view);
   void LookAtWatchers(AutoplayView& view);
+  struct FanLook;
+  static std::optional<SeenCone> LookAtCone(const ViewCone& cone, FanLook& look);
   void FindWatchers();
   void LookAtBushes(Entity* stage, AutoplayView& view);
   void LookAtMerchant(Entity* stage, AutoplayView& view);
@@ -170,15 +175,26 @@ class AutoplayEyes {
 
   Ref<GameManager> game_;
   long sceneSerial_ = 0;
+  int searchedAtLoad_ = -1;  // the scene load the game's manager was last looked for after
   Ref<PopupVictory> victory_;
   Ref<PopupMidLevelShop> shop_;
   Ref<Entity> security_;  // the parent of the stage's watchers
+  // A fan's outline as last read, and what it was read from: a fan whose mesh
+  // and placement are the same is not read again.
+  struct FanLook {
+    const void* mesh = nullptr;
+    uint32_t version = 0;
+    Matrix4 place{0};
+    Vector2 apex{0, 0};
+    std::vector<Vector2> rim;
+  };
   // One pooled watcher (guard, camera or gun) under security_.
   struct Watcher {
     Ref<Entity> root;
     Ref<Guard> guard;
     bool post = false;  // a camera's pole or a gun's plinth
     std::vector<Ref<ViewCone>> cones;
+    std::vector<FanLook> looks;  // per cone
   };
   std::vector<Watcher> watchers_;
   Ref<Entity> bushStage_;  // the stage environment the bushes were read from

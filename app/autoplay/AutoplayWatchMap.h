@@ -3,8 +3,8 @@
 #include "app/autoplay/AutoplayThreats.h"
 #include "engine/core/Math.h"
 
+#include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace hb {
@@ -31,6 +31,14 @@ class AutoplayWatchMap {
   static constexpr float kAvoidedCost = 40;
   // How far along the cheapest way the waypoint lies (units).
   static constexpr float kLookAhead = 4;
+  // Units beyond a row's crossings of a fan's outline still tested: far more
+  // than the rounding of a crossing or of a cell's centre.
+  static constexpr float kSpanSlack = 0.01f;
+  // A cell's centre within kClearReach of the fan's reach (squared), or
+  // closer to square with its forward direction than kClearFront (the squared
+  // cosine), takes the full test rather than the crossings' word.
+  static constexpr float kClearReach = 0.999f;
+  static constexpr float kClearFront = 1e-4f;
 
   // Maps the ground from `startZ` to `endZ` (the stage in play) anew at
   // `height`, reading which cells the navigation mesh covers.
@@ -41,6 +49,9 @@ class AutoplayWatchMap {
   // A point kLookAhead along the cheapest way from `from` toward `goal`
   // (the goal itself when it is nearer, or when no way is found).
   Vector2 Waypoint(const Vector2& from, const Vector2& goal);
+  // Cells tested against a fan at the last look: only those of fans that
+  // moved or turned since the look before.
+  size_t TestedLastLook() const { return testedLastLook_; }
   // Makes the ground within `radius` of `centre` dear until game time `until`:
   // where the bot has waited in vain, it tries another way.
   void Avoid(const Vector2& centre, float radius, double until);
@@ -50,6 +61,11 @@ class AutoplayWatchMap {
   Vector2 CentreOf(int cell) const;
   int NearestWalkable(const Vector2& p) const;
   bool FindWay(int from, int to);
+  // Works out moves_ from walkable_ and blocked_.
+  void WorkOutMoves();
+  bool InBush(int cell, const AutoplayThreats& threats);
+  // Fills `out` with the walkable cells in the open that fan `fan` covers.
+  void CoveredCells(const AutoplayThreats& threats, size_t fan, std::vector<int>& out);
 
   bool ready_ = false;
   float startZ_ = 0, endZ_ = 0;
@@ -59,17 +75,46 @@ class AutoplayWatchMap {
   std::vector<float> watched_;        // 0 (never) to 1 (always)
   std::vector<double> avoidedUntil_;  // game time
   std::vector<uint8_t> blocked_;      // a post stands there
-  // Scratch of a look, per cell: not tested yet, under a fan now, or not.
-  enum : uint8_t { kUntested, kSeen, kUnseen };
-  std::vector<uint8_t> seenNow_;
-  std::vector<GroundBox> fanBounds_;  // scratch of a look
+  // Per cell, the steps the search may take from it to the cells around: bit
+  // k for the k-th step (to walkable ground with no post, cutting no corner).
+  std::vector<uint8_t> moves_;
+  // Per cell: whether a bush hides it (the stage's bushes do not move).
+  enum : uint8_t { kBushUnknown, kInBush, kInTheOpen };
+  std::vector<uint8_t> bush_;
+  std::vector<GroundBox> bushesSeen_;  // the bushes bush_ was worked out for
+  std::vector<Vector2> postsSeen_;     // the posts blocked_ was worked out for
+  // Per fan, the walkable cells in the open it covered at the last look and
+  // the outline it covered them with: a fan that has not moved or turned
+  // covers the same cells, and they are not tested again.
+  struct FanCells {
+    SeenCone cone;
+    bool standing = false;
+    std::vector<int> cells;
+  };
+  std::vector<FanCells> fanCells_;
+  std::vector<FanCells> previousFanCells_;  // last look's, reused storage
+  std::vector<uint8_t> seenNow_;            // scratch of a look: a fan covers the cell now
+  // Scratch of CoveredCells: an outline a fan covers from, its forward
+  // direction, a row's crossings of it and how many lie left of the cell.
+  struct Outline {
+    const SeenCone* cone = nullptr;
+    Vector2 forward{0, 1};
+    std::vector<float> crossings;
+    size_t passed = 0;
+  };
+  std::vector<Outline> outlines_;
+  std::array<SeenCone, 4> turnedOutlines_;  // a standing guard's turned fans
+  // Cells tested at the last look (what TestedLastLook reports).
+  size_t testedLastLook_ = 0;
   double lookedAt_ = -1e9;
   double now_ = 0;  // game time of the last look
   // Search scratch, kept between searches.
   std::vector<float> cost_;
   std::vector<int> cameFrom_;
-  std::vector<std::pair<float, int>> open_;  // a heap of (estimated total, cell)
-  std::vector<int> way_;                     // cells from the start to the goal
+  std::vector<float> estimate_;  // cells to the goal, -1 not yet worked out
+  std::vector<float> stepCost_;  // 1 + how dear the cell is, -1 not yet worked out
+  std::vector<uint64_t> open_;   // a heap of (estimated total, cell), see FindWay
+  std::vector<int> way_;         // cells from the start to the goal
 };
 
 }  // namespace hb

@@ -59,6 +59,11 @@ const CpuTexture& UiSystem::SharedTexture(const std::string& key, int width, int
   return *it->second;
 }
 
+const CpuTexture* UiSystem::FindSharedTexture(const std::string& key) const {
+  const auto it = sharedTextures_.find(key);
+  return it != sharedTextures_.end() ? it->second.get() : nullptr;
+}
+
 void UiSystem::Register(Canvas& canvas) {
   for (const Ref<Canvas>& c : canvases_)
     if (c == &canvas) return;

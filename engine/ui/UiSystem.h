@@ -57,6 +57,9 @@ class UiSystem : public EngineSystem {
   // The same painted only when first drawn (CpuTexture::paint): `make` must
   // give a picture of `width` × `height`. A headless run never paints it.
   const CpuTexture& SharedTexture(const std::string& key, int width, int height, std::function<CpuTexture()> make);
+  // The texture kept under `key`, or nullptr when none has been made: tells
+  // which picture an element shows without making the others.
+  const CpuTexture* FindSharedTexture(const std::string& key) const;
 
   // The top-most raycast target under a window point, or nullptr.
   Graphic* Raycast(const Vector2& windowPoint);

@@ -150,6 +150,26 @@ TEST_F(AutoplayWatchMapTest, TakesTheOtherGapWhenACameraKeepsLookingAtTheNearOne
   EXPECT_LT(WaypointFromTheRight().x, 3.5f);
 }
 
+TEST_F(AutoplayWatchMapTest, TestsAgainOnlyTheCellsOfAFanThatMovedOrTurned) {
+  const int still = 0, sweeping = 1;
+  const auto look = [&](float sweepYaw, int index) {
+    SeenCone camera = Fan({10, 7}, 300);
+    camera.id = &still;
+    SeenCone sweep = Fan({-10, 4}, sweepYaw);
+    sweep.id = &sweeping;
+    map.Observe(Watching({camera, sweep}), index * AutoplayWatchMap::kLookSeconds);
+    return map.TestedLastLook();
+  };
+  const size_t both = look(60, 0);
+  const size_t turned = look(70, 1);
+  EXPECT_GT(turned, 0u) << "the sweep turned";
+  EXPECT_LT(turned, both) << "the still camera's cells are not tested again";
+  EXPECT_EQ(look(70, 2), 0u) << "nothing moved";
+  // The still camera's cells stay watched all the while: its gap grows dear.
+  for (int index = 3; index < 40; ++index) look(70, index);
+  EXPECT_LT(WaypointFromTheRight().x, 3.5f);
+}
+
 TEST_F(AutoplayWatchMapTest, TakesTheOtherGapWhereTheBotHasGivenUp) {
   map.Observe(Watching({}), 0);
   map.Avoid({8.5f, 10}, 3, 30);
