@@ -176,7 +176,9 @@ TEST_F(MenuTest, OnlyScreensMoreThanTwiceAsTallAsWideAreFitted) {
     const Transform& boats = Menu().GetTransform();
     const float boatScale = c.fitted ? 0.9f : 1.0f;
     EXPECT_FLOAT_EQ(boats.LocalScale().x, boatScale) << c.height;
-    if (c.fitted) EXPECT_NEAR(glm::distance(boats.Position(), Vector3(3.4f, 0, 1.45f)), 0, 1e-5f);
+    if (c.fitted) {
+      EXPECT_NEAR(glm::distance(boats.Position(), Vector3(3.4f, 0, 1.45f)), 0, 1e-5f);
+    }
     EXPECT_FLOAT_EQ(fitter.selectBuyBtnsRect->GetTransform().LocalScale().x, boatScale);
     EXPECT_FLOAT_EQ(fitter.skinPanelRect->GetTransform().LocalScale().y, c.fitted ? 0.85f : 1.0f);
     EXPECT_FLOAT_EQ(fitter.skinPanelRect->GetTransform().LocalScale().z, 1.0f);
@@ -198,7 +200,9 @@ TEST_F(MenuTest, ThePlayButtonDrivesTheBoatOffAndTheBarTakesAtLeastASecond) {
   while (ActiveScene().Name() == "MainMenu" && frames < 200) {
     EXPECT_GE(fill.fillAmount, last);
     last = fill.fillAmount;
-    if (frames < 59) EXPECT_LT(fill.fillAmount, 1.0f) << "frame " << frames;
+    if (frames < 59) {
+      EXPECT_LT(fill.fillAmount, 1.0f) << "frame " << frames;
+    }
     Frames(1);
     ++frames;
   }

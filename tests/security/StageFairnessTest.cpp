@@ -109,7 +109,9 @@ TEST(StageFairness, TheWidestWayKeepsTheMostRoomTheStageAllows) {
   std::get<GuardSetData>(stage.watcherSets.front()).patrolPoints[0].angle1 = 80;
   std::get<GuardSetData>(stage.watcherSets.front()).patrolPoints[0].angle2 = 100;
   const FairRoute staring = FindWidestFairRoute(stage, navMesh, corners);
-  if (staring.found) EXPECT_LT(staring.closestApproach, widest.closestApproach);
+  if (staring.found) {
+    EXPECT_LT(staring.closestApproach, widest.closestApproach);
+  }
 }
 
 TEST(StageFairness, DistanceToTheFan) {

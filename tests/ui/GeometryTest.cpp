@@ -224,8 +224,9 @@ TEST(UiShapesTest, RoundedRectanglesAreMirrorSymmetricAndFilledInside) {
         ASSERT_EQ(pixel(x, y), pixel(x, t.height - 1 - y)) << "at " << x << ", " << y;
       }
     const float inset = std::max(c.cornerRadius, c.borderWidth) + 1;
-    if (t.width > 2 * inset && t.height > 2 * inset)
+    if (t.width > 2 * inset && t.height > 2 * inset) {
       EXPECT_EQ(pixel(t.width / 2, t.height / 2), (std::array<uint8_t, 4>{90, 160, 40, 255}));
+    }
   }
 }
 
