@@ -266,18 +266,9 @@ void Font::Reader::Bake(Font& font) const {
     stbrp_init_target(&context, width, height, nodes.data(), width);
     if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) continue;
 
-    CpuTexture& atlas = font.atlas_;
-    atlas.width = width;
-    atlas.height = height;
-    atlas.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    for (size_t i = 3; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = 0;
     font.quads_.assign(bitmaps.size(), Quad{});
     for (const stbrp_rect& rect : rects) {
       const Bitmap& b = bitmaps[static_cast<size_t>(rect.id)];
-      for (int y = 0; y < b.rows; ++y)
-        for (int x = 0; x < b.width; ++x)
-          atlas.rgba[(static_cast<size_t>(rect.y + y) * width + rect.x + x) * 4 + 3] =
-              b.coverage[static_cast<size_t>(y) * b.width + x];
       const size_t sizeIndex = static_cast<size_t>(rect.id) / glyphCount;
       const float across = static_cast<float>(kBakedSizes[sizeIndex] * oversampling[sizeIndex]);
       const float up = static_cast<float>(kBakedSizes[sizeIndex]);
@@ -287,6 +278,26 @@ void Font::Reader::Bake(Font& font) const {
       q.uv = {{float(rect.x) / width, float(rect.y) / height},
               {float(rect.x + b.width) / width, float(rect.y + b.rows) / height}};
     }
+    // The atlas is painted when first read: a run that draws no text (headless)
+    // never fills its megabytes, while every glyph was still drawn and checked above.
+    CpuTexture& atlas = font.atlas_;
+    atlas.width = width;
+    atlas.height = height;
+    atlas.paint = [width, height, rects = std::move(rects), bitmaps = std::move(bitmaps)] {
+      CpuTexture painted;
+      painted.width = width;
+      painted.height = height;
+      painted.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+      for (size_t i = 3; i < painted.rgba.size(); i += 4) painted.rgba[i] = 0;
+      for (const stbrp_rect& rect : rects) {
+        const Bitmap& b = bitmaps[static_cast<size_t>(rect.id)];
+        for (int y = 0; y < b.rows; ++y)
+          for (int x = 0; x < b.width; ++x)
+            painted.rgba[(static_cast<size_t>(rect.y + y) * width + rect.x + x) * 4 + 3] =
+                b.coverage[static_cast<size_t>(y) * b.width + x];
+      }
+      return painted;
+    };
     return;
   }
   throw FontError(fmt::format("Font file '{}' does not fit a 2048 x 2048 atlas", name));

@@ -29,7 +29,8 @@ class FontError : public std::runtime_error {
 // GPOS or the old kern table), both made for untrusted font files; once baked
 // the Font is plain data and keeps nothing of either.
 //
-// The atlas holds white RGB with the glyph coverage in alpha. Baked: printable
+// The atlas holds white RGB with the glyph coverage in alpha, painted on its
+// first Pixels() read (glyphs are drawn and placed at load). Baked: printable
 // ASCII and the symbols in kExtraCodepoints; any other character draws as '?'.
 class Font {
  public:

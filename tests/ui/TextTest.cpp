@@ -23,16 +23,32 @@ TEST(FontTest, WidthsComeFromAdvancesAndKerningAndScaleWithTheSize) {
 TEST(FontTest, TheAtlasHoldsWhiteGlyphCoverageAndEverySymbolWeShow) {
   const Font& font = BundledFont();
   const CpuTexture& atlas = font.Atlas();
-  ASSERT_EQ(atlas.rgba.size(), size_t(atlas.width) * atlas.height * 4);
+  const std::vector<uint8_t>& rgba = atlas.Pixels();
+  ASSERT_EQ(rgba.size(), size_t(atlas.width) * atlas.height * 4);
   size_t covered = 0;
-  for (size_t i = 0; i < atlas.rgba.size(); i += 4) {
-    if (atlas.rgba[i + 3] == 0) continue;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i + 3] == 0) continue;
     ++covered;
-    ASSERT_EQ(atlas.rgba[i], 255);
-    ASSERT_EQ(atlas.rgba[i + 1], 255);
-    ASSERT_EQ(atlas.rgba[i + 2], 255);
+    ASSERT_EQ(rgba[i], 255);
+    ASSERT_EQ(rgba[i + 1], 255);
+    ASSERT_EQ(rgba[i + 2], 255);
   }
   EXPECT_GT(covered, 10000u);
+  // Each visible glyph's place in the atlas holds its ink: the places are
+  // worked out at load, the pixels painted on the first read.
+  for (char32_t c : {U'A', U'g', U'0', U'\u20AC'}) {
+    for (int size = 0; size < static_cast<int>(Font::kBakedSizes.size()); ++size) {
+      const Font::Quad& quad = font.GlyphQuad(font.Slot(c), size);
+      ASSERT_TRUE(quad.visible);
+      const int x0 = static_cast<int>(quad.uv.min.x * atlas.width), x1 = static_cast<int>(quad.uv.max.x * atlas.width);
+      const int y0 = static_cast<int>(quad.uv.min.y * atlas.height);
+      const int y1 = static_cast<int>(quad.uv.max.y * atlas.height);
+      size_t ink = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ink += rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 0;
+      EXPECT_GT(ink, static_cast<size_t>((x1 - x0) * (y1 - y0)) / 8) << int(c) << " at size " << size;
+    }
+  }
   for (char32_t c : {U'$', U'+', U'0', U'\u00D7', U'\u20AC'}) EXPECT_NE(font.Slot(c), font.Slot(U'?')) << int(c);
   // Anything else falls back to '?'.
   EXPECT_EQ(font.Slot(U'\u2603'), font.Slot(U'?'));
