@@ -34,10 +34,21 @@ audio::Pcm Decode(std::span<const uint8_t> bytes) {
   throw audio::DecodeError("neither a WAV (RIFF) nor an OGG Vorbis (OggS) file");
 }
 
+std::string NotLoaded(const std::filesystem::path& file, const audio::DecodeError& error) {
+  return fmt::format("Sound '{}' not loaded: {}", file.string(), error.what());
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name)
-    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
+    : samples_(std::move(samples)),
+      frameCount_(static_cast<int64_t>(samples_.size()) / channels),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      name_(std::move(name)) {}
+
+AudioClip::AudioClip(int64_t frameCount, int channels, int sampleRate, std::string name)
+    : frameCount_(frameCount), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   Loaded loaded = TryLoad(file);
@@ -52,7 +63,24 @@ AudioClip::Loaded AudioClip::TryLoad(const std::filesystem::path& file) {
         std::shared_ptr<AudioClip>(new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string())),
         ""};
   } catch (const audio::DecodeError& error) {
-    return {nullptr, fmt::format("Sound '{}' not loaded: {}", file.string(), error.what())};
+    return {nullptr, NotLoaded(file, error)};
+  }
+}
+
+AudioClip::Loaded AudioClip::TryMeasure(const std::filesystem::path& file) {
+  try {
+    const std::vector<uint8_t> bytes = ReadFile(file);
+    if (!StartsWith(bytes, "OggS")) {
+      audio::Pcm pcm = Decode(bytes);
+      return {std::shared_ptr<AudioClip>(
+                  new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string())),
+              ""};
+    }
+    const audio::ClipFormat format = audio::MeasureOgg(bytes);
+    return {std::shared_ptr<AudioClip>(new AudioClip(format.frames, format.channels, format.sampleRate, file.string())),
+            ""};
+  } catch (const audio::DecodeError& error) {
+    return {nullptr, NotLoaded(file, error)};
   }
 }
 
