@@ -105,7 +105,8 @@ struct Font::Reader {
   void ReadMetrics(Font& font) const;
   void ReadGlyphs(Font& font) const;
   void ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const;
-  void Bake(Font& font) const;
+  // Draws every glyph of `font` at every baked size into `quads` and `atlas`.
+  void Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& atlas) const;
   // Draws `glyph` at the size last set on the face; `size` and `oversample` bound it.
   Bitmap Render(const Glyph& glyph, int size, int oversample) const;
 
@@ -237,7 +238,7 @@ Bitmap Font::Reader::Render(const Glyph& glyph, int size, int oversample) const 
   return bitmap;
 }
 
-void Font::Reader::Bake(Font& font) const {
+void Font::Reader::Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& atlas) const {
   const size_t glyphCount = font.glyphs_.size();
   std::vector<Bitmap> bitmaps;  // per baked size, per glyph
   std::vector<int> oversampling;
@@ -266,13 +267,13 @@ void Font::Reader::Bake(Font& font) const {
     stbrp_init_target(&context, width, height, nodes.data(), width);
     if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) continue;
 
-    font.quads_.assign(bitmaps.size(), Quad{});
+    quads.assign(bitmaps.size(), Quad{});
     for (const stbrp_rect& rect : rects) {
       const Bitmap& b = bitmaps[static_cast<size_t>(rect.id)];
       const size_t sizeIndex = static_cast<size_t>(rect.id) / glyphCount;
       const float across = static_cast<float>(kBakedSizes[sizeIndex] * oversampling[sizeIndex]);
       const float up = static_cast<float>(kBakedSizes[sizeIndex]);
-      Quad& q = font.quads_[static_cast<size_t>(rect.id)];
+      Quad& q = quads[static_cast<size_t>(rect.id)];
       q.visible = true;
       q.box = {{b.left / across, (b.top - b.rows) / up}, {(b.left + b.width) / across, b.top / up}};
       q.uv = {{float(rect.x) / width, float(rect.y) / height},
@@ -280,7 +281,6 @@ void Font::Reader::Bake(Font& font) const {
     }
     // The atlas is painted when first read: a run that draws no text (headless)
     // never fills its megabytes, while every glyph was still drawn and checked above.
-    CpuTexture& atlas = font.atlas_;
     atlas.width = width;
     atlas.height = height;
     atlas.paint = [width, height, rects = std::move(rects), bitmaps = std::move(bitmaps)] {
@@ -303,7 +303,7 @@ void Font::Reader::Bake(Font& font) const {
   throw FontError(fmt::format("Font file '{}' does not fit a 2048 x 2048 atlas", name));
 }
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, Glyphs glyphs) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::error_code error;
@@ -317,18 +317,29 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
         fmt::format("Font file '{}' is {} bytes; a font is at most {} bytes", path.string(), size, kMaxFileBytes));
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) throw FontError(fmt::format("Font file '{}' cannot be read (read error)", path.string()));
-  return FromMemory(std::move(bytes), path.string());
+  return FromMemory(std::move(bytes), path.string(), glyphs);
 }
 
-std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name) {
+std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name, Glyphs glyphs) {
   std::unique_ptr<Font> font(new Font());
   font->name_ = name;
-  const Reader reader(ttf, font->name_);
-  reader.ReadMetrics(*font);
-  reader.ReadGlyphs(*font);
-  reader.ReadKerning(*font, ttf);
-  reader.Bake(*font);
+  {
+    const Reader reader(ttf, font->name_);
+    reader.ReadMetrics(*font);
+    reader.ReadGlyphs(*font);
+    reader.ReadKerning(*font, ttf);
+    if (glyphs == Glyphs::BakedAtLoad) reader.Bake(*font, font->quads_, font->atlas_);
+  }
+  if (glyphs == Glyphs::BakedWhenFirstDrawn) font->unbaked_ = std::move(ttf);
   return font;
+}
+
+void Font::BakeNow() const {
+  {
+    const Reader reader(unbaked_, name_);
+    reader.Bake(*this, quads_, atlas_);
+  }
+  unbaked_ = {};
 }
 
 int Font::Slot(char32_t codepoint) const {

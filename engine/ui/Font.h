@@ -55,15 +55,32 @@ class Font {
   // A glyph wider or taller than this many ems is taken for a damaged outline.
   static constexpr int kMaxGlyphEms = 4;
 
+  // When the glyphs are drawn and placed in the atlas: at load, so a glyph
+  // that cannot be drawn is refused there; or on the first Atlas() or
+  // GlyphQuad(), for a run that may never draw text (headless), which then
+  // spends nothing on them. Metrics, advances and kerning are read at load
+  // either way, so layout and MeasureWidth are the same.
+  enum class Glyphs { BakedAtLoad, BakedWhenFirstDrawn };
+
   // Both throw FontError, naming the file, when it is missing, not a
   // TrueType/OpenType font or damaged. `name` names the source in errors.
-  static std::unique_ptr<Font> Load(const std::filesystem::path& path);
-  static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name);
+  static std::unique_ptr<Font> Load(const std::filesystem::path& path, Glyphs glyphs = Glyphs::BakedAtLoad);
+  static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name,
+                                          Glyphs glyphs = Glyphs::BakedAtLoad);
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
+  // Draws the glyphs now if they are still waiting; throws FontError as
+  // loading would have.
+  void Bake() const {
+    if (!unbaked_.empty()) BakeNow();
+  }
+
   const std::string& Name() const { return name_; }
-  const CpuTexture& Atlas() const { return atlas_; }
+  const CpuTexture& Atlas() const {
+    Bake();
+    return atlas_;
+  }
 
   // Vertical metrics, em units: ascent above the baseline (positive), descent
   // below it (negative), and the baseline-to-baseline distance.
@@ -77,7 +94,10 @@ class Font {
   float Advance(int slot) const { return glyphs_[slot].advance; }
   // Kerning between two slots, em units (usually negative or zero).
   float Kerning(int left, int right) const { return kerning_[static_cast<size_t>(left) * glyphs_.size() + right]; }
-  const Quad& GlyphQuad(int slot, int sizeIndex) const { return quads_[sizeIndex * glyphs_.size() + slot]; }
+  const Quad& GlyphQuad(int slot, int sizeIndex) const {
+    Bake();
+    return quads_[sizeIndex * glyphs_.size() + slot];
+  }
 
   // Index into kBakedSizes for text drawn `pixelSize` pixels per em.
   static int SizeIndexFor(float pixelSize);
@@ -94,12 +114,14 @@ class Font {
   struct Reader;
 
   Font() = default;
+  void BakeNow() const;
 
   std::string name_;
-  std::vector<Glyph> glyphs_;   // sorted by codepoint
-  std::vector<float> kerning_;  // em units, [left * glyph count + right]
-  std::vector<Quad> quads_;     // per baked size, per glyph
-  CpuTexture atlas_;
+  std::vector<Glyph> glyphs_;             // sorted by codepoint
+  std::vector<float> kerning_;            // em units, [left * glyph count + right]
+  mutable std::vector<Quad> quads_;       // per baked size, per glyph
+  mutable CpuTexture atlas_;              // see Glyphs
+  mutable std::vector<uint8_t> unbaked_;  // the font file while its glyphs wait to be drawn
   float ascent_ = 0;
   float descent_ = 0;
   float lineHeight_ = 0;

@@ -56,6 +56,29 @@ TEST(FontTest, TheAtlasHoldsWhiteGlyphCoverageAndEverySymbolWeShow) {
   EXPECT_NEAR(font.MeasureWidth("\xE2\x98", 10), font.MeasureWidth("?", 10), 1e-5f) << "cut-off UTF-8";
 }
 
+// A run that draws nothing loads the font without drawing its glyphs; text
+// measures the same, and the first draw gets the glyphs a load would have.
+TEST(FontTest, GlyphsBakedWhenFirstDrawnAreThoseBakedAtLoad) {
+  const Font& atLoad = BundledFont();
+  const std::unique_ptr<Font> waiting = Font::Load(
+      std::filesystem::path(HUSHBLADE_SOURCE_DIR) / UiSystem::kDefaultFontFile, Font::Glyphs::BakedWhenFirstDrawn);
+  EXPECT_EQ(waiting->MeasureWidth("AVATAR To 1250 \u20AC", 40), atLoad.MeasureWidth("AVATAR To 1250 \u20AC", 40));
+  EXPECT_EQ(waiting->LineHeight(), atLoad.LineHeight());
+  for (char32_t c = 0x20; c < 0x7F; ++c) {
+    for (int size = 0; size < static_cast<int>(Font::kBakedSizes.size()); ++size) {
+      const Font::Quad& a = atLoad.GlyphQuad(atLoad.Slot(c), size);
+      const Font::Quad& b = waiting->GlyphQuad(waiting->Slot(c), size);
+      EXPECT_EQ(a.visible, b.visible) << int(c);
+      EXPECT_EQ(a.box.min, b.box.min) << int(c);
+      EXPECT_EQ(a.box.max, b.box.max) << int(c);
+      EXPECT_EQ(a.uv.min, b.uv.min) << int(c);
+      EXPECT_EQ(a.uv.max, b.uv.max) << int(c);
+    }
+  }
+  EXPECT_EQ(waiting->Atlas().width, atLoad.Atlas().width);
+  EXPECT_TRUE(waiting->Atlas().Pixels() == atLoad.Atlas().Pixels());
+}
+
 TEST(FontTest, UnreadableFontFilesAreRefusedWithTheirPath) {
   const std::filesystem::path missing = "/nowhere/fonts/Missing.ttf";
   try {
