@@ -104,7 +104,7 @@ struct Font::Reader {
   [[noreturn]] void Damaged(std::string_view what) const;
   void ReadMetrics(Font& font) const;
   void ReadGlyphs(Font& font) const;
-  void ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const;
+  void ReadKerning(const Font& font, const std::vector<uint8_t>& bytes, std::vector<float>& kerning) const;
   // Draws every glyph of `font` at every baked size into `quads` and `atlas`.
   void Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& atlas) const;
   // Draws `glyph` at the size last set on the face; `size` and `oversample` bound it.
@@ -169,9 +169,9 @@ void Font::Reader::ReadGlyphs(Font& font) const {
   font.fallbackSlot_ = font.Slot(U'?');
 }
 
-void Font::Reader::ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const {
+void Font::Reader::ReadKerning(const Font& font, const std::vector<uint8_t>& bytes, std::vector<float>& kerning) const {
   const auto n = static_cast<unsigned>(font.glyphs_.size());
-  font.kerning_.assign(size_t{n} * n, 0.0f);
+  kerning.assign(size_t{n} * n, 0.0f);
   const std::unique_ptr<hb_blob_t, ShaperCloser> blob(hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
                                                                      static_cast<unsigned>(bytes.size()),
                                                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr));
@@ -207,7 +207,7 @@ void Font::Reader::ReadKerning(Font& font, const std::vector<uint8_t>& bytes) co
     if (info[o].codepoint != left.fontGlyph || info[o + 1].codepoint != font.glyphs_[sequence[at + 1]].fontGlyph)
       continue;
     const hb_position_t plain = hb_font_get_glyph_h_advance(shaperFont.get(), left.fontGlyph);
-    font.kerning_[size_t{sequence[at]} * n + sequence[at + 1]] = static_cast<float>(position[o].x_advance - plain) * em;
+    kerning[size_t{sequence[at]} * n + sequence[at + 1]] = static_cast<float>(position[o].x_advance - plain) * em;
   }
 }
 
@@ -327,8 +327,10 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::stri
     const Reader reader(ttf, font->name_);
     reader.ReadMetrics(*font);
     reader.ReadGlyphs(*font);
-    reader.ReadKerning(*font, ttf);
-    if (glyphs == Glyphs::BakedAtLoad) reader.Bake(*font, font->quads_, font->atlas_);
+    if (glyphs == Glyphs::BakedAtLoad) {
+      reader.ReadKerning(*font, ttf, font->kerning_);
+      reader.Bake(*font, font->quads_, font->atlas_);
+    }
   }
   if (glyphs == Glyphs::BakedWhenFirstDrawn) font->unbaked_ = std::move(ttf);
   return font;
@@ -337,6 +339,7 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::stri
 void Font::BakeNow() const {
   {
     const Reader reader(unbaked_, name_);
+    reader.ReadKerning(*this, unbaked_, kerning_);
     reader.Bake(*this, quads_, atlas_);
   }
   unbaked_ = {};

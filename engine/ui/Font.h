@@ -55,11 +55,11 @@ class Font {
   // A glyph wider or taller than this many ems is taken for a damaged outline.
   static constexpr int kMaxGlyphEms = 4;
 
-  // When the glyphs are drawn and placed in the atlas: at load, so a glyph
-  // that cannot be drawn is refused there; or on the first Atlas() or
-  // GlyphQuad(), for a run that may never draw text (headless), which then
-  // spends nothing on them. Metrics, advances and kerning are read at load
-  // either way, so layout and MeasureWidth are the same.
+  // When the glyphs are drawn and placed in the atlas and the kerning pairs
+  // measured: at load, so a glyph that cannot be drawn is refused there; or
+  // on the first Atlas(), GlyphQuad() or Kerning() (text laid out, measured
+  // or drawn), for a run that may never show text (headless), which then
+  // spends nothing on them. Metrics and advances are read at load either way.
   enum class Glyphs { BakedAtLoad, BakedWhenFirstDrawn };
 
   // Both throw FontError, naming the file, when it is missing, not a
@@ -93,7 +93,10 @@ class Font {
   int Slot(char32_t codepoint) const;
   float Advance(int slot) const { return glyphs_[slot].advance; }
   // Kerning between two slots, em units (usually negative or zero).
-  float Kerning(int left, int right) const { return kerning_[static_cast<size_t>(left) * glyphs_.size() + right]; }
+  float Kerning(int left, int right) const {
+    Bake();
+    return kerning_[static_cast<size_t>(left) * glyphs_.size() + right];
+  }
   const Quad& GlyphQuad(int slot, int sizeIndex) const {
     Bake();
     return quads_[sizeIndex * glyphs_.size() + slot];
@@ -118,7 +121,7 @@ class Font {
 
   std::string name_;
   std::vector<Glyph> glyphs_;             // sorted by codepoint
-  std::vector<float> kerning_;            // em units, [left * glyph count + right]
+  mutable std::vector<float> kerning_;    // em units, [left * glyph count + right]
   mutable std::vector<Quad> quads_;       // per baked size, per glyph
   mutable CpuTexture atlas_;              // see Glyphs
   mutable std::vector<uint8_t> unbaked_;  // the font file while its glyphs wait to be drawn

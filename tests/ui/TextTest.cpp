@@ -64,6 +64,9 @@ TEST(FontTest, GlyphsBakedWhenFirstDrawnAreThoseBakedAtLoad) {
       std::filesystem::path(HUSHBLADE_SOURCE_DIR) / UiSystem::kDefaultFontFile, Font::Glyphs::BakedWhenFirstDrawn);
   EXPECT_EQ(waiting->MeasureWidth("AVATAR To 1250 \u20AC", 40), atLoad.MeasureWidth("AVATAR To 1250 \u20AC", 40));
   EXPECT_EQ(waiting->LineHeight(), atLoad.LineHeight());
+  EXPECT_EQ(waiting->Kerning(waiting->Slot(U'A'), waiting->Slot(U'V')),
+            atLoad.Kerning(atLoad.Slot(U'A'), atLoad.Slot(U'V')));
+  EXPECT_LT(atLoad.Kerning(atLoad.Slot(U'A'), atLoad.Slot(U'V')), 0) << "a pair this font kerns";
   for (char32_t c = 0x20; c < 0x7F; ++c) {
     for (int size = 0; size < static_cast<int>(Font::kBakedSizes.size()); ++size) {
       const Font::Quad& a = atLoad.GlyphQuad(atLoad.Slot(c), size);
