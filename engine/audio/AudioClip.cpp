@@ -18,7 +18,12 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
   if (!error && size > static_cast<uintmax_t>(audio::kMaxClipFileBytes))
     throw audio::DecodeError(
         fmt::format("file is {} bytes; a sound file is at most {} bytes", size, audio::kMaxClipFileBytes));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the size the folder gives (a byte at a time took 2 ms for the
+  // music), then whatever a file that grew or has no size still holds.
+  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) throw audio::DecodeError("reading the file failed");
   return bytes;
 }

@@ -315,7 +315,11 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, Glyphs glyph
   if (!error && size > kMaxFileBytes)
     throw FontError(
         fmt::format("Font file '{}' is {} bytes; a font is at most {} bytes", path.string(), size, kMaxFileBytes));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // One read of the size the folder gives, then whatever a file that grew or has no size still holds.
+  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (file.bad()) throw FontError(fmt::format("Font file '{}' cannot be read (read error)", path.string()));
   return FromMemory(std::move(bytes), path.string(), glyphs);
 }
