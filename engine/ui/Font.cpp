@@ -283,7 +283,7 @@ void Font::Reader::Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& 
     // never fills its megabytes, while every glyph was still drawn and checked above.
     atlas.width = width;
     atlas.height = height;
-    atlas.paint = [width, height, rects = std::move(rects), bitmaps = std::move(bitmaps)] {
+    atlas.paint = [width = width, height = height, rects = std::move(rects), bitmaps = std::move(bitmaps)] {
       CpuTexture painted;
       painted.width = width;
       painted.height = height;
