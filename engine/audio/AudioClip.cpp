@@ -18,7 +18,12 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
   if (!error && size > static_cast<uintmax_t>(audio::kMaxClipFileBytes))
     throw audio::DecodeError(
         fmt::format("file is {} bytes; a sound file is at most {} bytes", size, audio::kMaxClipFileBytes));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the size the folder gives (a byte at a time took 2 ms for the
+  // music), then whatever a file that grew or has no size still holds.
+  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) throw audio::DecodeError("reading the file failed");
   return bytes;
 }
@@ -34,10 +39,21 @@ audio::Pcm Decode(std::span<const uint8_t> bytes) {
   throw audio::DecodeError("neither a WAV (RIFF) nor an OGG Vorbis (OggS) file");
 }
 
+std::string NotLoaded(const std::filesystem::path& file, const audio::DecodeError& error) {
+  return fmt::format("Sound '{}' not loaded: {}", file.string(), error.what());
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name)
-    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
+    : samples_(std::move(samples)),
+      frameCount_(static_cast<int64_t>(samples_.size()) / channels),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      name_(std::move(name)) {}
+
+AudioClip::AudioClip(int64_t frameCount, int channels, int sampleRate, std::string name)
+    : frameCount_(frameCount), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   Loaded loaded = TryLoad(file);
@@ -52,7 +68,24 @@ AudioClip::Loaded AudioClip::TryLoad(const std::filesystem::path& file) {
         std::shared_ptr<AudioClip>(new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string())),
         ""};
   } catch (const audio::DecodeError& error) {
-    return {nullptr, fmt::format("Sound '{}' not loaded: {}", file.string(), error.what())};
+    return {nullptr, NotLoaded(file, error)};
+  }
+}
+
+AudioClip::Loaded AudioClip::TryMeasure(const std::filesystem::path& file) {
+  try {
+    const std::vector<uint8_t> bytes = ReadFile(file);
+    if (!StartsWith(bytes, "OggS")) {
+      audio::Pcm pcm = Decode(bytes);
+      return {std::shared_ptr<AudioClip>(
+                  new AudioClip(std::move(pcm.samples), pcm.channels, pcm.sampleRate, file.string())),
+              ""};
+    }
+    const audio::ClipFormat format = audio::MeasureOgg(bytes);
+    return {std::shared_ptr<AudioClip>(new AudioClip(format.frames, format.channels, format.sampleRate, file.string())),
+            ""};
+  } catch (const audio::DecodeError& error) {
+    return {nullptr, NotLoaded(file, error)};
   }
 }
 

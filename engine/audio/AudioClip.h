@@ -25,6 +25,11 @@ class AudioClip {
     std::string error;
   };
   static Loaded TryLoad(const std::filesystem::path& file);
+  // The same for an output that plays nothing (AudioOutput::Silent), which
+  // needs only a clip's length: an OGG file is checked as far as its headers
+  // and measured, not decoded, and the clip holds no samples (HasSamples()
+  // false); a WAV file, its own samples, is loaded in full.
+  static Loaded TryMeasure(const std::filesystem::path& file);
 
   // A clip made in code. `samples` holds frames of `channels` (1 or 2)
   // interleaved samples at `sampleRate` frames per second. Bad arguments log an
@@ -39,16 +44,20 @@ class AudioClip {
   // Frames per second.
   int SampleRate() const { return sampleRate_; }
   // Samples per channel.
-  int64_t FrameCount() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+  int64_t FrameCount() const { return frameCount_; }
   // Seconds of one pass at pitch 1.
   double Length() const { return static_cast<double>(FrameCount()) / sampleRate_; }
-  // Interleaved samples, FrameCount() * Channels() of them.
+  // Interleaved samples, FrameCount() * Channels() of them; none for a
+  // measured clip.
   std::span<const int16_t> Samples() const { return samples_; }
+  bool HasSamples() const { return !samples_.empty(); }
 
  private:
   AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name);
+  AudioClip(int64_t frameCount, int channels, int sampleRate, std::string name);
 
   std::vector<int16_t> samples_;
+  int64_t frameCount_;
   int channels_;
   int sampleRate_;
   std::string name_;

@@ -60,4 +60,16 @@ Pcm DecodeWav(std::span<const uint8_t> bytes);
 // closed: a truncated or chained file of mixed formats is refused. Throws DecodeError.
 Pcm DecodeOgg(std::span<const uint8_t> bytes);
 
+// A clip's format and length in frames, read without decoding its sound.
+struct ClipFormat {
+  int channels = 0;
+  int sampleRate = 0;
+  int64_t frames = 0;
+};
+
+// What an OGG Vorbis file holds, from its pages and headers alone: the same
+// checks as DecodeOgg up to the first sample, and the length its last page
+// claims (of a sound file, the length it decodes to). Throws DecodeError.
+ClipFormat MeasureOgg(std::span<const uint8_t> bytes);
+
 }  // namespace hb::audio

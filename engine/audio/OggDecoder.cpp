@@ -14,6 +14,9 @@ namespace {
 
 // Bytes asked of the decoder per call; the output grows by at most this much at a time.
 constexpr int kDecodeBytes = 16384;
+// Samples a byte of Vorbis decodes to at most, for the room reserved up front:
+// the game's music decodes to 7 to 9.
+constexpr int64_t kReservedSamplesPerByte = 16;
 
 // The file's bytes as a stream for vorbisfile's callbacks.
 struct MemoryStream {
@@ -87,17 +90,15 @@ struct VorbisFile {
   ~VorbisFile() { ov_clear(&file); }
 };
 
-}  // namespace
-
-Pcm DecodeOgg(std::span<const uint8_t> bytes) {
+// Checks the pages, opens the stream and checks its format and the length
+// its pages claim, refused before anything is decoded.
+ClipFormat Open(std::span<const uint8_t> bytes, MemoryStream& stream, VorbisFile& vorbis) {
   if (bytes.size() > static_cast<size_t>(kMaxClipFileBytes))
     throw DecodeError(
         fmt::format("file is {} bytes; an OGG clip is at most {} bytes", bytes.size(), kMaxClipFileBytes));
   CheckPages(bytes);
 
-  MemoryStream stream{bytes};
   const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
-  VorbisFile vorbis;
   if (const int error = ov_open_callbacks(&stream, &vorbis.file, nullptr, 0, callbacks); error != 0)
     throw DecodeError(DescribeOpenError(error));
 
@@ -108,14 +109,37 @@ Pcm DecodeOgg(std::span<const uint8_t> bytes) {
   if (info->rate < kMinSampleRate || info->rate > kMaxSampleRate)
     throw DecodeError(
         fmt::format("sample rate {} Hz; {} to {} Hz expected", info->rate, kMinSampleRate, kMaxSampleRate));
-  const int channels = info->channels;
-  const int rate = static_cast<int>(info->rate);
-  // The length the pages claim: refused before anything is decoded.
-  CheckClipLength(ov_pcm_total(&vorbis.file, -1), channels, rate);
+  const ClipFormat format{info->channels, static_cast<int>(info->rate), ov_pcm_total(&vorbis.file, -1)};
+  CheckClipLength(format.frames, format.channels, format.sampleRate);
+  return format;
+}
 
+}  // namespace
+
+ClipFormat MeasureOgg(std::span<const uint8_t> bytes) {
+  MemoryStream stream{bytes};
+  VorbisFile vorbis;
+  const ClipFormat format = Open(bytes, stream, vorbis);
+  if (format.frames <= 0) throw DecodeError("the Vorbis stream holds no samples");
+  return format;
+}
+
+Pcm DecodeOgg(std::span<const uint8_t> bytes) {
+  MemoryStream stream{bytes};
+  VorbisFile vorbis;
+  const ClipFormat format = Open(bytes, stream, vorbis);
+  const int channels = format.channels;
+  const int rate = format.sampleRate;
   Pcm pcm;
   pcm.channels = channels;
   pcm.sampleRate = rate;
+  // Room for the claimed length and one more read, so the samples are not
+  // copied while they grow, nor left in twice the room they need; at most
+  // kReservedSamplesPerByte per byte of the file, so a damaged claim reserves
+  // no more than the file could plausibly decode to (past that it grows).
+  const int64_t claimed =
+      std::clamp<int64_t>(format.frames * channels, 0, static_cast<int64_t>(bytes.size()) * kReservedSamplesPerByte);
+  pcm.samples.reserve(static_cast<size_t>(claimed) + kDecodeBytes / sizeof(int16_t));
   size_t used = 0;
   for (;;) {
     pcm.samples.resize(used + kDecodeBytes / sizeof(int16_t));

@@ -69,6 +69,10 @@ struct OpenAlBackend::Impl {
       alDeleteBuffers(1, &it->second.name);
       buffers.erase(it);
     }
+    if (!clip->HasSamples()) {
+      Log::Error("Sound '{}' not played: it was measured for a silent output, not decoded", clip->Name());
+      return 0;
+    }
     const size_t bytes = clip->Samples().size_bytes();
     if (bytes > static_cast<size_t>(INT_MAX)) {
       Log::Error("Sound '{}' not played: {} bytes is too long for one OpenAL buffer", clip->Name(), bytes);

@@ -94,6 +94,17 @@ BodySettings SettingsOf(const Rigidbody& rb) {
           rb.freezeRotationX,          rb.freezeRotationY, rb.freezeRotationZ, rb.centerOfMass, rb.continuousCollision};
 }
 
+// Bullet's pools of contact manifolds and collision algorithms hold 4096 of
+// each by default, 4.4 MB written through at start; a whole run of the
+// missions keeps at most 17 manifolds. Past a pool, Bullet allocates each
+// extra one on the heap, so a bigger scene only costs a little more time.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeSize& size) {
@@ -117,7 +128,7 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeSize& size) {
 }
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -3,7 +3,10 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <string>
 
 namespace hb {
 
@@ -24,10 +27,12 @@ DevicePlatform& InstallDevicePlatform(Engine& engine, std::string_view rendererN
   HardwareScoreCache cache;
   cache.file = DataFolder::Path() / "hardware_score.json";
   cache.processor = ProcessorName();
+  cache.measure = !rendererName.empty();
   const HardwareScore score = LoadOrMeasureHardwareScore(cache, rendererName);
-  Log::Info("Device: {}, {:.0f} dpi, hardware score {:.0f} (processor {:.1f} for '{}', renderer {:.0f} for '{}')",
-            PlatformName(kThisPlatform), Screen::Dpi(), score.Total(), score.processorPoints, cache.processor,
-            score.rendererPoints, rendererName.empty() ? "none" : rendererName);
+  const std::string processor = score.processorRated ? fmt::format("{:.1f}", score.processorPoints) : "not measured";
+  Log::Info("Device: {}, {:.0f} dpi, hardware score {:.0f} (processor {} for '{}', renderer {:.0f} for '{}')",
+            PlatformName(kThisPlatform), Screen::Dpi(), score.Total(), processor, cache.processor, score.rendererPoints,
+            rendererName.empty() ? "none" : rendererName);
   return engine.AddSystem(std::make_unique<DevicePlatform>(kThisPlatform, score));
 }
 

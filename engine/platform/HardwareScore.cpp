@@ -152,12 +152,17 @@ std::string ProcessorName() {
 HardwareScore LoadOrMeasureHardwareScore(const HardwareScoreCache& cache, std::string_view rendererName) {
   std::string problem;
   std::optional<double> seconds = ReadCache(cache, problem);
+  const float rendererPoints = RendererPoints(ClassifyRenderer(rendererName));
+  if (!seconds && !cache.measure) {
+    if (problem != "absent") Log::Warning("Hardware score cache {}: {}; left as it is", cache.file.string(), problem);
+    return {0, rendererPoints, false};
+  }
   if (!seconds) {
     if (problem != "absent") Log::Warning("Hardware score cache {}: {}; measuring again", cache.file.string(), problem);
     seconds = cache.timeWorkload();
     WriteCache(cache, *seconds);
   }
-  return {ProcessorPoints(*seconds), RendererPoints(ClassifyRenderer(rendererName))};
+  return {ProcessorPoints(*seconds), rendererPoints};
 }
 
 }  // namespace hb

@@ -17,6 +17,9 @@ namespace hb {
 struct HardwareScore {
   float processorPoints = 0;
   float rendererPoints = 0;
+  // False when the processor was not timed (a run without a renderer and no
+  // cached time): its points are then 0.
+  bool processorRated = true;
 
   float Total() const { return processorPoints + rendererPoints; }
 };
@@ -46,11 +49,16 @@ struct HardwareScoreCache {
   std::filesystem::path file;
   std::string processor;  // the machine's processor; a cache of another one is measured again
   std::function<double()> timeWorkload = TimeProcessorWorkload;
+  // False: a missing or unsound cache is left as it is and the processor is
+  // not rated. A run that draws nothing (headless) has no use for the score,
+  // which rates how well the machine can draw, and would spend 0.06 s on it.
+  bool measure = true;
 };
 
 // The score of this machine with the renderer of that name: the cached
 // workload time when the cache file is sound and belongs to this processor;
-// otherwise the workload is timed and the cache (re)written. A damaged cache
+// otherwise the workload is timed and the cache (re)written, unless
+// `cache.measure` is false (processorRated is then false). A damaged cache
 // is named in the log with the field and what was expected; one that cannot
 // be written is logged and the measured score is used all the same.
 HardwareScore LoadOrMeasureHardwareScore(const HardwareScoreCache& cache, std::string_view rendererName);

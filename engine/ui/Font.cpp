@@ -104,8 +104,9 @@ struct Font::Reader {
   [[noreturn]] void Damaged(std::string_view what) const;
   void ReadMetrics(Font& font) const;
   void ReadGlyphs(Font& font) const;
-  void ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const;
-  void Bake(Font& font) const;
+  void ReadKerning(const Font& font, const std::vector<uint8_t>& bytes, std::vector<float>& kerning) const;
+  // Draws every glyph of `font` at every baked size into `quads` and `atlas`.
+  void Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& atlas) const;
   // Draws `glyph` at the size last set on the face; `size` and `oversample` bound it.
   Bitmap Render(const Glyph& glyph, int size, int oversample) const;
 
@@ -168,9 +169,9 @@ void Font::Reader::ReadGlyphs(Font& font) const {
   font.fallbackSlot_ = font.Slot(U'?');
 }
 
-void Font::Reader::ReadKerning(Font& font, const std::vector<uint8_t>& bytes) const {
+void Font::Reader::ReadKerning(const Font& font, const std::vector<uint8_t>& bytes, std::vector<float>& kerning) const {
   const auto n = static_cast<unsigned>(font.glyphs_.size());
-  font.kerning_.assign(size_t{n} * n, 0.0f);
+  kerning.assign(size_t{n} * n, 0.0f);
   const std::unique_ptr<hb_blob_t, ShaperCloser> blob(hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
                                                                      static_cast<unsigned>(bytes.size()),
                                                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr));
@@ -206,7 +207,7 @@ void Font::Reader::ReadKerning(Font& font, const std::vector<uint8_t>& bytes) co
     if (info[o].codepoint != left.fontGlyph || info[o + 1].codepoint != font.glyphs_[sequence[at + 1]].fontGlyph)
       continue;
     const hb_position_t plain = hb_font_get_glyph_h_advance(shaperFont.get(), left.fontGlyph);
-    font.kerning_[size_t{sequence[at]} * n + sequence[at + 1]] = static_cast<float>(position[o].x_advance - plain) * em;
+    kerning[size_t{sequence[at]} * n + sequence[at + 1]] = static_cast<float>(position[o].x_advance - plain) * em;
   }
 }
 
@@ -237,7 +238,7 @@ Bitmap Font::Reader::Render(const Glyph& glyph, int size, int oversample) const 
   return bitmap;
 }
 
-void Font::Reader::Bake(Font& font) const {
+void Font::Reader::Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& atlas) const {
   const size_t glyphCount = font.glyphs_.size();
   std::vector<Bitmap> bitmaps;  // per baked size, per glyph
   std::vector<int> oversampling;
@@ -266,33 +267,43 @@ void Font::Reader::Bake(Font& font) const {
     stbrp_init_target(&context, width, height, nodes.data(), width);
     if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) continue;
 
-    CpuTexture& atlas = font.atlas_;
-    atlas.width = width;
-    atlas.height = height;
-    atlas.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    for (size_t i = 3; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = 0;
-    font.quads_.assign(bitmaps.size(), Quad{});
+    quads.assign(bitmaps.size(), Quad{});
     for (const stbrp_rect& rect : rects) {
       const Bitmap& b = bitmaps[static_cast<size_t>(rect.id)];
-      for (int y = 0; y < b.rows; ++y)
-        for (int x = 0; x < b.width; ++x)
-          atlas.rgba[(static_cast<size_t>(rect.y + y) * width + rect.x + x) * 4 + 3] =
-              b.coverage[static_cast<size_t>(y) * b.width + x];
       const size_t sizeIndex = static_cast<size_t>(rect.id) / glyphCount;
       const float across = static_cast<float>(kBakedSizes[sizeIndex] * oversampling[sizeIndex]);
       const float up = static_cast<float>(kBakedSizes[sizeIndex]);
-      Quad& q = font.quads_[static_cast<size_t>(rect.id)];
+      Quad& q = quads[static_cast<size_t>(rect.id)];
       q.visible = true;
       q.box = {{b.left / across, (b.top - b.rows) / up}, {(b.left + b.width) / across, b.top / up}};
       q.uv = {{float(rect.x) / width, float(rect.y) / height},
               {float(rect.x + b.width) / width, float(rect.y + b.rows) / height}};
     }
+    // The atlas is painted when first read: a run that draws no text (headless)
+    // never fills its megabytes, while every glyph was still drawn and checked above.
+    atlas.width = width;
+    atlas.height = height;
+    atlas.paint = [width = width, height = height, rects = std::move(rects), bitmaps = std::move(bitmaps)] {
+      CpuTexture painted;
+      painted.width = width;
+      painted.height = height;
+      painted.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+      for (size_t i = 3; i < painted.rgba.size(); i += 4) painted.rgba[i] = 0;
+      for (const stbrp_rect& rect : rects) {
+        const Bitmap& b = bitmaps[static_cast<size_t>(rect.id)];
+        for (int y = 0; y < b.rows; ++y)
+          for (int x = 0; x < b.width; ++x)
+            painted.rgba[(static_cast<size_t>(rect.y + y) * width + rect.x + x) * 4 + 3] =
+                b.coverage[static_cast<size_t>(y) * b.width + x];
+      }
+      return painted;
+    };
     return;
   }
   throw FontError(fmt::format("Font file '{}' does not fit a 2048 x 2048 atlas", name));
 }
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, Glyphs glyphs) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::error_code error;
@@ -304,20 +315,38 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
   if (!error && size > kMaxFileBytes)
     throw FontError(
         fmt::format("Font file '{}' is {} bytes; a font is at most {} bytes", path.string(), size, kMaxFileBytes));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // One read of the size the folder gives, then whatever a file that grew or has no size still holds.
+  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (file.bad()) throw FontError(fmt::format("Font file '{}' cannot be read (read error)", path.string()));
-  return FromMemory(std::move(bytes), path.string());
+  return FromMemory(std::move(bytes), path.string(), glyphs);
 }
 
-std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name) {
+std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name, Glyphs glyphs) {
   std::unique_ptr<Font> font(new Font());
   font->name_ = name;
-  const Reader reader(ttf, font->name_);
-  reader.ReadMetrics(*font);
-  reader.ReadGlyphs(*font);
-  reader.ReadKerning(*font, ttf);
-  reader.Bake(*font);
+  {
+    const Reader reader(ttf, font->name_);
+    reader.ReadMetrics(*font);
+    reader.ReadGlyphs(*font);
+    if (glyphs == Glyphs::BakedAtLoad) {
+      reader.ReadKerning(*font, ttf, font->kerning_);
+      reader.Bake(*font, font->quads_, font->atlas_);
+    }
+  }
+  if (glyphs == Glyphs::BakedWhenFirstDrawn) font->unbaked_ = std::move(ttf);
   return font;
+}
+
+void Font::BakeNow() const {
+  {
+    const Reader reader(unbaked_, name_);
+    reader.ReadKerning(*this, unbaked_, kerning_);
+    reader.Bake(*this, quads_, atlas_);
+  }
+  unbaked_ = {};
 }
 
 int Font::Slot(char32_t codepoint) const {

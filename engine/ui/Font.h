@@ -29,7 +29,8 @@ class FontError : public std::runtime_error {
 // GPOS or the old kern table), both made for untrusted font files; once baked
 // the Font is plain data and keeps nothing of either.
 //
-// The atlas holds white RGB with the glyph coverage in alpha. Baked: printable
+// The atlas holds white RGB with the glyph coverage in alpha, painted on its
+// first Pixels() read (glyphs are drawn and placed at load). Baked: printable
 // ASCII and the symbols in kExtraCodepoints; any other character draws as '?'.
 class Font {
  public:
@@ -54,15 +55,32 @@ class Font {
   // A glyph wider or taller than this many ems is taken for a damaged outline.
   static constexpr int kMaxGlyphEms = 4;
 
+  // When the glyphs are drawn and placed in the atlas and the kerning pairs
+  // measured: at load, so a glyph that cannot be drawn is refused there; or
+  // on the first Atlas(), GlyphQuad() or Kerning() (text laid out, measured
+  // or drawn), for a run that may never show text (headless), which then
+  // spends nothing on them. Metrics and advances are read at load either way.
+  enum class Glyphs { BakedAtLoad, BakedWhenFirstDrawn };
+
   // Both throw FontError, naming the file, when it is missing, not a
   // TrueType/OpenType font or damaged. `name` names the source in errors.
-  static std::unique_ptr<Font> Load(const std::filesystem::path& path);
-  static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name);
+  static std::unique_ptr<Font> Load(const std::filesystem::path& path, Glyphs glyphs = Glyphs::BakedAtLoad);
+  static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name,
+                                          Glyphs glyphs = Glyphs::BakedAtLoad);
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
+  // Draws the glyphs now if they are still waiting; throws FontError as
+  // loading would have.
+  void Bake() const {
+    if (!unbaked_.empty()) BakeNow();
+  }
+
   const std::string& Name() const { return name_; }
-  const CpuTexture& Atlas() const { return atlas_; }
+  const CpuTexture& Atlas() const {
+    Bake();
+    return atlas_;
+  }
 
   // Vertical metrics, em units: ascent above the baseline (positive), descent
   // below it (negative), and the baseline-to-baseline distance.
@@ -75,8 +93,14 @@ class Font {
   int Slot(char32_t codepoint) const;
   float Advance(int slot) const { return glyphs_[slot].advance; }
   // Kerning between two slots, em units (usually negative or zero).
-  float Kerning(int left, int right) const { return kerning_[static_cast<size_t>(left) * glyphs_.size() + right]; }
-  const Quad& GlyphQuad(int slot, int sizeIndex) const { return quads_[sizeIndex * glyphs_.size() + slot]; }
+  float Kerning(int left, int right) const {
+    Bake();
+    return kerning_[static_cast<size_t>(left) * glyphs_.size() + right];
+  }
+  const Quad& GlyphQuad(int slot, int sizeIndex) const {
+    Bake();
+    return quads_[sizeIndex * glyphs_.size() + slot];
+  }
 
   // Index into kBakedSizes for text drawn `pixelSize` pixels per em.
   static int SizeIndexFor(float pixelSize);
@@ -93,12 +117,14 @@ class Font {
   struct Reader;
 
   Font() = default;
+  void BakeNow() const;
 
   std::string name_;
-  std::vector<Glyph> glyphs_;   // sorted by codepoint
-  std::vector<float> kerning_;  // em units, [left * glyph count + right]
-  std::vector<Quad> quads_;     // per baked size, per glyph
-  CpuTexture atlas_;
+  std::vector<Glyph> glyphs_;             // sorted by codepoint
+  mutable std::vector<float> kerning_;    // em units, [left * glyph count + right]
+  mutable std::vector<Quad> quads_;       // per baked size, per glyph
+  mutable CpuTexture atlas_;              // see Glyphs
+  mutable std::vector<uint8_t> unbaked_;  // the font file while its glyphs wait to be drawn
   float ascent_ = 0;
   float descent_ = 0;
   float lineHeight_ = 0;

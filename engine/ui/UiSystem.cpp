@@ -35,8 +35,15 @@ UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Get() { return Engine::Exists() ? Engine::Current().GetSystem<UiSystem>() : nullptr; }
 
+void UiSystem::SetSink(UiSink* sink) {
+  sink_ = sink;
+  if (sink_ != nullptr && defaultFont_) defaultFont_->Bake();
+}
+
 const Font& UiSystem::DefaultFont() {
-  if (!defaultFont_) defaultFont_ = Font::Load(assetRoot_ / kDefaultFontFile);
+  if (!defaultFont_)
+    defaultFont_ = Font::Load(assetRoot_ / kDefaultFontFile,
+                              sink_ != nullptr ? Font::Glyphs::BakedAtLoad : Font::Glyphs::BakedWhenFirstDrawn);
   return *defaultFont_;
 }
 

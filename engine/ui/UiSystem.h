@@ -42,13 +42,15 @@ class UiSystem : public EngineSystem {
   // The engine's interface system, or nullptr when there is none.
   static UiSystem* Get();
 
-  // The renderer; may be nullptr (headless).
-  void SetSink(UiSink* sink) { sink_ = sink; }
+  // The renderer; may be nullptr (headless). A default font loaded without
+  // one has its glyphs drawn here (and may throw FontError, as loading would).
+  void SetSink(UiSink* sink);
   // The list built in the last EndFrame that had a sink.
   const UiDrawList& DrawList() const { return drawList_; }
 
   // assets/fonts/Quicksand-Bold.ttf, loaded on first use. Throws FontError
-  // naming the path when it is missing or damaged.
+  // naming the path when it is missing or damaged. Without a sink nothing is
+  // drawn, so its glyphs wait (Font::Glyphs::BakedWhenFirstDrawn).
   const Font& DefaultFont();
 
   // A texture made once by `make` and kept for the engine's life under `key`

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,10 +148,24 @@ JsonCodec<Enum> Named(std::vector<std::pair<std::string, Enum>> names) {
 }
 
 // An object of its own table; members the file leaves out keep `prototype`'s values.
+// The table and its keys are held once, shared by every copy of the codec:
+// tables nest (a stage holds platforms holding boxes), and a copy per level
+// and per direction made building the stage table take milliseconds.
 template <typename T>
 JsonCodec<T> Object(JsonFields<T> fields, T prototype = {}) {
-  return {[fields, prototype](const JsonReader& r) { return ReadObject(r, fields, prototype); },
-          [fields](const T& value) { return WriteObject(value, fields); }};
+  struct Table {
+    JsonFields<T> fields;
+    std::vector<std::string_view> keys;
+  };
+  std::vector<std::string_view> keys = KeysOf(fields);
+  const auto table = std::make_shared<const Table>(Table{std::move(fields), std::move(keys)});
+  return {[table, prototype](const JsonReader& r) {
+            r.ExpectOnly(table->keys);
+            T owner = prototype;
+            ReadMembers(r, table->fields, owner);
+            return owner;
+          },
+          [table](const T& value) { return WriteObject(value, table->fields); }};
 }
 
 // An array of at most `maxCount` elements.
@@ -233,8 +248,9 @@ JsonField<Owner> Optional(std::string_view key, std::optional<T> Owner::*member,
 // A part whose members lie on the owner's object itself.
 template <typename Owner, typename Part>
 JsonField<Owner> Inline(Part Owner::*part, const JsonFields<Part>& fields) {
-  return {KeysOf(fields), [part, fields](const JsonReader& r, Owner& owner) { ReadMembers(r, fields, owner.*part); },
-          [part, fields](nlohmann::ordered_json& j, const Owner& owner) { WriteMembers(j, fields, owner.*part); }};
+  const auto shared = std::make_shared<const JsonFields<Part>>(fields);
+  return {KeysOf(fields), [part, shared](const JsonReader& r, Owner& owner) { ReadMembers(r, *shared, owner.*part); },
+          [part, shared](nlohmann::ordered_json& j, const Owner& owner) { WriteMembers(j, *shared, owner.*part); }};
 }
 
 // Reads `field` before the entries listed above it, for members checked against

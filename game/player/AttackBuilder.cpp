@@ -180,7 +180,7 @@ Entity& BuildRangedAttackButton(Entity& canvas, PlayerAttackController& attack) 
   fillImage.color = Rgba(255, 214, 94, 230);
   fillImage.raycastTarget = false;
   fillImage.SetTexture(
-      PopupKit::Picture("attack.fill", [] { return MakeCircleTexture(192, Vector4(0), 14, Vector4(1)); }));
+      PopupKit::Picture("attack.fill", 192, [] { return MakeCircleTexture(192, Vector4(0), 14, Vector4(1)); }));
 
   // The held weapon's picture, set when it is bought.
   Entity& iconEntity = ModelKit::AddChild(root, "Icon");

@@ -127,10 +127,11 @@ Joystick& BuildJoystick(Entity& canvas, const JoystickTuning& tuning, bool devel
   joystick.letterKeys = !developerKeys;
 
   UiSystem* ui = UiSystem::Get();
-  // Neither picture takes touches: the joystick must never swallow the touch that drives it.
-  auto picture = [ui](Image& image, const char* key, const std::function<CpuTexture()>& make) {
+  // Neither picture takes touches: the joystick must never swallow the touch
+  // that drives it. Both are 128 x 128, painted when first drawn.
+  auto picture = [ui](Image& image, const char* key, std::function<CpuTexture()> make) {
     image.raycastTarget = false;
-    if (ui != nullptr) image.SetTexture(&ui->SharedTexture(key, make));  // else a plain colour (headless)
+    if (ui != nullptr) image.SetTexture(&ui->SharedTexture(key, 128, 128, std::move(make)));  // else a plain colour
   };
 
   Entity& base = ModelKit::AddChild(root, "Base");

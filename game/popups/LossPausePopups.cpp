@@ -32,7 +32,7 @@ const Vector4 kSwitchOff = Rgba(120, 124, 140);
 
 // A white ring, for the countdown's track and fill.
 const CpuTexture* RingPicture() {
-  return Picture("LossPause/Ring", [] { return MakeCircleTexture(320, Vector4(1, 1, 1, 0), 34, Vector4(1)); });
+  return Picture("LossPause/Ring", 320, [] { return MakeCircleTexture(320, Vector4(1, 1, 1, 0), 34, Vector4(1)); });
 }
 
 Entity& AddPopupRoot(Entity& canvas, std::string name, const Vector4& dim) {

@@ -1,7 +1,9 @@
 #include "game/ui/SoundManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
@@ -10,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <compare>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -38,12 +41,30 @@ void PlayEither(SourceField first, SourceField second) {
   if (AudioSource* source = SourceOf(Random::Value() < 0.5f ? first : second)) source->Play();
 }
 
-// Decoded once a run: every build of a scene asks for the same few files.
+// A clip as the engine's output needs it: an output that plays nothing needs
+// only the length, and the music's decoding is most of a headless start's
+// sound work (and 3 MB of samples).
+struct ClipKey {
+  std::filesystem::path file;
+  bool measured = false;
+  auto operator<=>(const ClipKey&) const = default;
+};
+
+ClipKey KeyFor(std::filesystem::path file) {
+  const AudioSystem* audio = Engine::Exists() ? Engine::Current().GetSystem<AudioSystem>() : nullptr;
+  return {std::move(file), audio != nullptr && audio->Output() == AudioOutput::Silent};
+}
+
+AudioClip::Loaded LoadClip(const ClipKey& key) {
+  return key.measured ? AudioClip::TryMeasure(key.file) : AudioClip::TryLoad(key.file);
+}
+
+// Loaded once a run: every build of a scene asks for the same few files.
 // A file that fails stays failed (said once) until the program restarts.
-// Files decoded ahead are still being decoded on a worker until first asked for.
+// Files loaded ahead are still being decoded on a worker until first asked for.
 struct SharedClips {
-  std::map<std::filesystem::path, std::shared_ptr<AudioClip>> clips;
-  std::map<std::filesystem::path, std::future<AudioClip::Loaded>> decoding;
+  std::map<ClipKey, std::shared_ptr<AudioClip>> clips;
+  std::map<ClipKey, std::future<AudioClip::Loaded>> decoding;
 };
 
 SharedClips& Clips() {
@@ -53,18 +74,18 @@ SharedClips& Clips() {
 
 std::shared_ptr<AudioClip> SharedClip(const std::filesystem::path& file) {
   SharedClips& shared = Clips();
-  const auto found = shared.clips.find(file);
+  const ClipKey key = KeyFor(file);
+  const auto found = shared.clips.find(key);
   if (found != shared.clips.end()) return found->second;
-  std::shared_ptr<AudioClip> clip;
-  if (auto ahead = shared.decoding.find(file); ahead != shared.decoding.end()) {
-    AudioClip::Loaded loaded = ahead->second.get();
+  AudioClip::Loaded loaded;
+  if (auto ahead = shared.decoding.find(key); ahead != shared.decoding.end()) {
+    loaded = ahead->second.get();
     shared.decoding.erase(ahead);
-    if (!loaded.clip) Log::Error("{}", loaded.error);
-    clip = std::move(loaded.clip);
   } else {
-    clip = AudioClip::Load(file);
+    loaded = LoadClip(key);
   }
-  return shared.clips.emplace(file, std::move(clip)).first->second;
+  if (!loaded.clip) Log::Error("{}", loaded.error);
+  return shared.clips.emplace(key, std::move(loaded.clip)).first->second;
 }
 
 std::filesystem::path SoundFile(std::string_view clipFile) { return AssetPath(fmt::format("sounds/{}", clipFile)); }
@@ -82,9 +103,9 @@ AudioSource& AddSoundSource(Entity& owner, std::string name, std::string_view cl
 void DecodeSoundsAhead(std::initializer_list<std::string_view> clipFiles) {
   SharedClips& shared = Clips();
   for (std::string_view clipFile : clipFiles) {
-    std::filesystem::path file = SoundFile(clipFile);
-    if (shared.clips.contains(file) || shared.decoding.contains(file)) continue;
-    shared.decoding.emplace(file, std::async(std::launch::async, [file] { return AudioClip::TryLoad(file); }));
+    const ClipKey key = KeyFor(SoundFile(clipFile));
+    if (shared.clips.contains(key) || shared.decoding.contains(key)) continue;
+    shared.decoding.emplace(key, std::async(std::launch::async, [key] { return LoadClip(key); }));
   }
 }
 

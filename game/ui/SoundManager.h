@@ -95,7 +95,8 @@ AudioSource& AddSoundSource(Entity& owner, std::string name, std::string_view cl
 // Starts decoding assets/sounds/<clipFile> of each of `clipFiles` on a worker
 // thread, so start-up goes on building meanwhile; AddSoundSource then waits
 // for a file still being decoded, and logs its fault there. Each file is
-// decoded once a run: one already asked for is left alone.
+// decoded once a run: one already asked for is left alone. Under the silent
+// output an OGG file is measured instead of decoded (AudioClip::TryMeasure).
 void DecodeSoundsAhead(std::initializer_list<std::string_view> clipFiles);
 // The long pieces the game's scenes start with (their music), which are the
 // ones worth decoding ahead.

@@ -48,8 +48,9 @@ TEST(HeadlessRunTest, TheDeviceIsRatedAndStatisticsArePrintedAtExit) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunGame(options), 0);
   const std::string report = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::filesystem::exists(folder / "hardware_score.json"));
-  EXPECT_TRUE(log.Contains("Device: desktop, 96 dpi, hardware score"));
+  // Drawing nothing, a headless run does not time the processor: the next windowed start does.
+  EXPECT_FALSE(std::filesystem::exists(folder / "hardware_score.json"));
+  EXPECT_TRUE(log.Contains("Device: desktop, 96 dpi, hardware score 0 (processor not measured"));
   EXPECT_TRUE(log.Contains("renderer 0 for 'none'"));
   EXPECT_TRUE(log.Contains("Graphics level 4 (--graphics-level): resolution factor 1.10"));
   for (const char* line : {"Frame statistics: 30 frames", "median", "95th", "99th", "  frame ", "  update ", "  draw ",

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,45 @@ TEST_F(AudioClipTest, DamagedOggIsRejected) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains(fmt::format("Sound '{}' not loaded", file.string()))) << log.Lines()[0].text;
   }
+}
+
+TEST_F(AudioClipTest, AMeasuredClipHasTheDecodedFormatAndLengthButNoSamples) {
+  for (const fs::path& file : {fs::path(HUSHBLADE_FIXTURES_DIR) / "tone_stereo_22050.ogg",
+                               AssetPath("sounds/music_gameplay.ogg"), AssetPath("sounds/music_menu.ogg")}) {
+    SCOPED_TRACE(file.string());
+    const AudioClip::Loaded decoded = AudioClip::TryLoad(file);
+    const AudioClip::Loaded measured = AudioClip::TryMeasure(file);
+    ASSERT_NE(decoded.clip, nullptr) << decoded.error;
+    ASSERT_NE(measured.clip, nullptr) << measured.error;
+    EXPECT_TRUE(decoded.clip->HasSamples());
+    EXPECT_FALSE(measured.clip->HasSamples());
+    EXPECT_EQ(measured.clip->FrameCount(), decoded.clip->FrameCount());
+    EXPECT_EQ(measured.clip->Channels(), decoded.clip->Channels());
+    EXPECT_EQ(measured.clip->SampleRate(), decoded.clip->SampleRate());
+    EXPECT_EQ(measured.clip->Name(), file.string());
+  }
+  // A WAV is its own samples: loaded in full.
+  const fs::path wav = AssetPath("sounds/button_tap.wav");
+  const AudioClip::Loaded measuredWav = AudioClip::TryMeasure(wav);
+  ASSERT_NE(measuredWav.clip, nullptr) << measuredWav.error;
+  EXPECT_TRUE(measuredWav.clip->HasSamples());
+  EXPECT_EQ(measuredWav.clip->FrameCount(), AudioClip::TryLoad(wav).clip->FrameCount());
+}
+
+TEST_F(AudioClipTest, MeasuringRefusesADamagedOggAsDecodingDoes) {
+  const std::vector<uint8_t> bytes = ReadFixture("tone_stereo_22050.ogg");
+  std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+  std::vector<uint8_t> garbled = bytes;
+  for (size_t i = 28; i < 64; ++i) garbled[i] ^= 0x5A;
+  for (const auto& [name, damaged] : {std::pair{"truncated.ogg", truncated}, std::pair{"garbled.ogg", garbled},
+                                      std::pair{"setup_crash.ogg", ReadFixture("damaged_setup_crash.ogg")}}) {
+    SCOPED_TRACE(name);
+    const fs::path file = Write(name, damaged);
+    const AudioClip::Loaded measured = AudioClip::TryMeasure(file);
+    EXPECT_EQ(measured.clip, nullptr);
+    EXPECT_EQ(measured.error, AudioClip::TryLoad(file).error);
+  }
+  EXPECT_NE(AudioClip::TryMeasure(folder / "missing.ogg").error.find("missing.ogg"), std::string::npos);
 }
 
 TEST_F(AudioClipTest, FromSamplesChecksItsArguments) {

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace hb {
 namespace {
@@ -91,6 +93,33 @@ TEST_F(HardwareScoreTest, ADamagedCacheIsNamedAndMeasuredAgain) {
     EXPECT_EQ(ReadCache()["processor"], "Test CPU 3000") << damage.text;
     EXPECT_DOUBLE_EQ(ReadCache()["workloadSeconds"].get<double>(), workloadSeconds) << damage.text;
   }
+}
+
+TEST_F(HardwareScoreTest, ARunThatMayNotMeasureUsesTheCacheOrLeavesTheProcessorUnrated) {
+  cache.measure = false;
+  const HardwareScore none = LoadOrMeasureHardwareScore(cache, "");
+  EXPECT_EQ(measures, 0);
+  EXPECT_FALSE(none.processorRated);
+  EXPECT_FLOAT_EQ(none.Total(), 0);
+  EXPECT_FALSE(std::filesystem::exists(cache.file)) << "the next windowed start measures";
+
+  const std::string damaged = "{\"processor\": \"Test CPU 3000\"}";
+  WriteCache(damaged);
+  {
+    LogCapture log;
+    EXPECT_FALSE(LoadOrMeasureHardwareScore(cache, "").processorRated);
+    EXPECT_TRUE(log.Contains("field 'workloadSeconds'"));
+    EXPECT_TRUE(log.Contains("left as it is"));
+  }
+  EXPECT_EQ(measures, 0);
+  std::ifstream kept(cache.file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+
+  WriteCache("{\"processor\": \"Test CPU 3000\", \"workloadSeconds\": 0.013}");
+  const HardwareScore cached = LoadOrMeasureHardwareScore(cache, "");
+  EXPECT_EQ(measures, 0);
+  EXPECT_TRUE(cached.processorRated);
+  EXPECT_FLOAT_EQ(cached.processorPoints, 70);
 }
 
 TEST_F(HardwareScoreTest, ACacheThatCannotBeWrittenStillGivesTheMeasuredScore) {

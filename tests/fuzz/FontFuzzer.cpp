@@ -12,7 +12,7 @@ bool Inside(float v) { return v >= 0 && v <= 1; }
 
 void CheckFont(const hb::Font& font) {
   const hb::CpuTexture& atlas = font.Atlas();
-  if (atlas.width <= 0 || atlas.height <= 0 || atlas.rgba.size() != size_t(atlas.width) * atlas.height * 4)
+  if (atlas.width <= 0 || atlas.height <= 0 || atlas.Pixels().size() != size_t(atlas.width) * atlas.height * 4)
     std::abort();
   for (char32_t c = 0x20; c < 0x7F; ++c) {
     const int slot = font.Slot(c);

@@ -1,11 +1,13 @@
-// Feeds arbitrary bytes to the OGG Vorbis decoder. Anything but a clean
-// DecodeError or a clip within the limits (a crash, a sanitizer report, a
+// Feeds arbitrary bytes to the OGG Vorbis decoder and to its measuring (the
+// silent output's). Anything but a clean DecodeError or a clip within the limits (a crash, a sanitizer report, a
 // run past libFuzzer's time or memory limit) is a fault.
 #include "SoundFuzzers.h"
 
 #include <ogg/ogg.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -42,8 +44,19 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
   try {
-    hb::fuzz::CheckClip(hb::audio::DecodeOgg(std::span<const uint8_t>(data, size)));
+    hb::fuzz::CheckClip(hb::audio::DecodeOgg(bytes));
+  } catch (const hb::audio::DecodeError&) {
+  }
+  // The silent output's reading of the same file (headers and length only).
+  try {
+    const hb::audio::ClipFormat format = hb::audio::MeasureOgg(bytes);
+    const bool layout = format.channels == 1 || format.channels == 2;
+    const bool rate = format.sampleRate >= hb::audio::kMinSampleRate && format.sampleRate <= hb::audio::kMaxSampleRate;
+    if (!layout || !rate || format.frames <= 0 ||
+        format.frames > hb::audio::MaxClipFrames(format.channels, format.sampleRate))
+      std::abort();
   } catch (const hb::audio::DecodeError&) {
   }
   return 0;

@@ -96,6 +96,22 @@ TEST_F(SoundManagerTest, EverySourceIsAChildNamedAfterItsFieldWithItsClip) {
   for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
+// Nobody hears the silent output: the music is measured, not decoded, and
+// plays out the length it would decode to.
+TEST_F(SoundManagerTest, TheSilentOutputGetsTheMusicMeasuredNotDecoded) {
+  const std::shared_ptr<AudioClip> music = Source(&SoundManager::bgMusic).clip;
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->HasSamples());
+  EXPECT_EQ(music->FrameCount(), AudioClip::TryLoad(AssetPath("sounds/music_gameplay.ogg")).clip->FrameCount());
+  EXPECT_TRUE(Source(&SoundManager::buttonTapSound).clip->HasSamples()) << "a WAV is loaded in full";
+
+  DecodeSoundsAhead({kMenuMusic});
+  const std::shared_ptr<AudioClip> ahead = AddSoundSource(manager.GetEntity(), "menu", kMenuMusic, true).clip;
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_FALSE(ahead->HasSamples()) << "measured ahead too";
+  EXPECT_EQ(ahead->FrameCount(), AudioClip::TryLoad(AssetPath("sounds/music_menu.ogg")).clip->FrameCount());
+}
+
 TEST_F(SoundManagerTest, OneShotCuesPlayFromTheStartOnlyWithSoundOn) {
   struct Row {
     const char* name;
@@ -322,7 +338,15 @@ TEST_F(SoundManagerTest, AMissingClipIsLoggedByNameAndStaysSilent) {
 // Decoded ahead on a worker, a clip is the one a plain load gives, shared by
 // every source that asks; a fault found on the worker is logged once, on the
 // main thread, when a source first asks for it.
-TEST_F(SoundManagerTest, ClipsDecodedAheadAreTheLoadedOnesAndFaultsAreLoggedWhenAsked) {
+// Where the mixed sound itself shows what the player hears.
+class SoundManagerMixTest : public SoundManagerTest {
+ protected:
+  SoundManagerMixTest() : SoundManagerTest(AudioOutput::Loopback) {}
+  float Rms() const { return audio.LastBlockLevel().rms; }
+};
+
+// On an output that mixes, where the samples are what matters.
+TEST_F(SoundManagerMixTest, ClipsDecodedAheadAreTheLoadedOnesAndFaultsAreLoggedWhenAsked) {
   DecodeSoundsAhead({"no_such_music.ogg", kMenuMusic});
   DecodeSoundsAhead({"no_such_music.ogg"});  // asked twice: decoded once
   const auto errorsNaming = [&](std::string_view file) {
@@ -346,12 +370,14 @@ TEST_F(SoundManagerTest, ClipsDecodedAheadAreTheLoadedOnesAndFaultsAreLoggedWhen
   EXPECT_TRUE(std::ranges::equal(music.clip->Samples(), loaded->Samples()));
 }
 
-// Where the mixed sound itself shows what the player hears.
-class SoundManagerMixTest : public SoundManagerTest {
- protected:
-  SoundManagerMixTest() : SoundManagerTest(AudioOutput::Loopback) {}
-  float Rms() const { return audio.LastBlockLevel().rms; }
-};
+// A mixing output gets the music's samples, even where a silent one in the
+// same process measured the file before (SoundManagerTest.TheSilentOutput...).
+TEST_F(SoundManagerMixTest, TheMusicIsDecodedForAnOutputThatMixes) {
+  const std::shared_ptr<AudioClip> music = Source(&SoundManager::bgMusic).clip;
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->HasSamples());
+  EXPECT_EQ(music->FrameCount(), AudioClip::TryLoad(AssetPath("sounds/music_gameplay.ogg")).clip->FrameCount());
+}
 
 TEST_F(SoundManagerMixTest, MutedMusicKeepsPlayingAndIsHeardAgainAtOnce) {
   SetSoundOn(false);  // the music ignores the sound setting

@@ -23,21 +23,63 @@ TEST(FontTest, WidthsComeFromAdvancesAndKerningAndScaleWithTheSize) {
 TEST(FontTest, TheAtlasHoldsWhiteGlyphCoverageAndEverySymbolWeShow) {
   const Font& font = BundledFont();
   const CpuTexture& atlas = font.Atlas();
-  ASSERT_EQ(atlas.rgba.size(), size_t(atlas.width) * atlas.height * 4);
+  const std::vector<uint8_t>& rgba = atlas.Pixels();
+  ASSERT_EQ(rgba.size(), size_t(atlas.width) * atlas.height * 4);
   size_t covered = 0;
-  for (size_t i = 0; i < atlas.rgba.size(); i += 4) {
-    if (atlas.rgba[i + 3] == 0) continue;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i + 3] == 0) continue;
     ++covered;
-    ASSERT_EQ(atlas.rgba[i], 255);
-    ASSERT_EQ(atlas.rgba[i + 1], 255);
-    ASSERT_EQ(atlas.rgba[i + 2], 255);
+    ASSERT_EQ(rgba[i], 255);
+    ASSERT_EQ(rgba[i + 1], 255);
+    ASSERT_EQ(rgba[i + 2], 255);
   }
   EXPECT_GT(covered, 10000u);
+  // Each visible glyph's place in the atlas holds its ink: the places are
+  // worked out at load, the pixels painted on the first read.
+  for (char32_t c : {U'A', U'g', U'0', U'\u20AC'}) {
+    for (int size = 0; size < static_cast<int>(Font::kBakedSizes.size()); ++size) {
+      const Font::Quad& quad = font.GlyphQuad(font.Slot(c), size);
+      ASSERT_TRUE(quad.visible);
+      const int x0 = static_cast<int>(quad.uv.min.x * atlas.width), x1 = static_cast<int>(quad.uv.max.x * atlas.width);
+      const int y0 = static_cast<int>(quad.uv.min.y * atlas.height);
+      const int y1 = static_cast<int>(quad.uv.max.y * atlas.height);
+      size_t ink = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ink += rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 0;
+      EXPECT_GT(ink, static_cast<size_t>((x1 - x0) * (y1 - y0)) / 8) << int(c) << " at size " << size;
+    }
+  }
   for (char32_t c : {U'$', U'+', U'0', U'\u00D7', U'\u20AC'}) EXPECT_NE(font.Slot(c), font.Slot(U'?')) << int(c);
   // Anything else falls back to '?'.
   EXPECT_EQ(font.Slot(U'\u2603'), font.Slot(U'?'));
   EXPECT_NEAR(font.MeasureWidth("\xE2\x98\x83", 10), font.MeasureWidth("?", 10), 1e-5f);
   EXPECT_NEAR(font.MeasureWidth("\xE2\x98", 10), font.MeasureWidth("?", 10), 1e-5f) << "cut-off UTF-8";
+}
+
+// A run that draws nothing loads the font without drawing its glyphs; text
+// measures the same, and the first draw gets the glyphs a load would have.
+TEST(FontTest, GlyphsBakedWhenFirstDrawnAreThoseBakedAtLoad) {
+  const Font& atLoad = BundledFont();
+  const std::unique_ptr<Font> waiting = Font::Load(
+      std::filesystem::path(HUSHBLADE_SOURCE_DIR) / UiSystem::kDefaultFontFile, Font::Glyphs::BakedWhenFirstDrawn);
+  EXPECT_EQ(waiting->MeasureWidth("AVATAR To 1250 \u20AC", 40), atLoad.MeasureWidth("AVATAR To 1250 \u20AC", 40));
+  EXPECT_EQ(waiting->LineHeight(), atLoad.LineHeight());
+  EXPECT_EQ(waiting->Kerning(waiting->Slot(U'A'), waiting->Slot(U'V')),
+            atLoad.Kerning(atLoad.Slot(U'A'), atLoad.Slot(U'V')));
+  EXPECT_LT(atLoad.Kerning(atLoad.Slot(U'A'), atLoad.Slot(U'V')), 0) << "a pair this font kerns";
+  for (char32_t c = 0x20; c < 0x7F; ++c) {
+    for (int size = 0; size < static_cast<int>(Font::kBakedSizes.size()); ++size) {
+      const Font::Quad& a = atLoad.GlyphQuad(atLoad.Slot(c), size);
+      const Font::Quad& b = waiting->GlyphQuad(waiting->Slot(c), size);
+      EXPECT_EQ(a.visible, b.visible) << int(c);
+      EXPECT_EQ(a.box.min, b.box.min) << int(c);
+      EXPECT_EQ(a.box.max, b.box.max) << int(c);
+      EXPECT_EQ(a.uv.min, b.uv.min) << int(c);
+      EXPECT_EQ(a.uv.max, b.uv.max) << int(c);
+    }
+  }
+  EXPECT_EQ(waiting->Atlas().width, atLoad.Atlas().width);
+  EXPECT_TRUE(waiting->Atlas().Pixels() == atLoad.Atlas().Pixels());
 }
 
 TEST(FontTest, UnreadableFontFilesAreRefusedWithTheirPath) {
