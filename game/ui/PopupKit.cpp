@@ -61,7 +61,7 @@ const CpuTexture* DropPicture() {
   return Picture("PopupKit/Drop", 160, [] { return UiPictures::DropArrow(160); });
 }
 const CpuTexture* HandPicture() {
-  return Picture("PopupKit/Hand", [] { return UiPictures::PointingHand(200); });
+  return Picture("PopupKit/Hand", 200, [] { return UiPictures::PointingHand(200); });
 }
 
 RectTransform& AddRect(Entity& parent, std::string name, const Vector2& anchor, const Vector2& position,
