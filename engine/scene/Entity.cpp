@@ -68,7 +68,7 @@ void Entity::Attach(std::unique_ptr<Component> component) {
   c.entity_ = this;
   c.bornInUpdatePass_ = scene_->CurrentPassForNewComponents();
   components_.push_back(std::move(component));
-  if (c.frameHooks_) AddFrameHooks(1);
+  if (c.frameHooks_) AddFrameHooks(1, 1);
   if (!live_ || !ActiveInHierarchy()) return;
   c.awoken_ = true;
   InvokeHook(c, "Awake", [&] { c.Awake(); });
@@ -104,8 +104,11 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   if (live_ && wasActive != nowActive) PropagateActivation(nowActive);
 }
 
-void Entity::AddFrameHooks(int delta) {
-  for (Entity* e = this; e != nullptr; e = e->parent_) e->frameHookCount_ += delta;
+void Entity::AddFrameHooks(int hooks, int unstarted) {
+  for (Entity* e = this; e != nullptr; e = e->parent_) {
+    e->frameHookCount_ += hooks;
+    e->unstartedCount_ += unstarted;
+  }
 }
 
 void Entity::SetSceneRecursive(Scene& scene) {

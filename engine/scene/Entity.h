@@ -90,8 +90,9 @@ class Entity : public Object {
   void ActivateComponents();
   void DeactivateComponents();
   void SetSceneRecursive(Scene& scene);
-  // Adds `delta` to frameHookCount_ of this entity and its ancestors.
-  void AddFrameHooks(int delta);
+  // Adds `hooks` to frameHookCount_ and `unstarted` to unstartedCount_ of
+  // this entity and its ancestors.
+  void AddFrameHooks(int hooks, int unstarted);
 
   Scene* scene_;
   std::string name_;
@@ -102,6 +103,9 @@ class Entity : public Object {
   // Components with frame hooks in its subtree, itself included: the frame
   // passes skip a subtree where it is 0.
   int frameHookCount_ = 0;
+  // Of those, the ones not started yet: the Start pass skips a subtree where
+  // it is 0, so once a stage has started it walks almost nothing.
+  int unstartedCount_ = 0;
   Entity* parent_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Entity>> children_;
