@@ -913,6 +913,17 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
   for (const auto& [serial, collider] : w.overlaps) results.push_back(collider);
 }
 
+void PhysicsWorld::ForEachSolidIn(const Aabb& box, LayerMask mask,
+                                  const std::function<void(const WorldShape& shape, const Aabb& bounds)>& visit) {
+  Impl& w = *impl_;
+  if (!w.fresh.empty()) w.RefreshFresh();
+  w.grid.QueryBounds(box, w.candidates);
+  for (int id : w.candidates) {
+    const QueryGrid::Entry& entry = w.grid.Get(id);
+    if ((entry.layerBit & mask) != 0 && !entry.isTrigger) visit(entry.shape, entry.bounds);
+  }
+}
+
 std::uint64_t PhysicsWorld::SolidsStamp() {
   Impl& w = *impl_;
   if (!w.fresh.empty()) w.RefreshFresh();
