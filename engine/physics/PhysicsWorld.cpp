@@ -281,15 +281,21 @@ struct PhysicsWorld::Impl {
   // since its placement was last read. A transform keeps its parent while its
   // version holds, so the stored chain is still the chain up to the first change.
   bool SamePlacement(const ColliderState& s) const {
-    if (s.chain.empty() || s.bodiesVersion != bodiesVersion) return false;
-    for (const auto& [transform, version] : s.chain)
-      if (transform->Version() != version) return false;
+    if (s.chainLength == 0 || s.bodiesVersion != bodiesVersion) return false;
+    for (int i = 0; i < s.chainLength; ++i)
+      if (s.chain[i].first->Version() != s.chain[i].second) return false;
     return true;
   }
 
   void RecordPlacement(ColliderState& s, const Transform& transform) const {
-    s.chain.clear();
-    for (const Transform* t = &transform; t != nullptr; t = t->Parent()) s.chain.emplace_back(t, t->Version());
+    s.chainLength = 0;
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent()) {
+      if (s.chainLength == ColliderState::kChainCapacity) {
+        s.chainLength = 0;  // too deep to keep: read again each step
+        return;
+      }
+      s.chain[s.chainLength++] = {t, t->Version()};
+    }
     s.bodiesVersion = bodiesVersion;
   }
 
