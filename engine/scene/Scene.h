@@ -82,7 +82,7 @@ class Scene {
   // Calls `hook` on the subtree's live components in depth-first order,
   // skipping every subtree whose `count` is 0.
   template <typename Hook>
-  void Walk(Entity& entity, const Hook& hook, int Entity::*count);
+  void Walk(Entity& entity, const Hook& hook, int Entity::HookCounts::*count);
 
   std::string name_;
   EventChannel events_;
