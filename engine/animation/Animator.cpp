@@ -9,10 +9,23 @@
 namespace hb {
 
 PartPose& Pose::Part(std::string_view name) {
-  for (auto& [partName, pose] : parts_)
-    if (partName == name) return pose;
-  parts_.emplace_back(std::string(name), PartPose{});
-  return parts_.back().second;
+  for (size_t i = 0; i < used_; ++i)
+    if (parts_[i].first == name) return parts_[i].second;
+  if (used_ == parts_.size()) parts_.emplace_back();
+  auto& [partName, pose] = parts_[used_++];
+  partName.assign(name);
+  pose = PartPose{};
+  return pose;
+}
+
+const PartPose* Pose::Find(std::string_view name, size_t& hint) const {
+  if (hint < used_ && parts_[hint].first == name) return &parts_[hint].second;
+  for (size_t i = 0; i < used_; ++i)
+    if (parts_[i].first == name) {
+      hint = i;
+      return &parts_[i].second;
+    }
+  return nullptr;
 }
 
 void Animator::AddState(std::string name, Motion motion) { states_[std::move(name)] = std::move(motion); }
@@ -78,13 +91,11 @@ void Animator::Apply() {
   // state fade out with it.
   for (auto& [name, bound] : bound_) {
     if (bound.transform == nullptr) continue;
-    PartPose now{};
-    for (const auto& [part, pose] : pose_.Parts())
-      if (part == name) now = pose;
-    PartPose before{};
-    if (blending)
-      for (const auto& [part, pose] : previousPose_.Parts())
-        if (part == name) before = pose;
+    // A pose names each part at most once.
+    const PartPose* named = pose_.Find(name, bound.nowHint);
+    const PartPose now = named != nullptr ? *named : PartPose{};
+    const PartPose* namedBefore = blending ? previousPose_.Find(name, bound.beforeHint) : nullptr;
+    const PartPose before = namedBefore != nullptr ? *namedBefore : PartPose{};
     const float w = blending ? fade_ : 1.0f;
     const Vector3 offset = before.offset + (now.offset - before.offset) * w;
     const Quaternion rotation = glm::slerp(before.rotation, now.rotation, w);

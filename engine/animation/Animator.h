@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,21 +21,28 @@ struct PartPose {
   Vector3 scale{1, 1, 1};           // multiplies the rest scale
 };
 
-// The parts a motion moves for one evaluation, by part name.
+// The parts a motion moves for one evaluation, by part name. A pose is filled
+// anew every frame: clearing keeps the names' storage, so a motion that names
+// the same parts each frame allocates nothing.
 class Pose {
  public:
-  void Clear() { parts_.clear(); }
+  void Clear() { used_ = 0; }
   PartPose& Part(std::string_view name);
+  // The part named `name`, or nullptr. `hint` is where to look first and is
+  // set to where it was found: a motion names its parts in the same order
+  // every frame, so the first look usually finds it.
+  const PartPose* Find(std::string_view name, size_t& hint) const;
   // Rotation given as Euler degrees (z, then x, then y).
   void Rotate(std::string_view name, const Vector3& eulerDegrees) {
     Part(name).rotation = Math::FromEuler(eulerDegrees);
   }
   void Move(std::string_view name, const Vector3& offset) { Part(name).offset = offset; }
   void Scale(std::string_view name, const Vector3& scale) { Part(name).scale = scale; }
-  const std::vector<std::pair<std::string, PartPose>>& Parts() const { return parts_; }
+  std::span<const std::pair<std::string, PartPose>> Parts() const { return {parts_.data(), used_}; }
 
  private:
-  std::vector<std::pair<std::string, PartPose>> parts_;
+  std::vector<std::pair<std::string, PartPose>> parts_;  // the first used_ are this evaluation's
+  size_t used_ = 0;
 };
 
 // Plays named animation states as procedural motion. A state is a function
@@ -70,6 +78,8 @@ class Animator : public Component {
     Vector3 restPosition;
     Quaternion restRotation;
     Vector3 restScale;
+    size_t nowHint = 0;     // where the current pose named it last
+    size_t beforeHint = 0;  // where the previous state's pose named it last
   };
   Bound* Bind(const std::string& part);
   void Evaluate(const std::string& state, float time, Pose& out);

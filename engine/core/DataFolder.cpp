@@ -22,9 +22,14 @@ std::filesystem::path DataFolder::DefaultPath() {
 
 void DataFolder::Override(const std::filesystem::path& folder) { Slot() = folder; }
 
-const std::filesystem::path& DataFolder::Path() {
+const std::filesystem::path& DataFolder::Chosen() {
   std::filesystem::path& folder = Slot();
   if (folder.empty()) folder = DefaultPath();
+  return folder;
+}
+
+const std::filesystem::path& DataFolder::Path() {
+  const std::filesystem::path& folder = Chosen();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) Log::Error("Cannot create the data folder {}: {}", folder.string(), error.message());

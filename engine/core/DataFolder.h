@@ -9,6 +9,9 @@ namespace hb {
 class DataFolder {
  public:
   static const std::filesystem::path& Path();
+  // The same path without making sure the folder exists: a cheap look at which
+  // folder is in use, for code that asks every frame.
+  static const std::filesystem::path& Chosen();
   static void Override(const std::filesystem::path& folder);
   // The default location, ignoring any override.
   static std::filesystem::path DefaultPath();

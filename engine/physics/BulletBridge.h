@@ -29,35 +29,43 @@ inline Quaternion ToQuaternion(const btQuaternion& q) { return Quaternion(q.w(),
 // A Bullet shape of the given world-unit size, centred on its origin.
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeSize& size);
 
+// What every step reads of a collider that did not change comes first, in a
+// few cache lines: the world reads each collider's state every step, and the
+// Bullet object behind them is needed only when something changed.
 struct ColliderState {
-  std::uint64_t serial = 0;  // order of joining the world: orders contacts and results
-  ShapeSize size;            // what `shape` was built from
-  std::unique_ptr<btCollisionShape> shape;
-  // At the collider's world pose. It is in the Bullet world only for a static
-  // solid; otherwise it serves the exact trigger tests.
-  btCollisionObject object;
-  BodyPose pose;            // the entity's pose at the last sync
-  Vector3 center{0, 0, 0};  // Collider::center at the last sync
-  WorldShape world;
+  static constexpr int kChainCapacity = 8;
+
+  // Its entity's transform and every ancestor, with their versions, at the
+  // last full read of its placement, and the body index that read used: while
+  // all of them hold, `pose` and `body` are still right. A chain longer than
+  // kChainCapacity is not kept (chainLength 0), so it is read every step.
+  std::pair<const Transform*, std::uint64_t> chain[kChainCapacity] = {};
+  int chainLength = 0;
+  std::uint64_t bodiesVersion = 0;
+  Rigidbody* body = nullptr;  // the body it moves with
+  BodyPose pose;              // the entity's pose at the last sync
+  ShapeSize size;             // what `shape` was built from
+  Vector3 center{0, 0, 0};    // Collider::center at the last sync
   int layer = 0;
   bool isTrigger = false;
   float friction = 0.5f;
+  std::uint64_t serial = 0;  // order of joining the world: orders contacts and results
+  std::unique_ptr<btCollisionShape> shape;
+  WorldShape world;
   int gridId = -1;
   // The contact pass during or after which its placement, shape or role last
   // changed: pairs of colliders unchanged since the previous pass keep its result.
   std::uint64_t changedInPass = 0;
-  Rigidbody* body = nullptr;  // the body it moves with
-  // Its entity's transform and every ancestor, with their versions, at the
-  // last full read of its placement, and the body index that read used: while
-  // all of them hold, `pose` and `body` are still right.
-  std::vector<std::pair<const Transform*, std::uint64_t>> chain;
-  std::uint64_t bodiesVersion = 0;
   btTransform inBody = btTransform::getIdentity();  // solid on a body: placement in the body's frame
   bool inWorld = false;
   // Trigger on a continuous body: where the last contact test saw it.
   bool hasSweepStart = false;
   btTransform sweepStart = btTransform::getIdentity();
   Aabb sweepStartBounds;
+  // At the collider's world pose. It is in the Bullet world only for a static
+  // solid; otherwise it serves the exact trigger tests. Declared after `shape`,
+  // so it is destroyed before the shape it points at.
+  btCollisionObject object;
 };
 
 // The Rigidbody fields a rebuild of the Bullet body depends on.

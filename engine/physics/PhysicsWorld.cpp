@@ -292,15 +292,21 @@ struct PhysicsWorld::Impl {
   // since its placement was last read. A transform keeps its parent while its
   // version holds, so the stored chain is still the chain up to the first change.
   bool SamePlacement(const ColliderState& s) const {
-    if (s.chain.empty() || s.bodiesVersion != bodiesVersion) return false;
-    for (const auto& [transform, version] : s.chain)
-      if (transform->Version() != version) return false;
+    if (s.chainLength == 0 || s.bodiesVersion != bodiesVersion) return false;
+    for (int i = 0; i < s.chainLength; ++i)
+      if (s.chain[i].first->Version() != s.chain[i].second) return false;
     return true;
   }
 
   void RecordPlacement(ColliderState& s, const Transform& transform) const {
-    s.chain.clear();
-    for (const Transform* t = &transform; t != nullptr; t = t->Parent()) s.chain.emplace_back(t, t->Version());
+    s.chainLength = 0;
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent()) {
+      if (s.chainLength == ColliderState::kChainCapacity) {
+        s.chainLength = 0;  // too deep to keep: read again each step
+        return;
+      }
+      s.chain[s.chainLength++] = {t, t->Version()};
+    }
     s.bodiesVersion = bodiesVersion;
   }
 
@@ -922,6 +928,17 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
   }
   std::sort(w.overlaps.begin(), w.overlaps.end());
   for (const auto& [serial, collider] : w.overlaps) results.push_back(collider);
+}
+
+void PhysicsWorld::ForEachSolidIn(const Aabb& box, LayerMask mask,
+                                  const std::function<void(const WorldShape& shape, const Aabb& bounds)>& visit) {
+  Impl& w = *impl_;
+  if (!w.fresh.empty()) w.RefreshFresh();
+  w.grid.QueryBounds(box, w.candidates);
+  for (int id : w.candidates) {
+    const QueryGrid::Entry& entry = w.grid.Get(id);
+    if ((entry.layerBit & mask) != 0 && !entry.isTrigger) visit(entry.shape, entry.bounds);
+  }
 }
 
 std::uint64_t PhysicsWorld::SolidsStamp() {

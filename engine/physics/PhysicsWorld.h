@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/Physics.h"
 
 namespace hb {
@@ -54,6 +56,10 @@ class PhysicsWorld final : public EngineSystem {
                   std::vector<RaycastHit>& hits);
   void OverlapSphere(const Vector3& center, float radius, LayerMask mask, bool hitTriggers,
                      std::vector<Collider*>& results);
+  // Calls `visit` with the world shape and bounds of every solid collider
+  // (no trigger) on `mask` whose bounds overlap `box`, as the queries see them.
+  void ForEachSolidIn(const Aabb& box, LayerMask mask,
+                      const std::function<void(const WorldShape& shape, const Aabb& bounds)>& visit);
   std::uint64_t SolidsStamp();
   bool SolidsChangedSince(std::uint64_t stamp, const Vector3& center, float reach, LayerMask mask);
 

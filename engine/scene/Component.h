@@ -4,6 +4,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -13,6 +14,12 @@ namespace hb {
 class Entity;
 class Transform;
 class Collider;
+
+// The frame hooks a component type overrides, as bits (FrameHookKinds).
+inline constexpr std::uint8_t kStartHook = 1;
+inline constexpr std::uint8_t kUpdateHook = 2;
+inline constexpr std::uint8_t kLateUpdateHook = 4;
+inline constexpr std::uint8_t kAllFrameHooks = kStartHook | kUpdateHook | kLateUpdateHook;
 
 // Behaviour attached to an entity. The scene calls the hooks:
 //   Awake      once, the first time the entity is active (at creation when it is)
@@ -69,9 +76,9 @@ class Component : public Object {
   void ContainFailure(const char* hook, const std::exception_ptr& error);
 
   Entity* entity_ = nullptr;
-  // Its type overrides Start, Update or LateUpdate (see HasFrameHooks); a
-  // component of unknown type counts as one.
-  bool frameHooks_ = true;
+  // The frame hooks its type overrides (FrameHookKinds); a component of
+  // unknown type counts as having them all.
+  std::uint8_t frameHooks_ = kAllFrameHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -97,18 +104,25 @@ bool InvokeHook(Component& component, const char* hook, Call&& call) {
   }
 }
 
-// Whether a component of type T has a Start, Update or LateUpdate of its own
-// (or of a base between it and Component). The frame passes skip subtrees
-// without such components: static scenery has many entities and nothing to
-// call. A hook the test cannot name (overloaded, not public) counts as one.
+// Which of Start, Update and LateUpdate a component of type T has of its own
+// (or of a base between it and Component), as bits. Each frame pass skips
+// subtrees without a component that has its hook: static scenery has many
+// entities and nothing to call, and most components have an Update or a
+// LateUpdate, not both. A hook the test cannot name (overloaded, not public)
+// counts as one.
+template <typename T>
+constexpr std::uint8_t FrameHookKinds() {
+  using Hook = void (Component::*)();
+  std::uint8_t kinds = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::Start), Hook>; }) kinds |= kStartHook;
+  if (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) kinds |= kUpdateHook;
+  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) kinds |= kLateUpdateHook;
+  return kinds;
+}
+// Whether T has any of the three.
 template <typename T>
 constexpr bool HasFrameHooks() {
-  using Hook = void (Component::*)();
-  return !requires {
-    requires std::is_same_v<decltype(&T::Start), Hook>;
-    requires std::is_same_v<decltype(&T::Update), Hook>;
-    requires std::is_same_v<decltype(&T::LateUpdate), Hook>;
-  };
+  return FrameHookKinds<T>() != 0;
 }
 
 }  // namespace hb

@@ -68,7 +68,7 @@ void Entity::Attach(std::unique_ptr<Component> component) {
   c.entity_ = this;
   c.bornInUpdatePass_ = scene_->CurrentPassForNewComponents();
   components_.push_back(std::move(component));
-  if (c.frameHooks_) AddFrameHooks(1);
+  AddHookCounts(CountsOf(c), 1);
   if (!live_ || !ActiveInHierarchy()) return;
   c.awoken_ = true;
   InvokeHook(c, "Awake", [&] { c.Awake(); });
@@ -104,8 +104,17 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   if (live_ && wasActive != nowActive) PropagateActivation(nowActive);
 }
 
-void Entity::AddFrameHooks(int delta) {
-  for (Entity* e = this; e != nullptr; e = e->parent_) e->frameHookCount_ += delta;
+Entity::HookCounts Entity::CountsOf(const Component& c) {
+  return {c.frameHooks_ != 0 && !c.started_ ? 1 : 0, (c.frameHooks_ & kUpdateHook) != 0 ? 1 : 0,
+          (c.frameHooks_ & kLateUpdateHook) != 0 ? 1 : 0};
+}
+
+void Entity::AddHookCounts(const HookCounts& delta, int sign) {
+  for (Entity* e = this; e != nullptr; e = e->parent_) {
+    e->hookCounts_.unstarted += sign * delta.unstarted;
+    e->hookCounts_.update += sign * delta.update;
+    e->hookCounts_.lateUpdate += sign * delta.lateUpdate;
+  }
 }
 
 void Entity::SetSceneRecursive(Scene& scene) {

@@ -51,7 +51,7 @@ class Entity : public Object {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->frameHooks_ = HasFrameHooks<T>();
+    component->frameHooks_ = FrameHookKinds<T>();
     T& ref = *component;
     Attach(std::move(component));
     return ref;
@@ -90,8 +90,17 @@ class Entity : public Object {
   void ActivateComponents();
   void DeactivateComponents();
   void SetSceneRecursive(Scene& scene);
-  // Adds `delta` to frameHookCount_ of this entity and its ancestors.
-  void AddFrameHooks(int delta);
+  // Components of a subtree, itself included, that each frame pass must
+  // call: the pass skips a subtree where its count is 0.
+  struct HookCounts {
+    int unstarted = 0;   // with any frame hook and not started yet: the Start pass
+    int update = 0;      // with an Update of their own
+    int lateUpdate = 0;  // with a LateUpdate of their own
+  };
+  // What `component` adds to the counts (its hooks, and whether it is still to start).
+  static HookCounts CountsOf(const Component& component);
+  // Adds `delta` (times `sign`) to the counts of this entity and its ancestors.
+  void AddHookCounts(const HookCounts& delta, int sign);
 
   Scene* scene_;
   std::string name_;
@@ -99,9 +108,7 @@ class Entity : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool live_ = false;  // false while its prefab or scene is still being built
-  // Components with frame hooks in its subtree, itself included: the frame
-  // passes skip a subtree where it is 0.
-  int frameHookCount_ = 0;
+  HookCounts hookCounts_;
   Entity* parent_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Entity>> children_;

@@ -81,32 +81,42 @@ void Scene::ForEachEntity(const std::function<bool(Entity&)>& visit) const {
 }
 
 template <typename Hook>
-void Scene::Walk(Entity& entity, const Hook& hook) {
-  if (entity.frameHookCount_ == 0 || entity.IsDestroyed() || !entity.activeSelf_ || !entity.live_) return;
+void Scene::Walk(Entity& entity, const Hook& hook, int Entity::HookCounts::*count) {
+  if (entity.hookCounts_.*count == 0 || entity.IsDestroyed() || !entity.activeSelf_ || !entity.live_) return;
   for (size_t i = 0; i < entity.components_.size(); ++i) {
     Component& c = *entity.components_[i];
     if (c.IsDestroyed() || !c.enabled_ || !c.awoken_ || c.bornInUpdatePass_ == pass_) continue;
     hook(c);
     if (entity.IsDestroyed() || !entity.activeSelf_) return;
   }
-  for (size_t i = 0; i < entity.children_.size(); ++i) Walk(*entity.children_[i], hook);
+  for (size_t i = 0; i < entity.children_.size(); ++i) Walk(*entity.children_[i], hook, count);
 }
 
 void Scene::StartAndUpdate() {
   ++pass_;
   inUpdate_ = true;
   BeginWalk();
+  // Only subtrees with a component still to start: a component without
+  // frame hooks has nothing to start, and the others are counted. Each later
+  // pass walks only subtrees with a component that has its hook.
   for (size_t i = 0; i < roots_.size(); ++i)
-    Walk(*roots_[i], [](Component& c) {
-      if (!c.started_) {
-        c.started_ = true;
-        InvokeHook(c, "Start", [&] { c.Start(); });
-      }
-    });
+    Walk(
+        *roots_[i],
+        [](Component& c) {
+          if (!c.started_) {
+            c.started_ = true;
+            if (c.frameHooks_ != 0) c.entity_->AddHookCounts({1, 0, 0}, -1);
+            InvokeHook(c, "Start", [&] { c.Start(); });
+          }
+        },
+        &Entity::HookCounts::unstarted);
   for (size_t i = 0; i < roots_.size(); ++i)
-    Walk(*roots_[i], [](Component& c) {
-      if (c.started_) InvokeHook(c, "Update", [&] { c.Update(); });
-    });
+    Walk(
+        *roots_[i],
+        [](Component& c) {
+          if (c.started_) InvokeHook(c, "Update", [&] { c.Update(); });
+        },
+        &Entity::HookCounts::update);
   EndWalk();
   inUpdate_ = false;
 }
@@ -114,9 +124,12 @@ void Scene::StartAndUpdate() {
 void Scene::LateUpdate() {
   BeginWalk();
   for (size_t i = 0; i < roots_.size(); ++i)
-    Walk(*roots_[i], [](Component& c) {
-      if (c.started_) InvokeHook(c, "LateUpdate", [&] { c.LateUpdate(); });
-    });
+    Walk(
+        *roots_[i],
+        [](Component& c) {
+          if (c.started_) InvokeHook(c, "LateUpdate", [&] { c.LateUpdate(); });
+        },
+        &Entity::HookCounts::lateUpdate);
   EndWalk();
 }
 
@@ -183,7 +196,7 @@ void Scene::RemoveComponentNow(Component& component) {
   auto& list = component.entity_->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &component) {
-      if (component.frameHooks_) component.entity_->AddFrameHooks(-1);
+      component.entity_->AddHookCounts(Entity::CountsOf(component), -1);
       destroyedComponents_.push_back(std::move(*it));
       list.erase(it);
       return;
@@ -231,7 +244,7 @@ std::unique_ptr<Entity> Scene::Extract(Entity& entity) {
   auto& list = entity.parent_ != nullptr ? entity.parent_->children_ : entity.scene_->roots_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &entity) {
-      if (entity.parent_ != nullptr) entity.parent_->AddFrameHooks(-entity.frameHookCount_);
+      if (entity.parent_ != nullptr) entity.parent_->AddHookCounts(entity.hookCounts_, -1);
       std::unique_ptr<Entity> owned = std::move(*it);
       list.erase(it);
       entity.parent_ = nullptr;
@@ -242,7 +255,7 @@ std::unique_ptr<Entity> Scene::Extract(Entity& entity) {
 
 void Scene::Insert(std::unique_ptr<Entity> entity, Entity* parent) {
   entity->parent_ = parent;
-  if (parent != nullptr) parent->AddFrameHooks(entity->frameHookCount_);
+  if (parent != nullptr) parent->AddHookCounts(entity->hookCounts_, 1);
   (parent != nullptr ? parent->children_ : roots_).push_back(std::move(entity));
 }
 

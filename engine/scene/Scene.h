@@ -79,8 +79,10 @@ class Scene {
   void EndWalk();
   std::unique_ptr<Entity> Extract(Entity& entity);
   void Insert(std::unique_ptr<Entity> entity, Entity* parent);
+  // Calls `hook` on the subtree's live components in depth-first order,
+  // skipping every subtree whose `count` is 0.
   template <typename Hook>
-  void Walk(Entity& entity, const Hook& hook);
+  void Walk(Entity& entity, const Hook& hook, int Entity::HookCounts::*count);
 
   std::string name_;
   EventChannel events_;

@@ -19,8 +19,13 @@ std::filesystem::path GameSettings::SettingsPath() { return DataFolder::Path() /
 
 GameSettings& GameSettings::Current() {
   static std::optional<GameSettings> current;
-  const std::filesystem::path file = SettingsPath();
-  if (!current || current->file_ != file) current = Load(file);
+  // Asked every frame (the first-step hints): the folder is compared, not
+  // created, so a frame costs no look at the disk.
+  static std::filesystem::path folder;
+  if (!current || folder != DataFolder::Chosen()) {
+    folder = DataFolder::Chosen();
+    current = Load(SettingsPath());
+  }
   return *current;
 }
 

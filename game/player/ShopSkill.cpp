@@ -17,7 +17,7 @@ ShopSkill Record(Skill skill, const char* key, std::string name, const Vector4& 
   record.appearanceRate = 1;
   record.nameString = std::move(name);
   record.nameColor = color;
-  record.shopAvatar = {std::string("ShopSkill/") + key,
+  record.shopAvatar = {std::string("ShopSkill/") + key, kAvatarSize,
                        [skill] { return ShopPictures::SkillAvatar(skill, kAvatarSize); }};
   record.descriptionStr1 = std::move(line1);
   record.descriptionStr2 = std::move(line2);

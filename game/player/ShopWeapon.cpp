@@ -21,8 +21,10 @@ std::vector<ShopWeapon> AuthoredShopWeapons() {
     const std::string name = kThrowWeaponNames[i];
     ShopWeapon& weapon = weapons.emplace_back();
     weapon.weaponIndex = index;
-    weapon.shopAvatar = {"ShopWeapon/" + name, [index] { return ShopPictures::WeaponAvatar(index, kAvatarSize); }};
-    weapon.ammoSprite = {"ShopWeapon/Ammo/" + name, [index] { return ShopPictures::WeaponAmmo(index, kAmmoSize); }};
+    weapon.shopAvatar = {"ShopWeapon/" + name, kAvatarSize,
+                         [index] { return ShopPictures::WeaponAvatar(index, kAvatarSize); }};
+    weapon.ammoSprite = {"ShopWeapon/Ammo/" + name, kAmmoSize,
+                         [index] { return ShopPictures::WeaponAmmo(index, kAmmoSize); }};
   }
   return weapons;
 }

@@ -26,22 +26,33 @@ int ViewCone::StepCount() const {
   return std::max(0, static_cast<int>(std::nearbyint(viewAngle * meshResolution)));
 }
 
-ViewCastInfo ViewCone::ViewCast(const Vector3& origin, float globalAngle) const {
-  const Vector3 direction = Math::DirectionOfYaw(globalAngle);
-  RaycastHit hit;
-  if (Physics::Raycast(origin, direction, hit, viewRadius, obstacleMask))
-    return {true, hit.point, hit.distance, globalAngle};
-  return {false, origin + direction * viewRadius, viewRadius, globalAngle};
+RayFan ViewCone::RaysFromHere() const {
+  RayFan rays;
+  rays.Gather(GetTransform().Position(), viewRadius, obstacleMask);
+  return rays;
 }
 
-EdgeInfo ViewCone::FindEdge(const Vector3& origin, const ViewCastInfo& minViewCast,
+ViewCastInfo ViewCone::ViewCast(float globalAngle) const { return ViewCast(RaysFromHere(), globalAngle); }
+
+EdgeInfo ViewCone::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
+  return FindEdge(RaysFromHere(), minViewCast, maxViewCast);
+}
+
+ViewCastInfo ViewCone::ViewCast(const RayFan& rays, float globalAngle) const {
+  const Vector3 direction = Math::DirectionOfYaw(globalAngle);
+  RayFan::Hit hit;
+  if (rays.Cast(direction, hit)) return {true, hit.point, hit.distance, globalAngle};
+  return {false, rays.Origin() + direction * viewRadius, viewRadius, globalAngle};
+}
+
+EdgeInfo ViewCone::FindEdge(const RayFan& rays, const ViewCastInfo& minViewCast,
                             const ViewCastInfo& maxViewCast) const {
   float minAngle = minViewCast.angle;
   float maxAngle = maxViewCast.angle;
   EdgeInfo edge;
   for (int i = 0; i < edgeResolveIterations; ++i) {
     const float angle = (minAngle + maxAngle) * 0.5f;
-    const ViewCastInfo cast = ViewCast(origin, angle);
+    const ViewCastInfo cast = ViewCast(rays, angle);
     const bool sameSide = cast.hit == minViewCast.hit && std::abs(minViewCast.dst - cast.dst) <= edgeDstThreshold;
     if (sameSide) {
       minAngle = cast.angle;
@@ -78,16 +89,16 @@ void ViewCone::BuildFan(const FanInputs& inputs) {
   const int stepCount = StepCount();
   const float stepAngle = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0;
   const float firstAngle = Math::ToEuler(inputs.rotation).y - viewAngle * 0.5f;
-  const Vector3 origin = inputs.position;
+  fanRays_.Gather(inputs.position, viewRadius, obstacleMask);
 
   viewPoints_.clear();
   ViewCastInfo previous;
   for (int i = 0; i <= stepCount; ++i) {
-    const ViewCastInfo cast = ViewCast(origin, firstAngle + stepAngle * static_cast<float>(i));
+    const ViewCastInfo cast = ViewCast(fanRays_, firstAngle + stepAngle * static_cast<float>(i));
     if (i > 0) {
       const bool lengthJumps = std::abs(previous.dst - cast.dst) > edgeDstThreshold;
       if (previous.hit != cast.hit || (previous.hit && cast.hit && lengthJumps)) {
-        const EdgeInfo edge = FindEdge(origin, previous, cast);
+        const EdgeInfo edge = FindEdge(fanRays_, previous, cast);
         if (glm::dot(edge.pointA, edge.pointA) >= kZeroPointSqr) viewPoints_.push_back(edge.pointA);
         if (glm::dot(edge.pointB, edge.pointB) >= kZeroPointSqr) viewPoints_.push_back(edge.pointB);
       }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/RayFan.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -77,13 +78,11 @@ class ViewCone : public Component {
 
   // One ray from this component's position along yaw `globalAngle`, at most
   // viewRadius long, against obstacleMask.
-  ViewCastInfo ViewCast(float globalAngle) const { return ViewCast(GetTransform().Position(), globalAngle); }
+  ViewCastInfo ViewCast(float globalAngle) const;
   // Bisects between two rays of the fan whose ends jump (docs/cones.md): each
   // middle ray that ends like `minViewCast` moves the min side, any other the
   // max side. The comparison is always with `minViewCast`.
-  EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
-    return FindEdge(GetTransform().Position(), minViewCast, maxViewCast);
-  }
+  EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
   // Rebuilds the fan mesh for the current placement, unless nothing it is
   // made of changed since the last build: the cone's world placement, its
   // fields, and the solid colliders on obstacleMask within its reach.
@@ -113,9 +112,11 @@ class ViewCone : public Component {
   static Player* Hero();
 
  private:
-  // The same from a given apex (the fan computes its position once a frame).
-  ViewCastInfo ViewCast(const Vector3& origin, float globalAngle) const;
-  EdgeInfo FindEdge(const Vector3& origin, const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+  // The same through rays gathered at the apex (a fan casts about fifty).
+  ViewCastInfo ViewCast(const RayFan& rays, float globalAngle) const;
+  EdgeInfo FindEdge(const RayFan& rays, const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+  // Rays from this component's position against obstacleMask, gathered now.
+  RayFan RaysFromHere() const;
 
   // What the fan was last built from: DrawFieldOfView skips a rebuild that
   // would give the same mesh.
@@ -131,6 +132,7 @@ class ViewCone : public Component {
   void BuildFan(const FanInputs& inputs);
 
   std::vector<Vector3> viewPoints_;  // world points of the fan, reused every build
+  RayFan fanRays_;                   // gathered at each build, its storage reused
   FanInputs builtFrom_;
   std::uint64_t builtAtStamp_ = 0;  // Physics::SolidsStamp after the last build
   Mesh* builtMesh_ = nullptr;       // the mesh last built into, and its version then

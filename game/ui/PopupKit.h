@@ -56,13 +56,15 @@ const CpuTexture* Picture(const std::string& key, const std::function<CpuTexture
 // The same painted only when first drawn: `make` gives a `side` × `side`
 // picture. A headless run never paints it.
 const CpuTexture* Picture(const std::string& key, int side, std::function<CpuTexture()> make);
-// A picture drawn on first use and then kept under `key` (nullptr with no
-// interface system). Records of many pictures carry these, so that only the
-// pictures shown are drawn.
+// A `side` × `side` picture kept under `key` (nullptr with no interface
+// system) and painted only when first drawn or read. Records of many pictures
+// carry these, so that only the pictures shown are painted: handing one to an
+// image paints nothing, and a headless run paints none.
 struct LazyPicture {
   std::string key;
+  int side = 0;
   std::function<CpuTexture()> make;
-  const CpuTexture* Get() const { return make ? Picture(key, make) : nullptr; }
+  const CpuTexture* Get() const { return make ? Picture(key, side, make) : nullptr; }
 };
 const CpuTexture* CoinPicture();
 const CpuTexture* StarPicture();

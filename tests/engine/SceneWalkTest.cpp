@@ -65,6 +65,10 @@ static_assert(HasFrameHooks<LateOnly>());
 static_assert(HasFrameHooks<Script>());
 static_assert(HasFrameHooks<RecorderKind>(), "hooks inherited from a base between it and Component count");
 static_assert(HasFrameHooks<PrivateUpdate>(), "a hook the trait cannot name counts");
+static_assert(FrameHookKinds<StartOnly>() == kStartHook);
+static_assert(FrameHookKinds<LateOnly>() == kLateUpdateHook);
+static_assert(FrameHookKinds<Script>() == (kUpdateHook | kLateUpdateHook));
+static_assert(FrameHookKinds<PrivateUpdate>() == kUpdateHook, "each pass is asked about its own hook");
 
 const Journal kTwoFrames{"Start", "Update", "LateUpdate", "Update", "LateUpdate"};
 const Journal kNone{};

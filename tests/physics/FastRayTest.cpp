@@ -6,6 +6,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/BulletBridge.h"
+#include "engine/physics/RayFan.h"
 
 namespace hb {
 namespace {
@@ -179,6 +180,60 @@ TEST_F(FastRayTest, AgreesWithBulletOnRandomRays) {
   }
   EXPECT_GT(hits, rays / 4) << "the stage is dense enough to test";
   EXPECT_LT(grazing, rays / 200) << "grazing disagreements stay rare";
+}
+
+// A view cone's rays through RayFan must be the rays Physics::Raycast casts,
+// to the last bit: the fans and what the game decides from them stay the same.
+// Origins anywhere (inside shapes too), level rays every way (the axes
+// exactly, where a direction component is 0), short and long reaches.
+TEST_F(FastRayTest, RayFanAnswersExactlyAsRaycast) {
+  Rng random(99);
+  BuildStage(random);
+  const LayerMask masks[] = {kAllLayers, LayerBit(Layers::Obstacle), MaskOf({Layers::Obstacle, Layers::Enemy})};
+  RayFan fan;
+  int rays = 0, hits = 0;
+  for (int origins = 0; origins < 300; ++origins) {
+    const Vector3 origin{random.Range(-22.0f, 22.0f), random.Range(-0.5f, 2.5f), random.Range(-22.0f, 22.0f)};
+    const float reach = random.Range(0, 4) == 0 ? 40.0f : 6.0f;
+    const LayerMask mask = masks[random.Range(0, 3)];
+    fan.Gather(origin, reach, mask);
+    for (int i = 0; i < 48; ++i, ++rays) {
+      const float yaw = i < 8 ? 45.0f * static_cast<float>(i) : random.Range(-180.0f, 540.0f);
+      const Vector3 direction = Math::DirectionOfYaw(yaw) * (i % 3 == 0 ? 2.5f : 1.0f);
+      RaycastHit expected;
+      const bool expectHit = Physics::Raycast(origin, direction, expected, reach, mask);
+      RayFan::Hit hit;
+      ASSERT_EQ(fan.Cast(direction, hit), expectHit) << "origin " << origins << ", yaw " << yaw;
+      if (!expectHit) continue;
+      ++hits;
+      ASSERT_EQ(hit.distance, expected.distance) << "origin " << origins << ", yaw " << yaw;
+      ASSERT_EQ(hit.point, expected.point) << "origin " << origins << ", yaw " << yaw;
+    }
+  }
+  EXPECT_GT(hits, rays / 4) << "the stage is dense enough to test";
+}
+
+TEST_F(FastRayTest, RayFanHandsOtherRaysToRaycast) {
+  Rng random(5);
+  BuildStage(random);
+  RayFan fan;
+  const Vector3 origin{0, 1, 0};
+  const Vector3 tilted = glm::normalize(Vector3(1, -0.3f, 0.2f));
+  struct Case {
+    const char* name;
+    float reach;
+    Vector3 direction;
+  };
+  for (const Case& c : {Case{"tilted", 30, tilted}, Case{"endless", kInfiniteDistance, Vector3(0, 0, 1)},
+                        Case{"negative reach", -1, Vector3(0, 0, 1)}, Case{"zero direction", 6, Vector3(0)}}) {
+    SCOPED_TRACE(c.name);
+    fan.Gather(origin, c.reach, kAllLayers);
+    RaycastHit expected;
+    const bool expectHit = Physics::Raycast(origin, c.direction, expected, c.reach, kAllLayers);
+    RayFan::Hit hit;
+    ASSERT_EQ(fan.Cast(c.direction, hit), expectHit);
+    if (expectHit) EXPECT_EQ(hit.distance, expected.distance);
+  }
 }
 
 }  // namespace

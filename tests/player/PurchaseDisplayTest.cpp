@@ -28,8 +28,9 @@ namespace {
 constexpr float kDt = Time::kFixedDeltaTime;
 
 bool HasOpaquePixels(const CpuTexture& picture) {
-  for (size_t i = 3; i < picture.rgba.size(); i += 4)
-    if (picture.rgba[i] == 255) return true;
+  const std::vector<uint8_t>& rgba = picture.Pixels();
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] == 255) return true;
   return false;
 }
 
@@ -78,8 +79,13 @@ TEST_F(SkillBadgeTest, EverySkillAndWeaponHasOneRecordInOrderWithItsOwnPicture) 
   for (size_t i = 0; i < pictures.size(); ++i) {
     SCOPED_TRACE(pictures[i].first);
     ASSERT_NE(pictures[i].second, nullptr);
+    // Handing a record's picture out paints nothing: only drawing or reading it does.
+    EXPECT_TRUE(pictures[i].second->rgba.empty());
     EXPECT_TRUE(HasOpaquePixels(*pictures[i].second));
-    for (size_t j = 0; j < i; ++j) EXPECT_NE(pictures[i].second->rgba, pictures[j].second->rgba) << pictures[j].first;
+    EXPECT_EQ(pictures[i].second->Pixels().size(),
+              static_cast<size_t>(pictures[i].second->width) * pictures[i].second->height * 4);
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(pictures[i].second->Pixels(), pictures[j].second->Pixels()) << pictures[j].first;
   }
 }
 
