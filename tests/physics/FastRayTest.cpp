@@ -232,7 +232,9 @@ TEST_F(FastRayTest, RayFanHandsOtherRaysToRaycast) {
     const bool expectHit = Physics::Raycast(origin, c.direction, expected, c.reach, kAllLayers);
     RayFan::Hit hit;
     ASSERT_EQ(fan.Cast(c.direction, hit), expectHit);
-    if (expectHit) EXPECT_EQ(hit.distance, expected.distance);
+    if (expectHit) {
+      EXPECT_EQ(hit.distance, expected.distance);
+    }
   }
 }
 
