@@ -49,6 +49,16 @@ class GlRenderer : public Renderer {
   // Size of the last frame's 3D scene, pixels.
   int SceneWidth() const;
   int SceneHeight() const;
+  // Samples a pixel of the last frame's 3D scene (0: not multisampled).
+  int SceneSamples() const;
+  // Under a software rasterizer (llvmpipe and the like) the 3D scene is
+  // drawn straight into the frame at the window's size, whatever the render
+  // scale and anti-aliasing: stretching a scaled scene over the window is a
+  // textured pass over every pixel that costs more than the pixels the scale
+  // saves, and llvmpipe's multisampling draws and stores four samples a
+  // pixel. True honours both there too (tests of those paths, a user who
+  // asks for them).
+  void SetFullQualityOnSoftware(bool full);
 
  protected:
   void DrawFrame() override;
