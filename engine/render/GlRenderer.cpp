@@ -99,6 +99,13 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& centre, 
   return true;
 }
 
+// A box of these half sizes along the world axes about `centre`.
+bool BoxVisible(const std::array<Vector4, 6>& planes, const Vector3& centre, const Vector3& halfSize) {
+  for (const Vector4& p : planes)
+    if (glm::dot(Vector3(p), centre) + p.w < -glm::dot(glm::abs(Vector3(p)), halfSize)) return false;
+  return true;
+}
+
 void PutEffectVertex(std::vector<EffectVertex>& out, const Vector3& p, float u, float v, const Vector4& c) {
   out.push_back(
       {{p.x, p.y, p.z}, {u, v}, {gl::ColorByte(c.x), gl::ColorByte(c.y), gl::ColorByte(c.z), gl::ColorByte(c.w)}});
@@ -165,6 +172,7 @@ struct GlRenderer::Impl {
   void WriteCaptures();
   void CollectMeshes(const Matrix4& view, const std::array<Vector4, 6>& planes);
   void DrawMeshes(const std::vector<DrawItem>& items, const std::vector<Batch>& runs, size_t firstInstance);
+  void DrawVisibleChunks(const DrawItem& item);
   const Program& ProgramOf(ShaderKind kind);
   void UseProgram(ShaderKind kind);
   void SetMaterial(const Program& program, const Material& material);
@@ -222,6 +230,7 @@ struct GlRenderer::Impl {
 
   // This frame's camera and light, as the shaders want them.
   Matrix4 viewProjection{1};
+  std::array<Vector4, 6> frustum{};
   Vector3 cameraPosition{0, 0, 0};
   Vector3 toLight{0, 1, 0};
   Vector3 lightColor{1, 1, 1};
@@ -431,12 +440,47 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std:
     SetMaterial(program, *item.material);
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);
     BindInstances(*item.gpu, firstInstance + run.first);
+    if (run.count == 1 && !item.gpu->chunks.empty()) {
+      DrawVisibleChunks(item);
+      continue;
+    }
     glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     stats.instances += static_cast<int>(run.count);
     stats.triangles += static_cast<int64_t>(item.gpu->indexCount / 3) * static_cast<int64_t>(run.count);
   }
+}
+
+// One instance of a large mesh: only its chunks in view, neighbours in one call.
+void GlRenderer::Impl::DrawVisibleChunks(const DrawItem& item) {
+  const Matrix4& model = item.model;
+  // The world box around a mesh-space box: its half sizes through the
+  // absolute rotation and scale.
+  const glm::mat3 spread(glm::abs(Vector3(model[0])), glm::abs(Vector3(model[1])), glm::abs(Vector3(model[2])));
+  // Waves lift and lower water about its mesh.
+  const float lift = item.material->shading == Shading::Water ? std::abs(item.material->waveHeight) : 0.0f;
+  GLsizei first = 0;
+  GLsizei count = 0;
+  const auto flush = [&] {
+    if (count == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)), 1);
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+    count = 0;
+  };
+  for (const gl::GpuMeshChunk& chunk : item.gpu->chunks) {
+    const Vector3 centre = Vector3(model * Vector4(chunk.centre, 1));
+    if (!BoxVisible(frustum, centre, spread * chunk.halfSize + Vector3(0, lift, 0))) {
+      flush();
+      continue;
+    }
+    if (count == 0) first = chunk.firstIndex;
+    count += chunk.indexCount;
+  }
+  flush();
+  ++stats.instances;
 }
 
 void GlRenderer::Impl::DrawBlobShadows() {
@@ -656,7 +700,8 @@ void GlRenderer::Impl::DrawScene(Camera& camera, float aspect) {
     ambient = defaults.ambientColor;
   }
 
-  CollectMeshes(view, FrustumPlanes(viewProjection));
+  frustum = FrustumPlanes(viewProjection);
+  CollectMeshes(view, frustum);
   glEnable(GL_CULL_FACE);
   DrawMeshes(opaque, opaqueBatches, 0);
 

@@ -315,6 +315,38 @@ TEST_F(GlRendererTest, TexturesUploadOnFirstUseAndWhenTheirVersionMoves) {
   EXPECT_EQ(renderer->Stats().textureUploads, first + 2);
 }
 
+// A stage's water is one mesh of tens of thousands of triangles, most of them
+// off screen: it is drawn in chunks, those out of view left out, and the
+// picture still has water up to every edge wherever the camera looks.
+TEST_F(GlRendererTest, ALargeMeshDrawsOnlyTheChunksInView) {
+  Open(GraphicsApi::OpenGL);
+  Camera& camera = AddCamera({0, 20, 0}, {90, 0, 0});
+  camera.clearColor = {1, 0, 1, 1};
+  auto water = std::make_shared<Material>();
+  water->shading = Shading::Water;
+  water->color = {0.1f, 0.4f, 0.8f, 1};
+  water->waveHeight = 0.5f;
+  const auto plane = std::make_shared<Mesh>(Shapes::Plane(400, 400, 100, 100));
+  AddMesh("Water", plane, water, {0, 0, 0});
+  const int64_t allTriangles = static_cast<int64_t>(plane->indices.size() / 3);
+  for (const float z : {0.0f, 150.0f, -185.0f}) {
+    camera.GetTransform().SetPosition({35, 20, z});
+    const std::string path = OutputPath("chunks");
+    renderer->CaptureScreenshot(path);
+    Frames(1);
+    EXPECT_GT(renderer->Stats().triangles, 0) << "z " << z;
+    EXPECT_LT(renderer->Stats().triangles, allTriangles / 4) << "z " << z;
+    const Picture shot(path);
+    ASSERT_TRUE(shot.Loaded());
+    for (const auto& [x, y] : {std::pair{0, 0}, {239, 0}, {0, 399}, {239, 399}, {120, 0}, {120, 399}, {120, 200}}) {
+      const Rgb pixel = shot.At(x, y);
+      EXPECT_FALSE(pixel.r > 200 && pixel.g < 50 && pixel.b > 200)
+          << "no water at " << x << ", " << y << " for z " << z;
+    }
+  }
+  EXPECT_EQ(renderer->Stats().glErrors, 0);
+}
+
 TEST_F(GlRendererTest, AScreenshotThatCannotBeWrittenNamesItsFile) {
   Open(GraphicsApi::OpenGL);
   LogCapture log;
