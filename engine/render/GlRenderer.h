@@ -20,8 +20,9 @@ namespace hb {
 //
 // The 3D scene is drawn at the window's size times the render scale, with
 // the anti-aliasing samples asked for; the interface always at the window's
-// own size. A shown window at render scale 1 without anti-aliasing is drawn
-// into directly. Otherwise the scene goes into the renderer's scene target
+// own size. A shown window at render scale 1 without anti-aliasing (and any
+// shown window under a software rasterizer, see SetFullQualityOnSoftware) is
+// drawn into directly. Otherwise the scene goes into the renderer's scene target
 // (multisampled ones resolved first) and is stretched over the frame, and the
 // interface is drawn on top: the frame is the window's framebuffer, or, for a
 // window that is not shown, the renderer's own full-size one.
