@@ -191,7 +191,7 @@ void BuildStage(Scene& scene, StageScene& stage) {
   AddQuad(ui, 470, 1570, 140, 140, Vector4(1), atlas);
 }
 
-void RenderStage(benchmark::State& state, bool present) {
+void RenderStage(benchmark::State& state, bool present, float scale = 1) {
   // Offscreen EGL whatever the environment, so the figure is the renderer's.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Log::SetConsoleEnabled(false);
@@ -204,6 +204,10 @@ void RenderStage(benchmark::State& state, bool present) {
   WindowSystem& window = AddWindowSystem(engine, options);
   auto& renderer = static_cast<GlRenderer&>(AddGlRenderer(engine, window));
   renderer.SetTargetFrameRate(0);
+  renderer.SetRenderScale(scale);
+  // A scale other than 1 is drawn as asked even under llvmpipe, to show what
+  // the stretch costs there.
+  renderer.SetFullQualityOnSoftware(scale != 1);
   StageScene stage;
   BuildStage(engine.Scenes().ActiveScene(), stage);
   // Warm up: shaders, uploads, particles in flight.
@@ -232,9 +236,14 @@ void RenderStage(benchmark::State& state, bool present) {
 
 void BM_StageFrame(benchmark::State& state) { RenderStage(state, false); }
 void BM_StageFramePresented(benchmark::State& state) { RenderStage(state, true); }
+// The desktop's own graphics level asks for the scene at 0.8 of the window,
+// stretched over the frame (docs/device.md); the renderer draws it so on a
+// graphics processor only.
+void BM_StageFrameScaled(benchmark::State& state) { RenderStage(state, true, 0.8f); }
 
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_StageFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_StageFrameScaled)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 }  // namespace hb

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/HardwareScore.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -74,11 +75,11 @@ struct Batch {
 ShaderKind KindOf(const Material& material) {
   const bool textured = material.texture != nullptr;
   switch (material.shading) {
-    case Shading::Lit: return textured ? ShaderKind::LitTextured : ShaderKind::Lit;
-    case Shading::Unlit: return textured ? ShaderKind::UnlitTextured : ShaderKind::Unlit;
+    case Shading::Lit:
+    case Shading::Unlit: return textured ? ShaderKind::MeshTextured : ShaderKind::Mesh;
     case Shading::Water: return textured ? ShaderKind::WaterTextured : ShaderKind::Water;
   }
-  return ShaderKind::Lit;
+  return ShaderKind::Mesh;
 }
 
 // Frustum planes (normal xyz, offset w) from a view-projection matrix.
@@ -95,6 +96,13 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
 bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& centre, float radius) {
   for (const Vector4& p : planes)
     if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+// A box of these half sizes along the world axes about `centre`.
+bool BoxVisible(const std::array<Vector4, 6>& planes, const Vector3& centre, const Vector3& halfSize) {
+  for (const Vector4& p : planes)
+    if (glm::dot(Vector3(p), centre) + p.w < -glm::dot(glm::abs(Vector3(p)), halfSize)) return false;
   return true;
 }
 
@@ -164,6 +172,8 @@ struct GlRenderer::Impl {
   void WriteCaptures();
   void CollectMeshes(const Matrix4& view, const std::array<Vector4, 6>& planes);
   void DrawMeshes(const std::vector<DrawItem>& items, const std::vector<Batch>& runs, size_t firstInstance);
+  void DrawVisibleChunks(const DrawItem& item);
+  const Program& ProgramOf(ShaderKind kind);
   void UseProgram(ShaderKind kind);
   void SetMaterial(const Program& program, const Material& material);
   void BindInstances(const gl::GpuMesh& gpu, size_t firstInstance);
@@ -175,7 +185,10 @@ struct GlRenderer::Impl {
   RenderSurface& surface;
   bool gles;
 
+  // Built at first use: a scene without textures or water never compiles
+  // their programs. A program that failed is not tried again.
   std::array<Program, static_cast<size_t>(ShaderKind::Count)> programs{};
+  std::array<bool, static_cast<size_t>(ShaderKind::Count)> programTried{};
   std::array<bool, static_cast<size_t>(ShaderKind::Count)> frameUniformsSet{};
   ShaderKind currentKind = ShaderKind::Count;
   gl::MeshCache meshes;
@@ -193,6 +206,12 @@ struct GlRenderer::Impl {
 
   std::string name;  // GL_RENDERER
   int maxSamples = 0;
+  // A software rasterizer draws every pixel on the processor: there the
+  // scene is drawn straight into the frame at the window's size, without
+  // multisampling, unless full quality is asked for by name (see the header).
+  bool softwareRasterizer = false;
+  bool softwareFullQuality = false;
+  int sceneSamples = 0;  // of the last frame's scene
   // The 3D scene, when it is not drawn straight into the frame (a render
   // scale, multisampling): scene size, multisampled as asked.
   RenderTarget scene;
@@ -211,6 +230,7 @@ struct GlRenderer::Impl {
 
   // This frame's camera and light, as the shaders want them.
   Matrix4 viewProjection{1};
+  std::array<Vector4, 6> frustum{};
   Vector3 cameraPosition{0, 0, 0};
   Vector3 toLight{0, 1, 0};
   Vector3 lightColor{1, 1, 1};
@@ -254,7 +274,7 @@ void GlRenderer::Impl::Init() {
   name = rendererName != nullptr ? rendererName : "unknown OpenGL renderer";
   Log::Info("Renderer: {} ({})", name, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  for (size_t i = 0; i < programs.size(); ++i) programs[i] = gl::BuildProgram(static_cast<ShaderKind>(i), gles);
+  softwareRasterizer = ClassifyRenderer(name) == RendererKind::Software;
 
   // Blob shadows: one quad, corners -1..1 in the ground plane, instanced.
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
@@ -277,8 +297,17 @@ void GlRenderer::Impl::DestroyTargets() {
   Destroy(output);
 }
 
+const Program& GlRenderer::Impl::ProgramOf(ShaderKind kind) {
+  const auto index = static_cast<size_t>(kind);
+  if (!programTried[index]) {
+    programTried[index] = true;
+    programs[index] = gl::BuildProgram(kind, gles);
+  }
+  return programs[index];
+}
+
 void GlRenderer::Impl::UseProgram(ShaderKind kind) {
-  const Program& p = programs[static_cast<size_t>(kind)];
+  const Program& p = ProgramOf(kind);
   if (kind != currentKind) {
     glUseProgram(p.id);
     currentKind = kind;
@@ -298,6 +327,7 @@ void GlRenderer::Impl::UseProgram(ShaderKind kind) {
 
 void GlRenderer::Impl::SetMaterial(const Program& p, const Material& m) {
   if (p.color >= 0) glUniform4fv(p.color, 1, &m.color[0]);
+  if (p.lit >= 0) glUniform1f(p.lit, m.shading == Shading::Unlit ? 0.0f : 1.0f);
   if (p.color2 >= 0) glUniform4fv(p.color2, 1, &m.waterColor2[0]);
   if (p.uvTransform >= 0)
     glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
@@ -357,7 +387,10 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
   // Opaque: grouped by shader, material and mesh so each group is one
   // instanced draw. Transparent: farthest first.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return std::tie(a.kind, a.material, a.gpu, a.mirrored) < std::tie(b.kind, b.material, b.gpu, b.mirrored);
+    // Nearest first within a group: its instances are drawn in this order,
+    // and each one in front spares the pixels behind it their shading.
+    return std::tie(a.kind, a.material, a.gpu, a.mirrored, a.depth) <
+           std::tie(b.kind, b.material, b.gpu, b.mirrored, b.depth);
   });
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -401,12 +434,16 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std:
                                   size_t firstInstance) {
   for (const Batch& run : runs) {
     const DrawItem& item = items[run.first];
-    const Program& program = programs[static_cast<size_t>(item.kind)];
+    const Program& program = ProgramOf(item.kind);
     if (program.id == 0) continue;
     UseProgram(item.kind);
     SetMaterial(program, *item.material);
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);
     BindInstances(*item.gpu, firstInstance + run.first);
+    if (run.count == 1 && !item.gpu->chunks.empty()) {
+      DrawVisibleChunks(item);
+      continue;
+    }
     glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
@@ -415,13 +452,44 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const std:
   }
 }
 
+// One instance of a large mesh: only its chunks in view, neighbours in one call.
+void GlRenderer::Impl::DrawVisibleChunks(const DrawItem& item) {
+  const Matrix4& model = item.model;
+  // The world box around a mesh-space box: its half sizes through the
+  // absolute rotation and scale.
+  const glm::mat3 spread(glm::abs(Vector3(model[0])), glm::abs(Vector3(model[1])), glm::abs(Vector3(model[2])));
+  // Waves lift and lower water about its mesh.
+  const float lift = item.material->shading == Shading::Water ? std::abs(item.material->waveHeight) : 0.0f;
+  GLsizei first = 0;
+  GLsizei count = 0;
+  const auto flush = [&] {
+    if (count == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)), 1);
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+    count = 0;
+  };
+  for (const gl::GpuMeshChunk& chunk : item.gpu->chunks) {
+    const Vector3 centre = Vector3(model * Vector4(chunk.centre, 1));
+    if (!BoxVisible(frustum, centre, spread * chunk.halfSize + Vector3(0, lift, 0))) {
+      flush();
+      continue;
+    }
+    if (count == 0) first = chunk.firstIndex;
+    count += chunk.indexCount;
+  }
+  flush();
+  ++stats.instances;
+}
+
 void GlRenderer::Impl::DrawBlobShadows() {
   blobs.clear();
   for (BlobShadow* blob : renderer.BlobShadows()) {
     const Vector3 p = blob->GetTransform().Position();
     blobs.push_back({{p.x, p.y + blob->lift, p.z, blob->radius}, Math::Clamp01(blob->opacity)});
   }
-  if (blobs.empty() || programs[static_cast<size_t>(ShaderKind::Blob)].id == 0) return;
+  if (blobs.empty() || ProgramOf(ShaderKind::Blob).id == 0) return;
   glBindVertexArray(blobVao);
   blobBuffer.Write(GL_ARRAY_BUFFER, blobs.data(), blobs.size() * sizeof(BlobInstance), stats);
   const auto stride = static_cast<GLsizei>(sizeof(BlobInstance));
@@ -484,7 +552,7 @@ void GlRenderer::Impl::DrawEffects(const Vector3& eye, const Vector3& right, con
       PutQuadIndices(effectIndices, a, a + 1, a + 2, a + 3);
     }
   }
-  const Program& program = programs[static_cast<size_t>(ShaderKind::Effect)];
+  const Program& program = ProgramOf(ShaderKind::Effect);
   if (effectIndices.empty() || program.id == 0) return;
 
   glBindVertexArray(effectVao);
@@ -512,7 +580,7 @@ void GlRenderer::Impl::DrawEffects(const Vector3& eye, const Vector3& right, con
 }
 
 void GlRenderer::Impl::DrawUi(int width, int height) {
-  const Program& program = programs[static_cast<size_t>(ShaderKind::Ui)];
+  const Program& program = ProgramOf(ShaderKind::Ui);
   if (ui.batches.empty() || program.id == 0) return;
   glBindVertexArray(uiVao);
   uiVertexBuffer.Write(GL_ARRAY_BUFFER, ui.vertices.data(), ui.vertices.size() * sizeof(UiVertex), stats);
@@ -546,11 +614,13 @@ void GlRenderer::Impl::DrawFrame(bool presenting) {
 
   frameWidth = std::max(surface.DrawableWidth(), 1);
   frameHeight = std::max(surface.DrawableHeight(), 1);
-  const float scale = renderer.RenderScale();
+  const bool cutQuality = softwareRasterizer && !softwareFullQuality;
+  const float scale = cutQuality ? 1.0f : renderer.RenderScale();
   sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(frameWidth) * scale)));
   sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(frameHeight) * scale)));
   int samples = std::min(renderer.AntiAliasing(), maxSamples);
-  if (samples == 1) samples = 0;
+  if (samples == 1 || cutQuality) samples = 0;
+  sceneSamples = samples;
   const bool toWindow = presenting && surface.IsVisible();
   // Straight into the frame when nothing needs the scene target: under a
   // software rasterizer a blit costs as much as drawing the scene.
@@ -630,7 +700,8 @@ void GlRenderer::Impl::DrawScene(Camera& camera, float aspect) {
     ambient = defaults.ambientColor;
   }
 
-  CollectMeshes(view, FrustumPlanes(viewProjection));
+  frustum = FrustumPlanes(viewProjection);
+  CollectMeshes(view, frustum);
   glEnable(GL_CULL_FACE);
   DrawMeshes(opaque, opaqueBatches, 0);
 
@@ -731,6 +802,10 @@ const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
 int GlRenderer::SceneWidth() const { return impl_->sceneWidth; }
 
 int GlRenderer::SceneHeight() const { return impl_->sceneHeight; }
+
+int GlRenderer::SceneSamples() const { return impl_->sceneSamples; }
+
+void GlRenderer::SetFullQualityOnSoftware(bool full) { impl_->softwareFullQuality = full; }
 
 std::string GlRenderer::Name() const { return impl_->name; }
 

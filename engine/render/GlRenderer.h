@@ -20,8 +20,9 @@ namespace hb {
 //
 // The 3D scene is drawn at the window's size times the render scale, with
 // the anti-aliasing samples asked for; the interface always at the window's
-// own size. A shown window at render scale 1 without anti-aliasing is drawn
-// into directly. Otherwise the scene goes into the renderer's scene target
+// own size. A shown window at render scale 1 without anti-aliasing (and any
+// shown window under a software rasterizer, see SetFullQualityOnSoftware) is
+// drawn into directly. Otherwise the scene goes into the renderer's scene target
 // (multisampled ones resolved first) and is stretched over the frame, and the
 // interface is drawn on top: the frame is the window's framebuffer, or, for a
 // window that is not shown, the renderer's own full-size one.
@@ -49,6 +50,16 @@ class GlRenderer : public Renderer {
   // Size of the last frame's 3D scene, pixels.
   int SceneWidth() const;
   int SceneHeight() const;
+  // Samples a pixel of the last frame's 3D scene (0: not multisampled).
+  int SceneSamples() const;
+  // Under a software rasterizer (llvmpipe and the like) the 3D scene is
+  // drawn straight into the frame at the window's size, whatever the render
+  // scale and anti-aliasing: stretching a scaled scene over the window is a
+  // textured pass over every pixel that costs more than the pixels the scale
+  // saves, and llvmpipe's multisampling draws and stores four samples a
+  // pixel. True honours both there too (tests of those paths, a user who
+  // asks for them).
+  void SetFullQualityOnSoftware(bool full);
 
  protected:
   void DrawFrame() override;

@@ -1,5 +1,6 @@
 // Needs an OpenGL context: run through with_display.sh (Xvfb when there is no
 // display; SDL's offscreen EGL driver works without one too).
+#include "engine/platform/HardwareScore.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -314,6 +315,38 @@ TEST_F(GlRendererTest, TexturesUploadOnFirstUseAndWhenTheirVersionMoves) {
   EXPECT_EQ(renderer->Stats().textureUploads, first + 2);
 }
 
+// A stage's water is one mesh of tens of thousands of triangles, most of them
+// off screen: it is drawn in chunks, those out of view left out, and the
+// picture still has water up to every edge wherever the camera looks.
+TEST_F(GlRendererTest, ALargeMeshDrawsOnlyTheChunksInView) {
+  Open(GraphicsApi::OpenGL);
+  Camera& camera = AddCamera({0, 20, 0}, {90, 0, 0});
+  camera.clearColor = {1, 0, 1, 1};
+  auto water = std::make_shared<Material>();
+  water->shading = Shading::Water;
+  water->color = {0.1f, 0.4f, 0.8f, 1};
+  water->waveHeight = 0.5f;
+  const auto plane = std::make_shared<Mesh>(Shapes::Plane(400, 400, 100, 100));
+  AddMesh("Water", plane, water, {0, 0, 0});
+  const int64_t allTriangles = static_cast<int64_t>(plane->indices.size() / 3);
+  for (const float z : {0.0f, 150.0f, -185.0f}) {
+    camera.GetTransform().SetPosition({35, 20, z});
+    const std::string path = OutputPath("chunks");
+    renderer->CaptureScreenshot(path);
+    Frames(1);
+    EXPECT_GT(renderer->Stats().triangles, 0) << "z " << z;
+    EXPECT_LT(renderer->Stats().triangles, allTriangles / 4) << "z " << z;
+    const Picture shot(path);
+    ASSERT_TRUE(shot.Loaded());
+    for (const auto& [x, y] : {std::pair{0, 0}, {239, 0}, {0, 399}, {239, 399}, {120, 0}, {120, 399}, {120, 200}}) {
+      const Rgb pixel = shot.At(x, y);
+      EXPECT_FALSE(pixel.r > 200 && pixel.g < 50 && pixel.b > 200)
+          << "no water at " << x << ", " << y << " for z " << z;
+    }
+  }
+  EXPECT_EQ(renderer->Stats().glErrors, 0);
+}
+
 TEST_F(GlRendererTest, AScreenshotThatCannotBeWrittenNamesItsFile) {
   Open(GraphicsApi::OpenGL);
   LogCapture log;
@@ -350,12 +383,15 @@ TEST_P(ScaledFrameTest, TheSceneIsScaledAndTheInterfaceStaysSharp) {
   ui.batches = {{nullptr, 0, 6}};
   renderer->SetRenderScale(c.scale);
   renderer->SetAntiAliasing(c.samples);
+  // Scaled and multisampled under the software rasterizer too.
+  renderer->SetFullQualityOnSoftware(true);
   const std::string path = OutputPath(std::string("scaled_") + c.name);
   renderer->SubmitUi(ui);
   renderer->CaptureScreenshot(path);
   Frames(1);
   EXPECT_EQ(renderer->SceneWidth(), c.sceneWidth);
   EXPECT_EQ(renderer->SceneHeight(), c.sceneHeight);
+  EXPECT_EQ(renderer->SceneSamples() > 0, c.samples > 1);
   const Picture shot(path);
   ASSERT_TRUE(shot.Loaded());
   EXPECT_EQ(shot.Width(), 240) << "the frame is the window's size";
@@ -377,6 +413,35 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledFrameTest,
                                            ScaleCase{"super_hidden", 1.1f, 2, true, 264, 440},
                                            ScaleCase{"plain_shown", 1.0f, 0, false, 240, 400}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+// Under llvmpipe a scaled scene would cost a stretch over every pixel and a
+// multisampled one four samples of work and memory a pixel; the renderer
+// draws the scene straight into the frame unless asked for full quality by
+// name, and the frame still comes out whole.
+TEST_F(GlRendererTest, ASoftwareRasterizerDrawsTheSceneAtTheWindowsSizeUnlessAsked) {
+  Open(GraphicsApi::OpenGL);
+  if (ClassifyRenderer(renderer->Name()) != RendererKind::Software) GTEST_SKIP() << renderer->Name();
+  AddCamera({0, 3, -5}, {30, 0, 0}).clearColor = {0, 0, 1, 1};
+  AddMesh("Box", std::make_shared<Mesh>(Shapes::Box(Vector3(1))), Colour({1, 0, 0, 1}), {0, 0, 0});
+  renderer->SetRenderScale(0.5f);
+  renderer->SetAntiAliasing(2);
+  const std::string path = OutputPath("software_direct");
+  renderer->CaptureScreenshot(path);
+  Frames(1);
+  EXPECT_EQ(renderer->SceneSamples(), 0);
+  EXPECT_EQ(renderer->SceneWidth(), 240);
+  EXPECT_EQ(renderer->SceneHeight(), 400);
+  const Picture shot(path);
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_GT(shot.At(120, 200).r, 100);
+  ExpectNear(shot.At(5, 390), {0, 0, 255}, 4, "clear colour");
+
+  renderer->SetFullQualityOnSoftware(true);
+  Frames(1);
+  EXPECT_GT(renderer->SceneSamples(), 0);
+  EXPECT_EQ(renderer->SceneWidth(), 120);
+  EXPECT_EQ(renderer->Stats().glErrors, 0);
+}
 
 TEST_F(GlRendererTest, ClosingTheWindowAsksTheEngineToQuit) {
   Open(GraphicsApi::OpenGL);

@@ -123,6 +123,23 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu, RenderStats& stats) {
   ++stats.bufferUpdates;
   gpu.indexCount = static_cast<GLsizei>(indexCount);
   gpu.usable = true;
+  CutIntoChunks(mesh, gpu);
+}
+
+void MeshCache::CutIntoChunks(const Mesh& mesh, GpuMesh& gpu) {
+  gpu.chunks.clear();
+  const size_t chunkIndices = kChunkTriangles * 3;
+  if (mesh.indices.size() <= chunkIndices * 2) return;
+  for (size_t first = 0; first < mesh.indices.size(); first += chunkIndices) {
+    const size_t end = std::min(first + chunkIndices, mesh.indices.size());
+    Bounds box{mesh.positions[mesh.indices[first]], mesh.positions[mesh.indices[first]]};
+    for (size_t i = first; i < end; ++i) {
+      box.min = glm::min(box.min, mesh.positions[mesh.indices[i]]);
+      box.max = glm::max(box.max, mesh.positions[mesh.indices[i]]);
+    }
+    gpu.chunks.push_back(
+        {box.Center(), box.Size() * 0.5f, static_cast<GLsizei>(first), static_cast<GLsizei>(end - first)});
+  }
 }
 
 void MeshCache::Sweep() {

@@ -49,6 +49,22 @@ struct GpuVertex {
   float uv[2];
 };
 
+// A run of a large mesh's index list with the box around its vertices (mesh
+// space), so the part of it outside the view can be left undrawn. A box, not
+// a sphere: the chunks of a long surface are long thin strips.
+struct GpuMeshChunk {
+  Vector3 centre{0, 0, 0};
+  Vector3 halfSize{0, 0, 0};  // metres, mesh space
+  GLsizei firstIndex = 0;
+  GLsizei indexCount = 0;
+};
+
+// Triangles a chunk of a large mesh holds: a mesh of more than two chunks'
+// worth is cut into chunks (a stage's water is tens of thousands of
+// triangles, most of them off screen, and llvmpipe runs every vertex shader
+// on the calling thread).
+constexpr size_t kChunkTriangles = 1024;
+
 // The GPU copy of one mesh: its vertex array with vertex and index buffers.
 struct GpuMesh {
   GLuint vao = 0;
@@ -57,8 +73,9 @@ struct GpuMesh {
   size_t vertexCapacity = 0;  // vertices the vertex buffer holds
   size_t indexCapacity = 0;   // indices the index buffer holds
   GLsizei indexCount = 0;
-  uint32_t version = 0;  // mesh version uploaded (0: none)
-  bool usable = false;   // false: empty or invalid, nothing to draw
+  uint32_t version = 0;              // mesh version uploaded (0: none)
+  bool usable = false;               // false: empty or invalid, nothing to draw
+  std::vector<GpuMeshChunk> chunks;  // empty unless the mesh is large
   std::weak_ptr<const Mesh> owner;
 };
 
@@ -77,6 +94,7 @@ class MeshCache {
 
  private:
   void Upload(const Mesh& mesh, GpuMesh& gpu, RenderStats& stats);
+  static void CutIntoChunks(const Mesh& mesh, GpuMesh& gpu);
 
   std::unordered_map<const Mesh*, GpuMesh> entries_;
   std::vector<GpuVertex> scratch_;

@@ -29,6 +29,7 @@ uniform vec4 uUvTransform;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uLit;
 #ifdef WATER
 uniform vec4 uColor2;
 uniform vec3 uCameraPosition;
@@ -59,12 +60,16 @@ void main() {
   float glint = pow(max(dot(reflect(-uToLight, n), toEye), 0.0), 24.0);
   color.rgb = color.rgb * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0)) + uLightColor * (glint * 0.35);
 #endif
-#ifdef LIT
+#ifndef WATER
   // Flat shading: every vertex of a face carries the face normal, so lighting
-  // per vertex is lighting per face.
-  float diffuse = max(dot(n, uToLight), 0.0);
-  float sky = 0.85 + 0.15 * n.y;
-  color.rgb *= uAmbient * sky + uLightColor * diffuse;
+  // per vertex is lighting per face. Lit and unlit materials share the
+  // program (one less for the software rasterizer to compile for each of its
+  // states); an unlit one keeps its colour as given.
+  if (uLit > 0.5) {
+    float diffuse = max(dot(n, uToLight), 0.0);
+    float sky = 0.85 + 0.15 * n.y;
+    color.rgb *= uAmbient * sky + uLightColor * diffuse;
+  }
 #endif
   gl_Position = uViewProjection * world;
   vColor = color;
@@ -172,13 +177,9 @@ struct Recipe {
 
 Recipe RecipeOf(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Lit: return {"lit", kMeshVertex, kMeshFragment, "#define LIT\n#define COLOR_INTERPOLATION\n"};
-    case ShaderKind::LitTextured:
-      return {"lit textured", kMeshVertex, kMeshFragment,
-              "#define LIT\n#define TEXTURED\n#define COLOR_INTERPOLATION\n"};
-    case ShaderKind::Unlit: return {"unlit", kMeshVertex, kMeshFragment, "#define COLOR_INTERPOLATION\n"};
-    case ShaderKind::UnlitTextured:
-      return {"unlit textured", kMeshVertex, kMeshFragment, "#define TEXTURED\n#define COLOR_INTERPOLATION\n"};
+    case ShaderKind::Mesh: return {"mesh", kMeshVertex, kMeshFragment, "#define COLOR_INTERPOLATION\n"};
+    case ShaderKind::MeshTextured:
+      return {"mesh textured", kMeshVertex, kMeshFragment, "#define TEXTURED\n#define COLOR_INTERPOLATION\n"};
     case ShaderKind::Water:
       return {"water", kMeshVertex, kMeshFragment, "#define WATER\n#define COLOR_INTERPOLATION flat\n"};
     case ShaderKind::WaterTextured:
@@ -252,6 +253,7 @@ Program BuildProgram(ShaderKind kind, bool gles) {
   program.toLight = glGetUniformLocation(id, "uToLight");
   program.lightColor = glGetUniformLocation(id, "uLightColor");
   program.ambient = glGetUniformLocation(id, "uAmbient");
+  program.lit = glGetUniformLocation(id, "uLit");
   program.cameraPosition = glGetUniformLocation(id, "uCameraPosition");
   program.time = glGetUniformLocation(id, "uTime");
   program.wave = glGetUniformLocation(id, "uWave");

@@ -15,8 +15,11 @@ enum Attribute : GLuint {
   kInstance = 4,  // mesh instances: model matrix columns 4..7, normal matrix columns 8..10
 };
 
-// The shader kinds the renderer draws with.
-enum class ShaderKind { Lit, LitTextured, Unlit, UnlitTextured, Water, WaterTextured, Blob, Effect, Ui, Count };
+// The shader kinds the renderer draws with. Lit and unlit meshes share a
+// kind (a uniform tells them apart): the software rasterizer compiles a
+// program anew for every pipeline state it is drawn with, so each program
+// less is start-up time and compiler memory saved.
+enum class ShaderKind { Mesh, MeshTextured, Water, WaterTextured, Blob, Effect, Ui, Count };
 
 // A linked program and the uniform locations the passes set (-1 when unused).
 struct Program {
@@ -28,6 +31,7 @@ struct Program {
   GLint toLight = -1;
   GLint lightColor = -1;
   GLint ambient = -1;
+  GLint lit = -1;  // 1 lights the mesh, 0 keeps its colour as given
   GLint cameraPosition = -1;
   GLint time = -1;
   GLint wave = -1;
