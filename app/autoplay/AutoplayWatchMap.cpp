@@ -133,8 +133,17 @@ void AutoplayWatchMap::CoveredCells(const AutoplayThreats& threats, size_t fan, 
       outlines_[k + 1].forward = YawDirection(turnedOutlines_[k].yaw);
     }
   }
+  // A row below every point of the outlines or at or above them all crosses
+  // none of their edges: it is not walked.
+  float lowY = shape.Cone().apex.y, highY = lowY;
+  for (const Outline& outline : outlines_)
+    for (const Vector2& point : outline.cone->rim) {
+      lowY = std::min(lowY, point.y);
+      highY = std::max(highY, point.y);
+    }
   for (int r = r0; r <= r1; ++r) {
     const float y = CentreOf(r * columns_ + c0).y;
+    if (y < lowY || y >= highY) continue;
     float left = 0, right = 0;
     bool crossed = false;
     for (Outline& outline : outlines_) {
