@@ -34,6 +34,10 @@ AutoplayStealth::Move AutoplayStealth::Choose(const std::vector<Vector2>& way, f
     move.decision = Decision::Wait;
     return move;
   }
+  // Every probe lies within the walk of the horizon from where the hero
+  // stands: the fans that cannot reach that far are not asked.
+  const float horizon = kProbeStep * static_cast<float>(probes_);
+  threats.FansNear(way[0], std::abs(speed) * horizon, horizon, AutoplayThreats::kMargin, near_);
   if (way.size() > 1 && WaySafe(way, speed, threats)) {
     move.direction = glm::normalize(way[1] - way[0]);
     return move;
@@ -66,14 +70,14 @@ void AutoplayStealth::SetDeaths(int deaths) {
 bool AutoplayStealth::WaySafe(const std::vector<Vector2>& way, float speed, const AutoplayThreats& threats) const {
   for (int k = 1; k <= probes_; ++k) {
     const float ahead = kProbeStep * static_cast<float>(k);
-    if (threats.Seen(AlongWay(way, speed * ahead), ahead)) return false;
+    if (threats.Seen(AlongWay(way, speed * ahead), ahead, near_)) return false;
   }
   return true;
 }
 
 bool AutoplayStealth::StandSafe(const Vector2& here, const AutoplayThreats& threats) const {
   for (int k = 0; k <= probes_; ++k)
-    if (threats.Seen(here, kProbeStep * static_cast<float>(k))) return false;
+    if (threats.Seen(here, kProbeStep * static_cast<float>(k), near_)) return false;
   return true;
 }
 
@@ -91,7 +95,7 @@ float AutoplayStealth::AsideScore(const Vector2& here, const Vector2& direction,
       else
         blocked = true;  // the hero stops where the ground ends
     }
-    if (!threats.Seen(at, ahead)) score += 1 + 0.05f * static_cast<float>(k);
+    if (!threats.Seen(at, ahead, near_)) score += 1 + 0.05f * static_cast<float>(k);
   }
   return score;
 }

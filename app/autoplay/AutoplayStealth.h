@@ -3,6 +3,7 @@
 #include "app/autoplay/AutoplayThreats.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace hb {
@@ -43,6 +44,8 @@ class AutoplayStealth {
 
  private:
   int probes_ = static_cast<int>(kHorizon / kProbeStep + 0.5f);  // looks ahead
+  // Scratch of a Choose: the fans its probes may meet (storage kept).
+  mutable std::vector<uint32_t> near_;
   bool WaySafe(const std::vector<Vector2>& way, float speed, const AutoplayThreats& threats) const;
   bool StandSafe(const Vector2& here, const AutoplayThreats& threats) const;
   // Probes out of sight walking straight along `direction` (stopping where

@@ -9,6 +9,8 @@ namespace {
 
 // Squared lengths beyond the reach by this factor are out of it after any turn.
 constexpr float kBeyondReach = 1.0001f;
+// Units added to what FansNear's points, apex moves and reaches can span.
+constexpr float kNearSlack = 0.05f;
 
 // A turn by `degrees` of yaw (towards +x from +z) in the ground plane.
 struct Turn {
@@ -113,6 +115,27 @@ bool AutoplayThreats::Seen(const Vector2& p, float ahead, float margin) const {
   if (InBush(p)) return false;
   return std::any_of(tracks_.begin(), tracks_.end(),
                      [&](const Track& track) { return Covers(track, p, ahead, margin); });
+}
+
+void AutoplayThreats::FansNear(const Vector2& centre, float radius, float horizon, float margin,
+                               std::vector<uint32_t>& out) const {
+  out.clear();
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    // Covers turns a point away beyond (reach + margin) * sqrt(kBeyondReach)
+    // of the apex moved on by up to `horizon`: what the point, the apex's
+    // move and that reach can span, with a slack far above their rounding.
+    const Track& track = tracks_[i];
+    const float span = radius + glm::length(track.velocity) * horizon +
+                       (track.fan.Reach() + margin) * std::sqrt(kBeyondReach) + kNearSlack;
+    const Vector2 apart = centre - track.fan.Cone().apex;
+    if (glm::dot(apart, apart) <= span * span) out.push_back(static_cast<uint32_t>(i));
+  }
+}
+
+bool AutoplayThreats::Seen(const Vector2& p, float ahead, const std::vector<uint32_t>& near, float margin) const {
+  if (InBush(p)) return false;
+  return std::any_of(near.begin(), near.end(),
+                     [&](uint32_t track) { return Covers(tracks_[track], p, ahead, margin); });
 }
 
 bool AutoplayThreats::InBush(const Vector2& p) const {

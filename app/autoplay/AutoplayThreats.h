@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace hb {
@@ -44,6 +45,12 @@ class AutoplayThreats {
   // Whether a hero at ground point `p` would be seen `ahead` game seconds
   // from now, the fans going on as they go, kept `margin` units clear of them.
   bool Seen(const Vector2& p, float ahead, float margin = kMargin) const;
+  // The fans that may see (with `margin`) a point within `radius` of
+  // `centre` at some time up to `horizon` game seconds ahead, in their order:
+  // the others see none of those points, and Seen need not ask them.
+  void FansNear(const Vector2& centre, float radius, float horizon, float margin, std::vector<uint32_t>& out) const;
+  // Seen, asking only the fans `near` (from FansNear, for a point within its reach).
+  bool Seen(const Vector2& p, float ahead, const std::vector<uint32_t>& near, float margin = kMargin) const;
   bool InBush(const Vector2& p) const;
   // Whether `p` lies within kPostRadius of a camera's or gun's post.
   bool NearPost(const Vector2& p) const;

@@ -34,6 +34,7 @@
 #include "game/ui/PopupManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace hb {
@@ -73,7 +74,14 @@ std::optional<SeenCone> AutoplayEyes::LookAtCone(const ViewCone& cone, FanLook& 
     for (size_t i = 1; i < cone.mesh->positions.size(); ++i) look.rim.push_back(drawnAt(cone.mesh->positions[i]));
   }
   seen.apex = look.apex;
-  seen.yaw = cone.GetTransform().EulerAngles().y;
+  // The yaw of the cone's world rotation, worked out again only when the
+  // rotation's bits change (so a -0 and a 0 are told apart, as the angles are).
+  const Quaternion rotation = cone.GetTransform().Rotation();
+  if (std::memcmp(&rotation, &look.rotation, sizeof rotation) != 0) {
+    look.rotation = rotation;
+    look.yaw = Math::ToEuler(rotation).y;
+  }
+  seen.yaw = look.yaw;
   seen.rim = look.rim;
   seen.red = fan->material != nullptr && fan->material == cone.matRed;
   return seen;

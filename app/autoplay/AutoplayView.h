@@ -187,6 +187,8 @@ class AutoplayEyes {
     Matrix4 place{0};
     Vector2 apex{0, 0};
     std::vector<Vector2> rim;
+    Quaternion rotation{0, 0, 0, 0};  // the cone's world rotation its yaw was read from (none yet)
+    float yaw = 0;
   };
   // One pooled watcher (guard, camera or gun) under security_.
   struct Watcher {

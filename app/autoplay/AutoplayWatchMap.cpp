@@ -18,6 +18,8 @@ struct Move {
   int dr, dc;
 };
 constexpr std::array<Move, 8> kMoves = {{{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+// The length of each step, in cells: a diagonal one is the square root of 2.
+constexpr std::array<float, 8> kStepLengths = {1.41421356f, 1, 1.41421356f, 1, 1, 1.41421356f, 1, 1.41421356f};
 
 }  // namespace
 
@@ -131,8 +133,17 @@ void AutoplayWatchMap::CoveredCells(const AutoplayThreats& threats, size_t fan, 
       outlines_[k + 1].forward = YawDirection(turnedOutlines_[k].yaw);
     }
   }
+  // A row below every point of the outlines or at or above them all crosses
+  // none of their edges: it is not walked.
+  float lowY = shape.Cone().apex.y, highY = lowY;
+  for (const Outline& outline : outlines_)
+    for (const Vector2& point : outline.cone->rim) {
+      lowY = std::min(lowY, point.y);
+      highY = std::max(highY, point.y);
+    }
   for (int r = r0; r <= r1; ++r) {
     const float y = CentreOf(r * columns_ + c0).y;
+    if (y < lowY || y >= highY) continue;
     float left = 0, right = 0;
     bool crossed = false;
     for (Outline& outline : outlines_) {
@@ -240,16 +251,13 @@ int AutoplayWatchMap::NearestWalkable(const Vector2& p) const {
 
 bool AutoplayWatchMap::FindWay(int from, int to) {
   const size_t cells = walkable_.size();
-  cost_.assign(cells, 1e30f);
-  cameFrom_.assign(cells, -1);
+  search_.assign(cells, SearchCell{});
   // A cell's distance to the goal is worked out once a search, its step cost
   // (1 + how dear it is) once a search for the cells reached.
-  estimate_.assign(cells, -1);
-  stepCost_.assign(cells, -1);
   const Vector2 target = CentreOf(to);
   const auto estimate = [&](int cell) {
-    if (estimate_[cell] < 0) estimate_[cell] = glm::length(CentreOf(cell) - target) / kCell;
-    return estimate_[cell];
+    if (search_[cell].estimate < 0) search_[cell].estimate = glm::length(CentreOf(cell) - target) / kCell;
+    return search_[cell].estimate;
   };
   // An entry is (estimated total, cell) in one number: the bits of a float
   // that is not negative order as the float does, so the heap orders entries
@@ -258,8 +266,11 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
     open_.push_back(uint64_t{std::bit_cast<uint32_t>(total)} << 32 | static_cast<uint32_t>(cell));
     std::push_heap(open_.begin(), open_.end(), std::greater<>());
   };
+  // Each step's move in cell numbers.
+  std::array<int, kMoves.size()> offsets;
+  for (size_t k = 0; k < kMoves.size(); ++k) offsets[k] = kMoves[k].dr * columns_ + kMoves[k].dc;
   open_.clear();
-  cost_[from] = 0;
+  search_[from].cost = 0;
   push(estimate(from), from);
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), std::greater<>());
@@ -267,22 +278,25 @@ bool AutoplayWatchMap::FindWay(int from, int to) {
     const int cell = static_cast<int>(static_cast<uint32_t>(open_.back()));
     open_.pop_back();
     if (cell == to) break;
-    if (total > cost_[cell] + estimate(cell) + 1e-3f) continue;  // a stale entry
-    for (size_t k = 0; k < kMoves.size(); ++k) {
-      if ((moves_[cell] >> k & 1) == 0) continue;
-      const int next = cell + kMoves[k].dr * columns_ + kMoves[k].dc;
-      if (stepCost_[next] < 0)
-        stepCost_[next] = 1 + (kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0));
-      const float step = (kMoves[k].dr != 0 && kMoves[k].dc != 0 ? 1.41421356f : 1.0f) * stepCost_[next];
-      if (cost_[cell] + step >= cost_[next]) continue;
-      cost_[next] = cost_[cell] + step;
-      cameFrom_[next] = cell;
-      push(cost_[next] + estimate(next), next);
+    const float here = search_[cell].cost;
+    if (total > here + estimate(cell) + 1e-3f) continue;  // a stale entry
+    // The steps open from the cell, lowest bit (the first tried) first.
+    for (unsigned open = moves_[cell]; open != 0; open &= open - 1) {
+      const int k = std::countr_zero(open);
+      const int next = cell + offsets[k];
+      SearchCell& reached = search_[next];
+      if (reached.stepCost < 0)
+        reached.stepCost = 1 + (kWatchedCost * watched_[next] + (avoidedUntil_[next] > now_ ? kAvoidedCost : 0));
+      const float step = kStepLengths[k] * reached.stepCost;
+      if (here + step >= reached.cost) continue;
+      reached.cost = here + step;
+      reached.cameFrom = cell;
+      push(reached.cost + estimate(next), next);
     }
   }
-  if (cameFrom_[to] < 0 && to != from) return false;
+  if (search_[to].cameFrom < 0 && to != from) return false;
   way_.clear();
-  for (int cell = to; cell != from; cell = cameFrom_[cell]) way_.push_back(cell);
+  for (int cell = to; cell != from; cell = search_[cell].cameFrom) way_.push_back(cell);
   std::reverse(way_.begin(), way_.end());
   return true;
 }

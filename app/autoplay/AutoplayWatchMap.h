@@ -109,12 +109,16 @@ class AutoplayWatchMap {
   double lookedAt_ = -1e9;
   double now_ = 0;  // game time of the last look
   // Search scratch, kept between searches.
-  std::vector<float> cost_;
-  std::vector<int> cameFrom_;
-  std::vector<float> estimate_;  // cells to the goal, -1 not yet worked out
-  std::vector<float> stepCost_;  // 1 + how dear the cell is, -1 not yet worked out
-  std::vector<uint64_t> open_;   // a heap of (estimated total, cell), see FindWay
-  std::vector<int> way_;         // cells from the start to the goal
+  // What a search knows of a cell, side by side: a step reads them all.
+  struct SearchCell {
+    float cost = 1e30f;   // the cheapest way from the start found so far
+    float estimate = -1;  // cells to the goal, -1 not yet worked out
+    float stepCost = -1;  // 1 + how dear the cell is, -1 not yet worked out
+    int cameFrom = -1;    // the cell before it on that way
+  };
+  std::vector<SearchCell> search_;
+  std::vector<uint64_t> open_;  // a heap of (estimated total, cell), see FindWay
+  std::vector<int> way_;        // cells from the start to the goal
 };
 
 }  // namespace hb

@@ -90,6 +90,43 @@ TEST(AutoplayThreatsTest, FollowsASweepAndAWalkAhead) {
   EXPECT_TRUE(threats.Seen(aheadOfWalk, 1)) << "the guard walks it into his fan";
 }
 
+// The fans near a disc are all that can see into it over the time asked:
+// a fan walking in from afar counts, one that stays far does not.
+TEST(AutoplayThreatsTest, TheFansNearADiscAnswerForEveryPointInItAsAllTheFansDo) {
+  AutoplayThreats threats;
+  AutoplayView view;
+  const int camera = 0, guard = 0, farCamera = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    const float t = 0.1f * static_cast<float>(frame);
+    SeenCone still = Fan({0, 0}, 0);
+    still.id = &camera;
+    // A guard walking -x at 6 units a second, toward the disc.
+    SeenCone walk = Fan({20 - 6 * t, 8}, 270, std::nullopt, true);
+    walk.id = &guard;
+    SeenCone far = Fan({0, 40}, 180);
+    far.id = &farCamera;
+    view.cones = {still, walk, far};
+    threats.Observe(view, t);
+  }
+  const Vector2 centre{0, 8};
+  const float radius = 3, horizon = 2;
+  std::vector<uint32_t> near;
+  threats.FansNear(centre, radius, horizon, AutoplayThreats::kMargin, near);
+  EXPECT_EQ(near, (std::vector<uint32_t>{0, 1}));
+  EXPECT_TRUE(threats.Seen({2.5f, 8}, horizon, near)) << "the walking guard's fan reaches the disc";
+  int differ = 0;
+  for (float x = -radius; x <= radius; x += 0.25f)
+    for (float y = -radius; y <= radius; y += 0.25f) {
+      const Vector2 p = centre + Vector2(x, y);
+      if (glm::length(p - centre) > radius) continue;
+      for (int k = 0; k <= 20; ++k) {
+        const float ahead = 0.1f * static_cast<float>(k);
+        if (threats.Seen(p, ahead) != threats.Seen(p, ahead, near)) ++differ;
+      }
+    }
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(AutoplayThreatsTest, AStandingGuardMayLookAboutButACameraKeepsItsSweep) {
   const Vector2 aside = AtYaw({0, 0}, 75, 4);
   EXPECT_TRUE(Watching({Fan({0, 0}, 0, std::nullopt, true)}).Seen(aside, 0));
