@@ -25,13 +25,6 @@ struct WindowOptions {
   bool hidden = false;  // offscreen: nothing shown, frames kept for capture (tests, benchmarks)
   bool vsync = true;    // swaps wait for the display when the driver allows it
   GraphicsApi api = GraphicsApi::OpenGL;
-  // Threads of Mesa's software rasterizer (llvmpipe), which otherwise starts
-  // one per core. A stage frame at 1080 x 1920 is nearly as fast with 8 as
-  // with 15 and much faster than with 4 (docs/rendering.md), and the spare
-  // cores stay free for the game and everything else. LP_NUM_THREADS in the
-  // environment wins; 0 leaves Mesa's own choice. No effect on a graphics
-  // processor.
-  int softwareRasterizerThreads = 8;
 };
 
 }  // namespace hb

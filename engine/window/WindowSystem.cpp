@@ -7,12 +7,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace hb {
@@ -46,14 +43,6 @@ bool OnSomeDisplay(int x, int y, int width) {
   return false;
 }
 
-// Mesa reads LP_NUM_THREADS when the driver starts, that is with the first
-// window of the process; a value already in the environment is kept.
-void LimitSoftwareRasterizerThreads(int threads) {
-  if (threads <= 0) return;
-  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-  setenv("LP_NUM_THREADS", std::to_string(std::min(static_cast<unsigned>(threads), cores)).c_str(), 0);
-}
-
 void RequestContext(GraphicsApi api) {
   const bool gles = api == GraphicsApi::OpenGLES;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -67,7 +56,6 @@ WindowSystem::WindowSystem(const WindowOptions& options) : visible_(!options.hid
   // A touch must not also arrive as a mouse click (or the other way round).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  LimitSoftwareRasterizerThreads(options.softwareRasterizerThreads);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
 
