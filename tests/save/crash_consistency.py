@@ -44,6 +44,21 @@ def spent(analytics_path):
     return total
 
 
+def cut_short_file_left(path):
+    try:
+        with open(path, "rb") as tmp:
+            return tmp.read() == b"\x00cut short"
+    except FileNotFoundError:
+        return False
+
+
+def wait_for_start_up(game_run, stale_path, seconds=30):
+    """Waits until the game has cleared the stale file (or stopped)."""
+    deadline = time.monotonic() + seconds
+    while game_run.poll() is None and cut_short_file_left(stale_path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+
 def record(tool, save):
     shown = subprocess.run([tool, "show", save], capture_output=True, text=True)
     if shown.returncode != 0:
@@ -71,9 +86,10 @@ def main():
                  "--stall-seconds", "600", "--data-dir", data, "--seed", str(kill)],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(rng.uniform(0.3, 1.5))
-            if stale and game_run.poll() is None and os.path.exists(save + ".tmp"):
-                # Let the start-up finish before looking: it reads the save first.
-                time.sleep(0.2)
+            if stale:
+                # Let the start-up reach the save before looking, however slow
+                # the machine: it reads the save first and clears the stale file.
+                wait_for_start_up(game_run, save + ".tmp")
             game_run.send_signal(signal.SIGKILL)
             game_run.wait()
             if not os.path.exists(save):
@@ -81,10 +97,8 @@ def main():
             bad = [name for name in os.listdir(data) if ".bad" in name]
             if bad:
                 sys.exit(f"FAIL: kill {kill}: a whole save was set aside as damaged: {bad}")
-            if stale and os.path.exists(save + ".tmp"):
-                with open(save + ".tmp", "rb") as tmp:
-                    if tmp.read() == b"\x00cut short":
-                        sys.exit(f"FAIL: kill {kill}: the stale player.zorb.tmp was not removed at start")
+            if stale and cut_short_file_left(save + ".tmp"):
+                sys.exit(f"FAIL: kill {kill}: the stale player.zorb.tmp was not removed at start")
             now = record(tool, save)
             level, worth = now["level"], now["cash"] + spent(analytics)
             if level < best_level:
