@@ -170,7 +170,7 @@ struct GlRenderer::Impl {
   void DrawScene(Camera& camera, float aspect);
   void StretchScene();
   void WriteCaptures();
-  void CollectMeshes(const Matrix4& view, const std::array<Vector4, 6>& planes);
+  void CollectMeshes(const Matrix4& view);
   void DrawMeshes(const std::vector<DrawItem>& items, const std::vector<Batch>& runs, size_t firstInstance);
   void DrawVisibleChunks(const DrawItem& item);
   const Program& ProgramOf(ShaderKind kind);
@@ -360,7 +360,7 @@ void GlRenderer::Impl::BindInstances(const gl::GpuMesh& gpu, size_t firstInstanc
                      base + offsetof(InstanceData, normal) + column * 3 * sizeof(float), 1);
 }
 
-void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vector4, 6>& planes) {
+void GlRenderer::Impl::CollectMeshes(const Matrix4& view) {
   static const Material kDefaultMaterial;
   opaque.clear();
   transparent.clear();
@@ -372,7 +372,7 @@ void GlRenderer::Impl::CollectMeshes(const Matrix4& view, const std::array<Vecto
     const float scale =
         std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
     const float radius = glm::length(bounds.Size()) * 0.5f * scale;
-    if (!SphereVisible(planes, centre, radius)) {
+    if (!SphereVisible(frustum, centre, radius)) {
       ++stats.culled;
       continue;
     }
@@ -701,7 +701,7 @@ void GlRenderer::Impl::DrawScene(Camera& camera, float aspect) {
   }
 
   frustum = FrustumPlanes(viewProjection);
-  CollectMeshes(view, frustum);
+  CollectMeshes(view);
   glEnable(GL_CULL_FACE);
   DrawMeshes(opaque, opaqueBatches, 0);
 
