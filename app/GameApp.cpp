@@ -226,7 +226,8 @@ int RunGame(const LaunchOptions& options) {
     bot = &engine.AddSystem(std::make_unique<AutoplayBot>(settings));
   }
   engine.AddSystem(std::make_unique<PhysicsWorld>());
-  engine.AddSystem(std::make_unique<NavigationSystem>());
+  // A level's mesh is built once and read back on later launches.
+  engine.AddSystem(std::make_unique<NavigationSystem>()).KeepMeshesIn(DataFolder::Path() / "navmesh");
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
   AudioSystem& audio =
       engine.AddSystem(AudioSystem::Create(options.headless ? AudioOutput::Silent : AudioOutput::Device));

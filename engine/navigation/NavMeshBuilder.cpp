@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace hb {
@@ -90,14 +92,16 @@ struct TriangleSoup {
   }
 };
 
+std::size_t Align4(std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; }
+
 int CellsCeil(float length, float cell) { return static_cast<int>(std::ceil(length / cell)); }
 int CellsFloor(float length, float cell) { return static_cast<int>(std::floor(length / cell)); }
 
 }  // namespace
 
-DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSettings& s, std::string& error) {
+std::vector<unsigned char> BuildNavMeshData(const NavBuildInput& input, const NavBuildSettings& s, std::string& error) {
   error = ValidateNavBuildSettings(s);
-  if (!error.empty()) return nullptr;
+  if (!error.empty()) return {};
 
   TriangleSoup walkable;
   for (const NavBox& box : input.walkableBoxes) walkable.AddBox(box);
@@ -106,12 +110,12 @@ DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSe
   for (const NavBox& box : input.obstacleBoxes) obstacles.AddBox(box);
   if (walkable.TriangleCount() == 0) {
     error = "no walkable geometry (no walkable box or triangle)";
-    return nullptr;
+    return {};
   }
   if (!walkable.AllFinite() || !obstacles.AllFinite()) {
     error = fmt::format("{} geometry has a coordinate that is not a finite number",
                         walkable.AllFinite() ? "obstacle" : "walkable");
-    return nullptr;
+    return {};
   }
 
   const int walkableHeight = CellsCeil(s.agentHeight, s.cellHeight);
@@ -136,13 +140,13 @@ DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSe
         "the walkable geometry spans {:.1f} x {:.1f} units, a {} x {} grid at cellSize {} (at most {} cells); "
         "raise cellSize or leave far-away geometry out",
         bmax[0] - bmin[0], bmax[2] - bmin[2], width, height, s.cellSize, kMaxGridColumns);
-    return nullptr;
+    return {};
   }
 
   BuildContext ctx;
   auto fail = [&](const char* stage) {
     error = fmt::format("Recast failed at {}{}{}", stage, ctx.Errors().empty() ? "" : ": ", ctx.Errors());
-    return nullptr;
+    return std::vector<unsigned char>{};
   };
 
   RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
@@ -198,7 +202,7 @@ DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSe
         "no walkable area is left: every walkable surface is narrower than twice agentRadius ({}), steeper than "
         "agentMaxSlope ({}), under less than agentHeight ({}) of clearance or smaller than regionMinArea ({})",
         s.agentRadius, s.agentMaxSlope, s.agentHeight, s.regionMinArea);
-    return nullptr;
+    return {};
   }
 
   RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
@@ -235,11 +239,86 @@ DetourNavMeshPtr BuildDetourNavMesh(const NavBuildInput& input, const NavBuildSe
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
     error = fmt::format("Detour could not pack the mesh ({} vertices, {} polygons; at most 65535 vertices)",
                         polys->nverts, polys->npolys);
+    return {};
+  }
+  std::vector<unsigned char> packed(data, data + dataSize);
+  dtFree(data);
+  return packed;
+}
+
+std::string CheckNavMeshData(std::span<const unsigned char> data) {
+  const std::size_t headerSize = Align4(sizeof(dtMeshHeader));
+  if (data.size() < headerSize) return fmt::format("{} bytes, shorter than a tile header", data.size());
+  dtMeshHeader header;
+  std::memcpy(&header, data.data(), sizeof header);
+  if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
+    return fmt::format("not a tile of Detour's format {}", DT_NAVMESH_VERSION);
+  const int counts[] = {header.vertCount,       header.polyCount,      header.maxLinkCount, header.detailMeshCount,
+                        header.detailVertCount, header.detailTriCount, header.bvNodeCount,  header.offMeshConCount};
+  if (std::any_of(std::begin(counts), std::end(counts), [](int n) { return n < 0; })) return "a negative count";
+  // The layout dtNavMesh::addTile reads, part by part.
+  const auto part = [](std::size_t item, int count) { return Align4(item * static_cast<std::size_t>(count)); };
+  const std::size_t vertsAt = headerSize;
+  const std::size_t polysAt = vertsAt + part(sizeof(float) * 3, header.vertCount);
+  const std::size_t linksAt = polysAt + part(sizeof(dtPoly), header.polyCount);
+  const std::size_t detailMeshesAt = linksAt + part(sizeof(dtLink), header.maxLinkCount);
+  const std::size_t detailVertsAt = detailMeshesAt + part(sizeof(dtPolyDetail), header.detailMeshCount);
+  const std::size_t detailTrisAt = detailVertsAt + part(sizeof(float) * 3, header.detailVertCount);
+  const std::size_t bvNodesAt = detailTrisAt + part(4, header.detailTriCount);
+  const std::size_t offMeshAt = bvNodesAt + part(sizeof(dtBVNode), header.bvNodeCount);
+  const std::size_t expected = offMeshAt + part(sizeof(dtOffMeshConnection), header.offMeshConCount);
+  if (expected != data.size())
+    return fmt::format("its header's counts make {} bytes, the tile has {}", expected, data.size());
+  if (header.offMeshConCount != 0 || header.detailMeshCount != header.polyCount)
+    return "a layout this game never builds (off-mesh links, or not one detail mesh per polygon)";
+
+  // What the queries follow from one part into another stays inside the tile.
+  const auto item = [&](auto& out, std::size_t at, int index) {
+    std::memcpy(&out, data.data() + at + sizeof out * static_cast<std::size_t>(index), sizeof out);
+  };
+  for (int i = 0; i < header.polyCount; ++i) {
+    dtPoly poly;
+    item(poly, polysAt, i);
+    if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+      return fmt::format("polygon {} has {} corners", i, poly.vertCount);
+    for (int k = 0; k < poly.vertCount; ++k)
+      if (poly.verts[k] >= header.vertCount) return fmt::format("polygon {} names a corner past the last", i);
+    dtPolyDetail detail;
+    item(detail, detailMeshesAt, i);
+    if (std::uint64_t{detail.vertBase} + detail.vertCount > static_cast<std::uint64_t>(header.detailVertCount) ||
+        std::uint64_t{detail.triBase} + detail.triCount > static_cast<std::uint64_t>(header.detailTriCount))
+      return fmt::format("the detail mesh of polygon {} runs past its part", i);
+    for (unsigned t = 0; t < detail.triCount; ++t) {
+      unsigned char corners[4];
+      std::memcpy(corners, data.data() + detailTrisAt + 4 * static_cast<std::size_t>(detail.triBase + t), 4);
+      for (int k = 0; k < 3; ++k)
+        if (corners[k] >= poly.vertCount + detail.vertCount)
+          return fmt::format("a detail triangle of polygon {} names a corner past the last", i);
+    }
+  }
+  for (int i = 0; i < header.bvNodeCount; ++i) {
+    dtBVNode node;
+    item(node, bvNodesAt, i);
+    // A leaf names its polygon; an inner node how many nodes to skip.
+    const bool fits = node.i >= 0 ? node.i < header.polyCount : i - node.i <= header.bvNodeCount;
+    if (!fits) return fmt::format("bounding-volume node {} points outside the tile", i);
+  }
+  return {};
+}
+
+DetourNavMeshPtr LoadNavMeshData(std::span<const unsigned char> data, std::string& error) {
+  error = CheckNavMeshData(data);
+  if (!error.empty()) return nullptr;
+  // Detour keeps the tile's bytes and frees them with the mesh.
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+  if (copy == nullptr) {
+    error = "no memory for the mesh data";
     return nullptr;
   }
+  std::memcpy(copy, data.data(), data.size());
   DetourNavMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);
     error = "Detour could not load the mesh data";
     return nullptr;
   }

@@ -58,7 +58,10 @@ NavigationSystem* NavigationSystem::Current() {
 
 bool NavigationSystem::Build(const NavBuildInput& input, const NavBuildSettings& settings) {
   std::string error;
-  DetourNavMeshPtr built = BuildDetourNavMesh(input, settings, error);
+  std::vector<unsigned char> tile = cache_ ? cache_->Find(input, settings) : std::vector<unsigned char>{};
+  const bool kept = !tile.empty();
+  if (!kept) tile = BuildNavMeshData(input, settings, error);
+  DetourNavMeshPtr built = error.empty() ? LoadNavMeshData(tile, error) : nullptr;
   auto mesh = std::make_unique<Mesh>();
   if (built && !mesh->Init(std::move(built))) error = "Detour could not set up path queries on the mesh";
   if (!error.empty()) {
@@ -68,7 +71,13 @@ bool NavigationSystem::Build(const NavBuildInput& input, const NavBuildSettings&
   mesh_ = std::move(mesh);
   settings_ = settings;
   ++generation_;
-  Log::Info("Navigation mesh built: {} polygons", PolygonCount());
+  if (kept) {
+    Log::Info("Navigation mesh read back from {}: {} polygons", cache_->FileFor(input, settings).string(),
+              PolygonCount());
+  } else {
+    if (cache_) cache_->Store(input, settings, tile);
+    Log::Info("Navigation mesh built: {} polygons", PolygonCount());
+  }
   return true;
 }
 

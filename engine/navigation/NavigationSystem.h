@@ -3,9 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavBuildInput.h"
 #include "engine/navigation/NavBuildSettings.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavPath.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace hb {
 
@@ -28,8 +31,12 @@ class NavigationSystem final : public EngineSystem {
 
   // Builds a mesh from `input` sized by `settings` and makes it the current
   // one. On failure it logs why (naming the bad field or stage) and keeps the
-  // mesh it had.
+  // mesh it had. With a cache folder, a mesh built before from the same input
+  // and settings is read back instead, and a new one is kept there.
   bool Build(const NavBuildInput& input, const NavBuildSettings& settings);
+  // Where built meshes are kept between runs (NavMeshCache); without one
+  // (the default) every Build builds.
+  void KeepMeshesIn(const std::filesystem::path& folder) { cache_.emplace(folder); }
   void Clear();
   bool HasMesh() const;
   // Changes whenever the mesh is built or cleared; agents re-anchor on it.
@@ -56,6 +63,7 @@ class NavigationSystem final : public EngineSystem {
   struct Mesh;
 
   std::unique_ptr<Mesh> mesh_;
+  std::optional<NavMeshCache> cache_;
   NavBuildSettings settings_;
   Vector3 queryExtents_{2, 4, 2};
   int generation_ = 0;
