@@ -1,5 +1,6 @@
 // The cost of building a mission's level when the Gameplay scene starts:
-// stages, bridges, theming, vehicles and the one navigation mesh.
+// stages, bridges, theming, vehicles and the one navigation mesh; and of
+// reading the game's content (every stage template, the missions) at launch.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,17 @@ void BM_BuildLevelFiveStages(benchmark::State& state) {
   state.counters["navPolygons"] = polygons;
 }
 BENCHMARK(BM_BuildLevelFiveStages)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGameContent(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  size_t missions = 0;
+  for (auto _ : state) {
+    const std::shared_ptr<const GameContent> content = LoadGameContent(GameAssetRoot());
+    missions = content->stages->Designs().levelSetups.size();
+  }
+  state.counters["missions"] = static_cast<double>(missions);
+}
+BENCHMARK(BM_LoadGameContent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace hb
