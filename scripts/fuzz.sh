@@ -11,7 +11,7 @@
 # FUZZ_BUILD (default build/fuzz) and FUZZ_FLAGS (default "-O1 -g1") choose
 # the build folder and its optimisation: test.sh's short runs use an
 # unoptimised build of their own, which compiles in about half the time.
-# Targets: save stage missions tuning services_settings remote_config input_script wav ogg font
+# Targets: save stage missions tuning services_settings remote_config input_script navmesh wav ogg font
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${FUZZ_BUILD:-build/fuzz}"

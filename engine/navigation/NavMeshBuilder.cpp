@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 #include <fmt/format.h>
@@ -17,6 +18,10 @@ namespace {
 // A single tile's grid above this many columns is refused: its column table
 // alone would take hundreds of megabytes, which means stray geometry far away.
 constexpr long kMaxGridColumns = 1L << 22;
+// What a kept tile's bounds may be: no level reaches this far from the
+// origin, and no walkable area is narrower than this (world units).
+constexpr float kMaxTileCoordinate = 100000.0f;
+constexpr float kMinTileWidth = 0.5f;
 // Every polygon gets this flag, so Detour's default filter accepts it.
 constexpr unsigned short kWalkableFlag = 1;
 
@@ -269,8 +274,29 @@ std::string CheckNavMeshData(std::span<const unsigned char> data) {
   const std::size_t expected = offMeshAt + part(sizeof(dtOffMeshConnection), header.offMeshConCount);
   if (expected != data.size())
     return fmt::format("its header's counts make {} bytes, the tile has {}", expected, data.size());
-  if (header.offMeshConCount != 0 || header.detailMeshCount != header.polyCount)
-    return "a layout this game never builds (off-mesh links, or not one detail mesh per polygon)";
+  if (header.offMeshConCount != 0 || header.detailMeshCount != header.polyCount || header.x != 0 || header.y != 0 ||
+      header.layer != 0)
+    return "a layout this game never builds (off-mesh links, not one detail mesh per polygon, or not one tile)";
+  // Detour finds tiles by dividing by the tile's extent and walks every tile
+  // a query box spans: bounds beyond a level's size, or a tile narrower than
+  // a walkable strip, would make that count overflow or run for hours.
+  for (int axis = 0; axis < 3; ++axis)
+    if (!(std::abs(header.bmin[axis]) <= kMaxTileCoordinate) || !(std::abs(header.bmax[axis]) <= kMaxTileCoordinate) ||
+        !(header.bmax[axis] >= header.bmin[axis]))
+      return "its bounds are not a box within a level's reach";
+  if (!(header.bmax[0] - header.bmin[0] >= kMinTileWidth) || !(header.bmax[2] - header.bmin[2] >= kMinTileWidth) ||
+      !std::isfinite(header.bvQuantFactor) || !(header.bvQuantFactor > 0))
+    return "its bounds are narrower than a walkable strip, or its tree has no scale";
+
+  // Distances to corners that are not numbers, or too far to square, compare
+  // false, and Detour then takes no edge at all as the nearest.
+  for (const auto [at, count] :
+       {std::pair{vertsAt, header.vertCount}, std::pair{detailVertsAt, header.detailVertCount}})
+    for (std::size_t f = 0; f < 3 * static_cast<std::size_t>(count); ++f) {
+      float coordinate;
+      std::memcpy(&coordinate, data.data() + at + sizeof(float) * f, sizeof coordinate);
+      if (!(std::abs(coordinate) <= kMaxTileCoordinate)) return "a corner beyond a level's reach";
+    }
 
   // What the queries follow from one part into another stays inside the tile.
   const auto item = [&](auto& out, std::size_t at, int index) {
@@ -281,26 +307,40 @@ std::string CheckNavMeshData(std::span<const unsigned char> data) {
     item(poly, polysAt, i);
     if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
       return fmt::format("polygon {} has {} corners", i, poly.vertCount);
-    for (int k = 0; k < poly.vertCount; ++k)
+    if (poly.getType() != DT_POLYTYPE_GROUND) return fmt::format("polygon {} is not ground", i);
+    for (int k = 0; k < poly.vertCount; ++k) {
       if (poly.verts[k] >= header.vertCount) return fmt::format("polygon {} names a corner past the last", i);
+      // A neighbour is its index plus one; the queries follow it unchecked.
+      const unsigned short neighbour = poly.neis[k];
+      if ((neighbour & DT_EXT_LINK) != 0 || neighbour > header.polyCount)
+        return fmt::format("polygon {} names a neighbour outside the tile", i);
+    }
     dtPolyDetail detail;
     item(detail, detailMeshesAt, i);
     if (std::uint64_t{detail.vertBase} + detail.vertCount > static_cast<std::uint64_t>(header.detailVertCount) ||
         std::uint64_t{detail.triBase} + detail.triCount > static_cast<std::uint64_t>(header.detailTriCount))
       return fmt::format("the detail mesh of polygon {} runs past its part", i);
+    // Detour's nearest point on a polygon takes one of its detail triangles.
+    if (detail.triCount == 0) return fmt::format("polygon {} has no detail triangle", i);
+    bool boundary = false;
     for (unsigned t = 0; t < detail.triCount; ++t) {
-      unsigned char corners[4];
+      unsigned char corners[4];  // three corners, then two bits of flags per edge
       std::memcpy(corners, data.data() + detailTrisAt + 4 * static_cast<std::size_t>(detail.triBase + t), 4);
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (corners[k] >= poly.vertCount + detail.vertCount)
           return fmt::format("a detail triangle of polygon {} names a corner past the last", i);
+        boundary = boundary || (dtGetDetailTriEdgeFlags(corners[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+      }
     }
+    // The nearest point to a spot beside a polygon lies on one of these edges.
+    if (!boundary) return fmt::format("the detail mesh of polygon {} has no edge on its rim", i);
   }
   for (int i = 0; i < header.bvNodeCount; ++i) {
     dtBVNode node;
     item(node, bvNodesAt, i);
     // A leaf names its polygon; an inner node how many nodes to skip.
-    const bool fits = node.i >= 0 ? node.i < header.polyCount : i - node.i <= header.bvNodeCount;
+    const bool fits = node.i >= 0 ? node.i < header.polyCount
+                                  : std::int64_t{i} - std::int64_t{node.i} <= std::int64_t{header.bvNodeCount};
     if (!fits) return fmt::format("bounding-volume node {} points outside the tile", i);
   }
   return {};

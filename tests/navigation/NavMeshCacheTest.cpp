@@ -160,6 +160,14 @@ TEST_F(NavMeshCacheTest, ATileIsCheckedBeforeDetourReadsIt) {
       {"its header's counts make", [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->vertCount += 1; }},
       {"names a corner past the last", [&](auto& b) { poly(b)->verts[1] = 0xfff0; }},
       {"corners", [&](auto& b) { poly(b)->vertCount = DT_VERTS_PER_POLYGON + 1; }},
+      {"names a neighbour outside the tile", [&](auto& b) { poly(b)->neis[0] = 0x7fff; }},
+      {"is not ground", [&](auto& b) { poly(b)->setType(DT_POLYTYPE_OFFMESH_CONNECTION); }},
+      {"a corner beyond a level's reach", [&](auto& b) { std::memset(b.data() + polysAt - 4, 0xff, 4); }},
+      {"narrower than a walkable strip",
+       [](auto& b) {
+         auto* h = reinterpret_cast<dtMeshHeader*>(b.data());
+         h->bmax[0] = h->bmin[0];
+       }},
   };
   for (const auto& [what, lie] : lies) {
     std::vector<unsigned char> bytes = tile;
