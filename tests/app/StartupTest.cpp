@@ -1,5 +1,6 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 #include <link.h>
 #include <sys/wait.h>
 
