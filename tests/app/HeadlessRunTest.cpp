@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
+#include "engine/window/SdlLibrary.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +30,25 @@ TEST(HeadlessRunTest, GalleryRunsWithoutADisplay) {
   EXPECT_EQ(RunGame(options), 0);
   EXPECT_TRUE(log.Contains("Gallery button tapped 1 times"));
   EXPECT_TRUE(log.Contains("Ran 30 frames"));
+  std::filesystem::remove_all(folder);
+}
+
+// A headless run opens no window, so it never loads SDL and the libraries
+// SDL needs (sound servers, D-Bus, X11, Wayland): loading them was most of
+// its start.
+TEST(HeadlessRunTest, AGameplayRunNeverLoadsSdl) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-no-sdl";
+  std::filesystem::remove_all(folder);
+  LaunchOptions options;
+  options.headless = true;
+  options.scene = "Gameplay";
+  options.level = 3;
+  options.frames = 1;
+  options.dataDir = folder.string();
+  LogCapture log;
+  EXPECT_EQ(RunGame(options), 0);
+  EXPECT_TRUE(log.Contains("Ran 1 frames"));
+  EXPECT_EQ(dlopen(SdlLibrary::kFileName, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "SDL is loaded";
   std::filesystem::remove_all(folder);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -57,6 +59,30 @@ TEST(StartupTest, ADamagedFontStopsTheStartWithExit2NamingTheFile) {
     EXPECT_NE(log.find("Cannot start the game: Font file '" + font.string() + "' is damaged"), std::string::npos)
         << log;
   }
+  fs::remove_all(folder);
+}
+
+// A windowed start that finds no usable SDL (here a library of that name
+// without SDL's functions, found first through LD_LIBRARY_PATH) stops with
+// exit 1 and says which library and why, as when no window can be opened.
+TEST(StartupTest, AWindowedStartWithoutSdlStopsNamingTheLibrary) {
+  const fs::path folder = fs::temp_directory_path() / ("hushblade-no-sdl-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  link_map* libm = nullptr;
+  ASSERT_EQ(dlinfo(dlopen("libm.so.6", RTLD_LAZY | RTLD_NOLOAD), RTLD_DI_LINKMAP, &libm), 0) << dlerror();
+  fs::create_symlink(libm->l_name, folder / "libSDL2-2.0.so.0");
+
+  const fs::path output = folder / "game.log";
+  const std::string command = "LD_LIBRARY_PATH=" + folder.string() + " " HUSHBLADE_GAME +
+                              " --window 270x480 --mute --seconds 1 --data-dir " + (folder / "data").string() + " >" +
+                              output.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "stopped by a signal";
+  const std::string log = ReadText(output);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << log;
+  EXPECT_NE(log.find("Cannot open the game window: Cannot load libSDL2-2.0.so.0"), std::string::npos) << log;
+  EXPECT_NE(log.find("undefined symbol: SDL_"), std::string::npos) << "the loader's reason\n" << log;
   fs::remove_all(folder);
 }
 
