@@ -290,7 +290,7 @@ std::string CheckNavMeshData(std::span<const unsigned char> data) {
 
   // Distances to corners that are not numbers, or too far to square, compare
   // false, and Detour then takes no edge at all as the nearest.
-  for (const auto [at, count] :
+  for (const auto& [at, count] :
        {std::pair{vertsAt, header.vertCount}, std::pair{detailVertsAt, header.detailVertCount}})
     for (std::size_t f = 0; f < 3 * static_cast<std::size_t>(count); ++f) {
       float coordinate;
