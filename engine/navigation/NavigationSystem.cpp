@@ -59,9 +59,14 @@ NavigationSystem* NavigationSystem::Current() {
 bool NavigationSystem::Build(const NavBuildInput& input, const NavBuildSettings& settings) {
   std::string error;
   std::vector<unsigned char> tile = cache_ ? cache_->Find(input, settings) : std::vector<unsigned char>{};
-  const bool kept = !tile.empty();
-  if (!kept) tile = BuildNavMeshData(input, settings, error);
-  DetourNavMeshPtr built = error.empty() ? LoadNavMeshData(tile, error) : nullptr;
+  DetourNavMeshPtr built = tile.empty() ? nullptr : LoadNavMeshData(tile, error);
+  // A kept tile Detour will not take is built again like a missing one.
+  const bool kept = built != nullptr;
+  if (!kept) {
+    error.clear();
+    tile = BuildNavMeshData(input, settings, error);
+    if (error.empty()) built = LoadNavMeshData(tile, error);
+  }
   auto mesh = std::make_unique<Mesh>();
   if (built && !mesh->Init(std::move(built))) error = "Detour could not set up path queries on the mesh";
   if (!error.empty()) {
