@@ -8,22 +8,35 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace hb {
 namespace {
 
+// An empty place for one test's files, under the system's temporary folder.
+std::filesystem::path FreshFolder(const char* name) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(folder);
+  return folder;
+}
+
+// A headless run of `scene` with its data in `dataDir`.
+LaunchOptions Headless(const std::string& scene, const std::filesystem::path& dataDir) {
+  LaunchOptions options;
+  options.headless = true;
+  options.scene = scene;
+  options.dataDir = dataDir.string();
+  return options;
+}
+
 // The headless backend runs the same gallery with no display and no sound card:
 // the scripted tap reaches the button through the interface.
 TEST(HeadlessRunTest, GalleryRunsWithoutADisplay) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-test";
-  std::filesystem::remove_all(folder);
+  const std::filesystem::path folder = FreshFolder("hushblade-headless-test");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "script.json") << R"([{"at": 0.2, "tap": "Canvas/TapButton"}])";
 
-  LaunchOptions options;
-  options.headless = true;
-  options.scene = "Gallery";
-  options.dataDir = (folder / "data").string();
+  LaunchOptions options = Headless("Gallery", folder / "data");
   options.script = (folder / "script.json").string();
   options.seconds = 0.5;
   LogCapture log;
@@ -37,14 +50,10 @@ TEST(HeadlessRunTest, GalleryRunsWithoutADisplay) {
 // SDL needs (sound servers, D-Bus, X11, Wayland): loading them was most of
 // its start.
 TEST(HeadlessRunTest, AGameplayRunNeverLoadsSdl) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-no-sdl";
-  std::filesystem::remove_all(folder);
-  LaunchOptions options;
-  options.headless = true;
-  options.scene = "Gameplay";
+  const std::filesystem::path folder = FreshFolder("hushblade-headless-no-sdl");
+  LaunchOptions options = Headless("Gameplay", folder);
   options.level = 3;
   options.frames = 1;
-  options.dataDir = folder.string();
   LogCapture log;
   EXPECT_EQ(RunGame(options), 0);
   EXPECT_TRUE(log.Contains("Ran 1 frames"));
@@ -56,12 +65,8 @@ TEST(HeadlessRunTest, AGameplayRunNeverLoadsSdl) {
 // scene's FPSManager takes the level of --graphics-level, and --stats prints
 // the frame report at exit.
 TEST(HeadlessRunTest, TheDeviceIsRatedAndStatisticsArePrintedAtExit) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hushblade-headless-stats";
-  std::filesystem::remove_all(folder);
-  LaunchOptions options;
-  options.headless = true;
-  options.scene = "MainMenu";
-  options.dataDir = folder.string();
+  const std::filesystem::path folder = FreshFolder("hushblade-headless-stats");
+  LaunchOptions options = Headless("MainMenu", folder);
   options.seconds = 0.5;
   options.graphicsLevel = 4;
   options.stats = true;
@@ -82,10 +87,7 @@ TEST(HeadlessRunTest, TheDeviceIsRatedAndStatisticsArePrintedAtExit) {
 
 TEST(HeadlessRunTest, UnknownSceneAndBadScriptStopWithAnError) {
   LogCapture log;
-  LaunchOptions options;
-  options.headless = true;
-  options.dataDir = (std::filesystem::temp_directory_path() / "hushblade-headless-bad").string();
-  options.scene = "Nowhere";
+  LaunchOptions options = Headless("Nowhere", std::filesystem::temp_directory_path() / "hushblade-headless-bad");
   EXPECT_NE(RunGame(options), 0);
   EXPECT_TRUE(log.Contains("No scene named 'Nowhere'"));
 
