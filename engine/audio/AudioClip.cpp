@@ -1,31 +1,26 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
+#include <system_error>
 
 namespace hb {
 namespace {
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw audio::DecodeError("cannot open the file (missing or unreadable)");
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(file, error);
   if (!error && size > static_cast<uintmax_t>(audio::kMaxClipFileBytes))
     throw audio::DecodeError(
         fmt::format("file is {} bytes; a sound file is at most {} bytes", size, audio::kMaxClipFileBytes));
-  // One read of the size the folder gives (a byte at a time took 2 ms for the
-  // music), then whatever a file that grew or has no size still holds.
-  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw audio::DecodeError("reading the file failed");
-  return bytes;
+  try {
+    return ReadWholeFile(file);
+  } catch (const std::system_error& failure) {
+    throw audio::DecodeError(fmt::format("cannot open or read the file ({})", failure.code().message()));
+  }
 }
 
 bool StartsWith(std::span<const uint8_t> bytes, std::string_view magic, size_t at = 0) {

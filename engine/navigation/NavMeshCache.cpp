@@ -1,16 +1,15 @@
 #include "engine/navigation/NavMeshCache.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -49,7 +48,7 @@ void Put(std::vector<unsigned char>& out, const T& value) {
 }
 
 // Everything a build depends on, field by field (no struct padding).
-std::vector<unsigned char> KeyOf(const NavBuildInput& input, const NavBuildSettings& s) {
+std::vector<unsigned char> KeyBytes(const NavBuildInput& input, const NavBuildSettings& s) {
   std::vector<unsigned char> key;
   key.reserve(64 + 64 * (input.walkableBoxes.size() + input.obstacleBoxes.size()) +
               36 * input.walkableTriangles.size());
@@ -75,10 +74,6 @@ std::vector<unsigned char> KeyOf(const NavBuildInput& input, const NavBuildSetti
   return key;
 }
 
-std::filesystem::path FileOfKey(const std::filesystem::path& folder, std::span<const unsigned char> key) {
-  return folder / fmt::format("{:016x}.navmesh", Fnv1a(key));
-}
-
 // Why the file's bytes are not the tile kept for `key`, or empty when they are.
 std::string Problem(std::span<const unsigned char> bytes, std::span<const unsigned char> key,
                     std::span<const unsigned char>& tile) {
@@ -101,73 +96,59 @@ std::string Problem(std::span<const unsigned char> bytes, std::span<const unsign
 
 }  // namespace
 
-std::filesystem::path NavMeshCache::FileFor(const NavBuildInput& input, const NavBuildSettings& settings) const {
-  return FileOfKey(folder_, KeyOf(input, settings));
+NavMeshCache::Key NavMeshCache::KeyFor(const NavBuildInput& input, const NavBuildSettings& settings) const {
+  Key key{KeyBytes(input, settings), {}};
+  key.file = folder_ / fmt::format("{:016x}.navmesh", Fnv1a(key.bytes));
+  return key;
 }
 
-std::vector<unsigned char> NavMeshCache::Find(const NavBuildInput& input, const NavBuildSettings& settings) const {
-  const std::vector<unsigned char> key = KeyOf(input, settings);
-  const std::filesystem::path file = FileOfKey(folder_, key);
+std::vector<unsigned char> NavMeshCache::Find(const Key& key) const {
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  const std::uintmax_t size = std::filesystem::file_size(key.file, error);
   if (error) return {};  // none kept
   std::vector<unsigned char> bytes;
   std::string problem;
   if (size > kMaxFileBytes) {
     problem = fmt::format("{} bytes, more than the {} a kept mesh may have", size, kMaxFileBytes);
   } else {
-    bytes.resize(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-      problem = "cannot be read whole";
+    try {
+      bytes = ReadWholeFile(key.file);
+    } catch (const std::system_error& failure) {
+      problem = failure.what();
+    }
   }
   std::span<const unsigned char> tile;
-  if (problem.empty()) problem = Problem(bytes, key, tile);
+  if (problem.empty()) problem = Problem(bytes, key.bytes, tile);
   if (!problem.empty()) {
-    Log::Warning("Kept navigation mesh {} is damaged ({}); removed it, building the mesh again", file.string(),
+    Log::Warning("Kept navigation mesh {} is damaged ({}); removed it, building the mesh again", key.file.string(),
                  problem);
-    std::filesystem::remove(file, error);
+    std::filesystem::remove(key.file, error);
     return {};
   }
   if (tile.empty()) return {};
   // Used again: the oldest files are the ones that go when the folder is full.
-  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), error);
+  std::filesystem::last_write_time(key.file, std::filesystem::file_time_type::clock::now(), error);
   return {tile.begin(), tile.end()};
 }
 
-void NavMeshCache::Store(const NavBuildInput& input, const NavBuildSettings& settings,
-                         std::span<const unsigned char> tile) const {
-  const std::vector<unsigned char> key = KeyOf(input, settings);
-  const std::filesystem::path file = FileOfKey(folder_, key);
+void NavMeshCache::Store(const Key& key, std::span<const unsigned char> tile) const {
   FileHeader header{};
   std::copy(kMagic.begin(), kMagic.end(), header.magic.begin());
   header.fileVersion = kFileVersion;
-  header.keyBytes = key.size();
+  header.keyBytes = key.bytes.size();
   header.tileBytes = tile.size();
   header.tileChecksum = Fnv1a(tile);
+  std::vector<unsigned char> bytes(sizeof header);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  bytes.insert(bytes.end(), key.bytes.begin(), key.bytes.end());
+  bytes.insert(bytes.end(), tile.begin(), tile.end());
 
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
-  // Written aside under a name of this process and renamed, so a run stopped
-  // halfway, or another run keeping the same mesh, leaves no half file.
-  std::filesystem::path temporary = file;
-  temporary += fmt::format(".{}.tmp", ::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(key.data()), static_cast<std::streamsize>(key.size()));
-    out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
-    if (!out.flush()) {
-      Log::Warning("Navigation mesh not kept in {}: cannot write the file", file.string());
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    Log::Warning("Navigation mesh not kept in {}: {}", file.string(), error.message());
-    std::filesystem::remove(temporary, error);
+  try {
+    WriteFileAtomically(key.file, bytes);
+  } catch (const std::system_error& failure) {
+    Log::Warning("Navigation mesh not kept: {}", failure.what());
     return;
   }
 

@@ -22,19 +22,24 @@ class NavMeshCache {
  public:
   static constexpr std::size_t kMaxFiles = 48;
 
+  // What one build is kept under: everything it depends on, field by field,
+  // and the file named by its hash. Made once per build, for Find and Store.
+  struct Key {
+    std::vector<unsigned char> bytes;
+    std::filesystem::path file;
+  };
+
   explicit NavMeshCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   const std::filesystem::path& Folder() const { return folder_; }
 
-  // The tile built earlier from exactly this input and these settings, or
-  // nothing (none kept, or the kept one is damaged: logged and removed).
-  std::vector<unsigned char> Find(const NavBuildInput& input, const NavBuildSettings& settings) const;
-  // Keeps `tile`, the mesh built from this input and these settings. A
-  // failure to write is logged and otherwise ignored: the next run builds.
-  void Store(const NavBuildInput& input, const NavBuildSettings& settings, std::span<const unsigned char> tile) const;
-
-  // The file the mesh of this input and these settings is kept in.
-  std::filesystem::path FileFor(const NavBuildInput& input, const NavBuildSettings& settings) const;
+  Key KeyFor(const NavBuildInput& input, const NavBuildSettings& settings) const;
+  // The tile built earlier for `key`, or nothing (none kept, or the kept one
+  // is damaged: logged and removed).
+  std::vector<unsigned char> Find(const Key& key) const;
+  // Keeps `tile`, the mesh built for `key`. A failure to write is logged and
+  // otherwise ignored: the next run builds.
+  void Store(const Key& key, std::span<const unsigned char> tile) const;
 
  private:
   std::filesystem::path folder_;

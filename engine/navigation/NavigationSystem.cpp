@@ -58,7 +58,8 @@ NavigationSystem* NavigationSystem::Current() {
 
 bool NavigationSystem::Build(const NavBuildInput& input, const NavBuildSettings& settings) {
   std::string error;
-  std::vector<unsigned char> tile = cache_ ? cache_->Find(input, settings) : std::vector<unsigned char>{};
+  const std::optional<NavMeshCache::Key> key = cache_ ? std::optional(cache_->KeyFor(input, settings)) : std::nullopt;
+  std::vector<unsigned char> tile = key ? cache_->Find(*key) : std::vector<unsigned char>{};
   DetourNavMeshPtr built = tile.empty() ? nullptr : LoadNavMeshData(tile, error);
   // A kept tile Detour will not take is built again like a missing one.
   const bool kept = built != nullptr;
@@ -77,10 +78,9 @@ bool NavigationSystem::Build(const NavBuildInput& input, const NavBuildSettings&
   settings_ = settings;
   ++generation_;
   if (kept) {
-    Log::Info("Navigation mesh read back from {}: {} polygons", cache_->FileFor(input, settings).string(),
-              PolygonCount());
+    Log::Info("Navigation mesh read back from {}: {} polygons", key->file.string(), PolygonCount());
   } else {
-    if (cache_) cache_->Store(input, settings, tile);
+    if (key) cache_->Store(*key, tile);
     Log::Info("Navigation mesh built: {} polygons", PolygonCount());
   }
   return true;

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/Utf8.h"
 
 #include <fmt/format.h>
@@ -9,7 +10,6 @@
 #include <hb.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 // stb_rect_pack only places rectangles whose sizes we computed; it never sees the file.
@@ -304,23 +304,18 @@ void Font::Reader::Bake(const Font& font, std::vector<Quad>& quads, CpuTexture& 
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, Glyphs glyphs) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(path, error);
-    throw FontError(fmt::format("Font file '{}' {}", path.string(), exists ? "cannot be read" : "not found"));
-  }
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > kMaxFileBytes)
     throw FontError(
         fmt::format("Font file '{}' is {} bytes; a font is at most {} bytes", path.string(), size, kMaxFileBytes));
-  // One read of the size the folder gives, then whatever a file that grew or has no size still holds.
-  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) throw FontError(fmt::format("Font file '{}' cannot be read (read error)", path.string()));
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (const std::system_error& failure) {
+    const bool missing = failure.code() == std::errc::no_such_file_or_directory;
+    throw FontError(fmt::format("Font file '{}' {}", path.string(), missing ? "not found" : "cannot be read"));
+  }
   return FromMemory(std::move(bytes), path.string(), glyphs);
 }
 

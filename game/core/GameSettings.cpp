@@ -1,9 +1,9 @@
 #include "game/core/GameSettings.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
-#include "game/core/DataFiles.h"
 #include "game/core/JsonWriter.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "game/core/SaveSystem.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
-#include "game/core/DataFiles.h"
 #include "game/core/PlayerNotices.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "LossPauseFixture.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/DataFiles.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
 #include "game/security/ConeColors.h"

@@ -63,14 +63,14 @@ class NavMeshCacheTest : public NavigationTest {
 TEST_F(NavMeshCacheTest, ALaterBuildReadsBackTheSameMesh) {
   navigation.KeepMeshesIn(folder);
   ASSERT_TRUE(Build());
-  const fs::path file = cache.FileFor(input, settings);
+  const fs::path file = cache.KeyFor(input, settings).file;
   ASSERT_TRUE(fs::exists(file)) << "the first build keeps its mesh";
   const int polygons = navigation.PolygonCount();
   const std::vector<Vector3> corners = Corners();
 
   std::string error;
   const std::vector<unsigned char> built = BuildNavMeshData(input, settings, error);
-  EXPECT_EQ(cache.Find(input, settings), built) << "the kept tile is the one a build makes";
+  EXPECT_EQ(cache.Find(cache.KeyFor(input, settings)), built) << "the kept tile is the one a build makes";
 
   // A fresh system, as at the next launch: it reads the file, builds nothing.
   NavigationSystem later;
@@ -88,8 +88,9 @@ TEST_F(NavMeshCacheTest, ALaterBuildReadsBackTheSameMesh) {
 
 TEST_F(NavMeshCacheTest, AnotherInputOrSettingIsAnotherMesh) {
   std::string error;
-  cache.Store(input, settings, BuildNavMeshData(input, settings, error));
-  ASSERT_FALSE(cache.Find(input, settings).empty());
+  const NavMeshCache::Key key = cache.KeyFor(input, settings);
+  cache.Store(key, BuildNavMeshData(input, settings, error));
+  ASSERT_FALSE(cache.Find(key).empty());
 
   const NavBuildInput moved = Islands(0.5f);
   NavBuildSettings wider = settings;
@@ -99,22 +100,23 @@ TEST_F(NavMeshCacheTest, AnotherInputOrSettingIsAnotherMesh) {
   for (const auto& [what, otherInput, otherSettings] :
        {std::tuple{"a moved wall", moved, settings}, std::tuple{"a wider agent", input, wider},
         std::tuple{"one more triangle", bigger, settings}}) {
-    EXPECT_NE(cache.FileFor(otherInput, otherSettings), cache.FileFor(input, settings)) << what;
-    EXPECT_TRUE(cache.Find(otherInput, otherSettings).empty()) << what;
+    EXPECT_NE(cache.KeyFor(otherInput, otherSettings).file, key.file) << what;
+    EXPECT_TRUE(cache.Find(cache.KeyFor(otherInput, otherSettings)).empty()) << what;
   }
   // Same name, other contents (as two inputs with one hash would be): not
   // taken for this input's mesh, and not treated as damage either.
-  cache.Store(moved, settings, BuildNavMeshData(moved, settings, error));
-  fs::copy_file(cache.FileFor(moved, settings), cache.FileFor(input, settings), fs::copy_options::overwrite_existing);
-  EXPECT_TRUE(cache.Find(input, settings).empty());
-  EXPECT_TRUE(fs::exists(cache.FileFor(input, settings)));
+  cache.Store(cache.KeyFor(moved, settings), BuildNavMeshData(moved, settings, error));
+  fs::copy_file(cache.KeyFor(moved, settings).file, key.file, fs::copy_options::overwrite_existing);
+  EXPECT_TRUE(cache.Find(key).empty());
+  EXPECT_TRUE(fs::exists(key.file));
 }
 
 TEST_F(NavMeshCacheTest, ADamagedFileIsRemovedAndTheMeshBuiltAgain) {
   std::string error;
   const std::vector<unsigned char> tile = BuildNavMeshData(input, settings, error);
-  cache.Store(input, settings, tile);
-  const fs::path file = cache.FileFor(input, settings);
+  const NavMeshCache::Key key = cache.KeyFor(input, settings);
+  cache.Store(key, tile);
+  const fs::path& file = key.file;
   const std::vector<unsigned char> good = ReadBytes(file);
   ASSERT_GT(good.size(), tile.size());
 
@@ -131,7 +133,7 @@ TEST_F(NavMeshCacheTest, ADamagedFileIsRemovedAndTheMeshBuiltAgain) {
     std::vector<unsigned char> bytes = good;
     damage(bytes);
     WriteBytes(file, bytes);
-    EXPECT_TRUE(cache.Find(input, settings).empty()) << what;
+    EXPECT_TRUE(cache.Find(key).empty()) << what;
     EXPECT_FALSE(fs::exists(file)) << what << ": removed";
 
     WriteBytes(file, bytes);
@@ -183,14 +185,14 @@ TEST_F(NavMeshCacheTest, TheOldestFilesGoWhenTheFolderIsFull) {
   const auto inputNumber = [](int n) { return Islands(0.01f * static_cast<float>(n)); };
   const int stored = static_cast<int>(NavMeshCache::kMaxFiles) + 3;
   for (int n = 0; n < stored; ++n) {
-    cache.Store(inputNumber(n), settings, tile);
+    cache.Store(cache.KeyFor(inputNumber(n), settings), tile);
     // Apart in time, as stages played one after another are.
-    fs::last_write_time(cache.FileFor(inputNumber(n), settings),
+    fs::last_write_time(cache.KeyFor(inputNumber(n), settings).file,
                         fs::file_time_type::clock::now() - std::chrono::minutes(stored - n));
   }
   EXPECT_EQ(FileCount(folder), NavMeshCache::kMaxFiles);
-  for (int n = 0; n < 3; ++n) EXPECT_FALSE(fs::exists(cache.FileFor(inputNumber(n), settings))) << n;
-  for (int n = 3; n < stored; ++n) EXPECT_TRUE(fs::exists(cache.FileFor(inputNumber(n), settings))) << n;
+  for (int n = 0; n < 3; ++n) EXPECT_FALSE(fs::exists(cache.KeyFor(inputNumber(n), settings).file)) << n;
+  for (int n = 3; n < stored; ++n) EXPECT_TRUE(fs::exists(cache.KeyFor(inputNumber(n), settings).file)) << n;
 }
 
 TEST_F(NavMeshCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheBuild) {

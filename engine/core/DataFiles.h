@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// Whole-file access for the files of the data folder (the save, the
-// settings): a file is read in one go and replaced atomically, so a crash or a
-// full disk in the middle of a write leaves the old file whole.
+// Whole-file access for the files of the data folder (the save, the settings,
+// the kept navigation meshes): a file is read in one go and replaced
+// atomically, so a crash or a full disk in the middle of a write leaves the old
+// file whole.
 namespace hb {
 
 // `file` with `suffix` appended to its name ("player.zorb" -> "player.zorb.bad").

@@ -1,4 +1,4 @@
-#include "game/core/DataFiles.h"
+#include "engine/core/DataFiles.h"
 
 #include "engine/core/Log.h"
 
@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <system_error>
@@ -68,7 +69,11 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) ThrowErrno("cannot open", file);
   std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
+  // Room for what the file holds now, so a large file (the music) is not
+  // copied while it grows; a file that grows meanwhile is still read whole.
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  uint8_t chunk[65536];
   for (;;) {
     const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
