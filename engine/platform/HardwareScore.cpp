@@ -1,5 +1,6 @@
 #include "engine/platform/HardwareScore.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,9 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <span>
+#include <string>
+#include <system_error>
 
 namespace hb {
 namespace {
@@ -84,20 +88,12 @@ std::optional<double> ReadCache(const HardwareScoreCache& cache, std::string& pr
 
 void WriteCache(const HardwareScoreCache& cache, double seconds) {
   const nlohmann::json doc = {{"processor", cache.processor}, {"workloadSeconds", seconds}};
-  // Written aside and renamed, so a run stopped halfway leaves no half file.
-  std::filesystem::path temporary = cache.file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << doc.dump() << "\n";
-    if (!out.flush()) {
-      Log::Warning("Hardware score not kept in {}: cannot write the file", cache.file.string());
-      return;
-    }
+  const std::string text = doc.dump() + "\n";
+  try {
+    WriteFileAtomically(cache.file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  } catch (const std::system_error& failure) {
+    Log::Warning("Hardware score not kept in {}: {}", cache.file.string(), failure.what());
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, cache.file, error);
-  if (error) Log::Warning("Hardware score not kept in {}: {}", cache.file.string(), error.message());
 }
 
 }  // namespace
